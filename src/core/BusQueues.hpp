@@ -1,0 +1,27 @@
+#pragma once
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "core/Listener.hpp"
+
+namespace Vesk
+{
+
+class MessageData;
+
+// The bus's process-wide queues: posted messages and pending registrations, guarded by the queue lock.
+// Constructed on first use and never destroyed (prototypes register before main and may clear their
+// lists during static destruction). Internal to the bus.
+struct BusQueues
+{
+    std::mutex lock;
+    std::vector<std::pair<int, MessageData*>> posted;
+    std::vector<Listener*> pendingObject;
+    std::vector<Listener*> pendingEngine;
+
+    static BusQueues& Get();
+};
+
+} // namespace Vesk

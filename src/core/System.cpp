@@ -1,0 +1,12 @@
+#include "core/System.hpp"
+
+namespace Vesk
+{
+
+Engine*& EngineInstance()
+{
+    static Engine* engine = nullptr;
+    return engine;
+}
+
+} // namespace Vesk

@@ -13,7 +13,7 @@ namespace Vesk
 namespace
 {
 
-constexpr std::uint32_t HashSeed = 0x84222325u;
+constexpr std::uint32_t HashSeed = EmptyTextHash;
 
 std::uint32_t HashBytes(std::string_view text) noexcept
 {

@@ -19,6 +19,9 @@ namespace Vesk
 // + new text + " and: " + stored text is sent (after the table lock is released) and both names compare
 // equal. The table is guarded by its own mutex, so names may be made on any thread; a single
 // Hash_String value must not be written on one thread while another reads it.
+// The hash of the empty text (and the hash's start value).
+inline constexpr std::uint32_t EmptyTextHash = 0x84222325u;
+
 class Hash_String
 {
 public:

@@ -1,0 +1,120 @@
+#include "core/Component.hpp"
+
+#include <imgui.h>
+
+#include "core/GameObject.hpp"
+#include "core/Property.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+PropertyVariables MakeBaseProperties()
+{
+    const Property<bool> enabled(Component::PropertyNames(0), true);
+    return PropertyVariables{{0, &enabled}};
+}
+
+bool* EnabledValue(const PropertyVariables& properties) { return &properties.Get<Property<bool>>(0)->value; }
+
+} // namespace
+
+const std::string* Component::PropertyNames(int key)
+{
+    static const PropertyNameTable table{{0, "Enabled"}};
+    return table.Get(key);
+}
+
+Component::Component(const Hash_String& family, GameObject* owner)
+    : baseProperties(MakeBaseProperties()), owner(owner), enabled(EnabledValue(baseProperties)), name(family)
+{
+}
+
+Component::Component(const Hash_String& family, const nlohmann::json& object) : Component(family)
+{
+    baseProperties.DeserializeAll(object);
+}
+
+Component::Component(const Component& other)
+    : baseProperties(other.baseProperties), enabled(EnabledValue(baseProperties)), name(other.name)
+{
+}
+
+Component::Component(const Component& prototype, const nlohmann::json& object)
+    : baseProperties(prototype.baseProperties, object), enabled(EnabledValue(baseProperties)),
+      name(prototype.name)
+{
+}
+
+Component::~Component() { listeners.Clear(); }
+
+nlohmann::json Component::SerializeDiff(const Component& other) const
+{
+    return baseProperties.SerializeDiff(other.baseProperties);
+}
+
+bool Component::DrawImGui()
+{
+    ImGui::TextUnformatted(name.c_str());
+    const bool drawn = baseProperties.DrawAll();
+    if (!drawn)
+        Trace("Error in IMGUI Field of Base Component of " + name.str(), 2);
+    return drawn;
+}
+
+NamedJson Component::SerializeRelative(const Component& archetype) const
+{
+    return NamedJson(baseProperties.SerializeDiff(archetype.baseProperties));
+}
+
+NamedJson Component::Serialize() const { return NamedJson(baseProperties.SerializeAll()); }
+
+bool Component::IsInView(Transform*) { return true; }
+
+void Component::EditorWindow(unsigned index)
+{
+    const std::string label = std::to_string(index) + ". " + name.str();
+    if (ImGui::CollapsingHeader(label.c_str()))
+        ImGui::TextDisabled("%s", "Sorry, this Component has no Editor functionality yet!");
+}
+
+std::vector<Component*> Component::GetComponentsByName(const Hash_String& family) const
+{
+    if (!owner)
+        return {};
+    return owner->GetComponentsByName(family);
+}
+
+NamedJson Component::SerializeWith(const PropertyVariables& own) const
+{
+    return NamedJson(GetTypeName(), MergeJson(own.SerializeAll(), Component::Serialize().value));
+}
+
+NamedJson Component::SerializeRelativeWith(const Component& archetype, const nlohmann::json& ownDiff) const
+{
+    return NamedJson(GetTypeName(), MergeJson(ownDiff, Component::SerializeRelative(archetype).value));
+}
+
+Component* FindOfFamily(const std::vector<Component*>& components, const Hash_String& family)
+{
+    for (Component* component : components)
+    {
+        if (component && component->GetName() == family)
+            return component;
+    }
+    return nullptr;
+}
+
+std::vector<Component*> AllOfFamily(const std::vector<Component*>& components, const Hash_String& family)
+{
+    std::vector<Component*> found;
+    for (Component* component : components)
+    {
+        if (component && component->GetName() == family)
+            found.push_back(component);
+    }
+    return found;
+}
+
+} // namespace Vesk

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <typeinfo>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Hash_String.hpp"
+#include "core/JsonReaders.hpp"
+#include "core/MessageData.hpp"
+#include "core/PropertyParent.hpp"
+
+namespace Vesk
+{
+
+// How a Property<T> reads, writes, compares, copies and shows its value. Each value type a property can
+// hold has one specialisation with these static members:
+//   bool Read(const json& object, const std::string& name, T& value)  -- the Deserialize of a named property
+//   bool Write(const T& value, json& out)                            -- false: nothing is written
+//   bool Equal(const T& a, const T& b)
+//   T Copy(const T& value); void Release(T& value)                    -- ownership of the value
+//   bool Draw(T& value, const std::string& name, std::int8_t id)
+// A type without a specialisation cannot be a property.
+template <class T> struct PropertyKind;
+
+// Plain value kinds: the member is read with a converter, absent members keep the value.
+template <class T, T (*Convert)(const nlohmann::json&)> struct PlainPropertyKind
+{
+    // Converts a member already found (throws the JSON library's type_error for the wrong type).
+    static T FromJson(const nlohmann::json& member) { return Convert(member); }
+
+    static bool Read(const nlohmann::json& object, const std::string& name, T& value)
+    {
+        if (object.is_object())
+        {
+            auto it = object.find(name);
+            if (it != object.end())
+                value = Convert(*it);
+        }
+        return true;
+    }
+    static bool Write(const T& value, nlohmann::json& out)
+    {
+        out = value;
+        return true;
+    }
+    static bool Equal(const T& a, const T& b) { return a == b; }
+    static T Copy(const T& value) { return value; }
+    static void Release(T&) {}
+    static bool Draw(T&, const std::string& name, std::int8_t id) { return PropertyParent::DrawLabel(name, id); }
+};
+
+template <> struct PropertyKind<bool> : PlainPropertyKind<bool, JsonToBool> {};
+template <> struct PropertyKind<int> : PlainPropertyKind<int, JsonToInt> {};
+template <> struct PropertyKind<unsigned> : PlainPropertyKind<unsigned, JsonToUnsigned> {};
+template <> struct PropertyKind<float> : PlainPropertyKind<float, JsonToFloat>
+{
+    static bool Write(const float& value, nlohmann::json& out)
+    {
+        out = static_cast<double>(value);
+        return true;
+    }
+};
+
+inline Hash_String JsonToHashString(const nlohmann::json& value) { return Hash_String(value.get<std::string>()); }
+template <> struct PropertyKind<Hash_String> : PlainPropertyKind<Hash_String, JsonToHashString>
+{
+    static bool Write(const Hash_String& value, nlohmann::json& out)
+    {
+        out = value.str();
+        return true;
+    }
+};
+
+template <> struct PropertyKind<std::vector<int>> : PlainPropertyKind<std::vector<int>, JsonToIntVector> {};
+
+// One named value. The name points into the owning class's PropertyNames table and is never owned; a
+// null name means the property has no name (it then reads nothing and traces).
+template <class T> class Property : public virtual PropertyParent
+{
+public:
+    using Kind = PropertyKind<T>;
+
+    explicit Property(const std::string* name, T value = T{}) : value(std::move(value)), name(name) {}
+    Property(const Property& other) : PropertyParent(), value(Kind::Copy(other.value)), name(other.name) {}
+    Property& operator=(const Property&) = delete;
+    ~Property() override { Kind::Release(value); }
+
+    bool Deserialize(const nlohmann::json& object) override
+    {
+        if (!name)
+        {
+            Trace("No Name Found for Property!", 2);
+            return false;
+        }
+        return Kind::Read(object, *name, value);
+    }
+
+    NamedJson Serialize() const override
+    {
+        nlohmann::json document;
+        nlohmann::json member;
+        if (name && Kind::Write(value, member))
+            document.emplace(*name, std::move(member));
+        return NamedJson(std::move(document));
+    }
+
+    bool DrawImGui(bool, std::int8_t id) override
+    {
+        static const std::string unnamed;
+        return Kind::Draw(value, name ? *name : unnamed, id);
+    }
+
+    PropertyParent* Clone() const override { return new Property(*this); }
+
+    PropertyParent& Assign(const PropertyParent& other) override
+    {
+        if (&other != this && typeid(other) == typeid(*this))
+        {
+            T copy = Kind::Copy(dynamic_cast<const Property&>(other).value);
+            Kind::Release(value);
+            value = std::move(copy);
+        }
+        return *this;
+    }
+
+    bool Equals(const PropertyParent& other) const override
+    {
+        if (&other == this)
+            return true;
+        if (typeid(other) != typeid(*this))
+            return false;
+        return Kind::Equal(value, dynamic_cast<const Property&>(other).value);
+    }
+
+    bool NotEquals(const PropertyParent& other) const override { return !Equals(other); }
+
+    T value;
+    const std::string* name;
+};
+
+} // namespace Vesk

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/NamedJson.hpp"
+
+namespace Vesk
+{
+
+// The abstract base of every reflected value: something that reads itself from the JSON object that
+// holds its member, writes itself, draws itself in the editor, copies and compares itself. Owners delete
+// properties through this base. Properties are not locked: one thread at a time.
+class PropertyParent
+{
+public:
+    virtual ~PropertyParent() = default;
+
+    // Reads the value from the object that holds its member (never the member itself). A member of the
+    // wrong JSON type throws the JSON library's type_error and leaves the value unchanged.
+    virtual bool Deserialize(const nlohmann::json& object) = 0;
+    // The written form; single values answer an unnamed NamedJson {name: value}.
+    virtual NamedJson Serialize() const = 0;
+    virtual bool DrawImGui(bool showName, std::int8_t id) = 0;
+    // A new heap copy, owned by the caller.
+    virtual PropertyParent* Clone() const = 0;
+    // Copies the value from a different property of exactly the same kind; otherwise does nothing.
+    // The name is never copied.
+    virtual PropertyParent& Assign(const PropertyParent& other) = 0;
+    // The same object is equal; a property of another kind is unequal; otherwise by value (floats
+    // ordered-equal, so NaN is unequal to everything but itself as the same object).
+    virtual bool Equals(const PropertyParent& other) const = 0;
+    virtual bool NotEquals(const PropertyParent& other) const = 0;
+
+    // Shows the label as a line of text and leaves the cursor on the same line for the caller's next
+    // widget; answers false. The id does not change what is shown.
+    static bool DrawLabel(const std::string& label, std::int8_t id);
+};
+
+// The message of the out_of_range that a missing key of a static key table throws.
+inline constexpr const char* InvalidKeyMessage = "invalid map<K, T> key";
+
+// A map look-up that throws std::out_of_range("invalid map<K, T> key") for a missing key.
+template <class Map, class Key> auto& CheckedAt(Map& map, const Key& key)
+{
+    auto it = map.find(key);
+    if (it == map.end())
+        throw std::out_of_range(InvalidKeyMessage);
+    return it->second;
+}
+
+// A class's table of property names, keyed by small ints. The texts live as long as the table, which
+// owners keep in a function-local static, so properties may point at them for the whole run:
+//
+//     static const std::string* PropertyNames(int key)
+//     {
+//         static const PropertyNameTable table{{0, "Enabled"}};
+//         return table.Get(key);
+//     }
+class PropertyNameTable
+{
+public:
+    PropertyNameTable(std::initializer_list<std::pair<const int, std::string>> names) : names_(names) {}
+    // Throws std::out_of_range("invalid map<K, T> key") for a key the table lacks.
+    const std::string* Get(int key) const { return &CheckedAt(names_, key); }
+
+private:
+    std::map<int, std::string> names_;
+};
+
+} // namespace Vesk

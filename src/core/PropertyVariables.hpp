@@ -1,0 +1,66 @@
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/MessageData.hpp"
+#include "core/PropertyParent.hpp"
+
+namespace Vesk
+{
+
+// A keyed set of properties owned by one object (a component's settings, an object's name and tags, a
+// level section). Keys are the owner's small enumerators; a key keeps its property kind for the set's
+// life, so two sets of one owner class pair up key by key. Every property is owned by the set.
+// Not locked: the loading task fills sets the main thread does not see yet.
+class PropertyVariables
+{
+public:
+    PropertyVariables() = default;
+    // Clones each prototype under its key; the prototypes stay the caller's. A repeated key keeps the
+    // first entry.
+    PropertyVariables(std::initializer_list<std::pair<int, const PropertyParent*>> prototypes);
+    // A deep copy.
+    PropertyVariables(const PropertyVariables& other);
+    // A clone of every property of the prototype set, each then read from the object (answers ignored,
+    // nothing traced); absent members keep the prototype's values. A JSON type error propagates.
+    PropertyVariables(const PropertyVariables& prototype, const nlohmann::json& object);
+    PropertyVariables& operator=(const PropertyVariables&) = delete;
+    ~PropertyVariables() { DeleteAll(); }
+
+    // Reads every property in key order; one that answers false traces "A Property could not be properly
+    // deserialized." (level 1) and the rest are still read. A JSON type error leaves at once: earlier
+    // properties hold their new values, later ones keep theirs.
+    void DeserializeAll(const nlohmann::json& object);
+    // The full written form; null for a set that writes nothing. The lower key wins a shared member.
+    nlohmann::json SerializeAll() const;
+    // Only the properties that differ from the other set's, paired in key order; null when none differs.
+    nlohmann::json SerializeDiff(const PropertyVariables& other) const;
+    bool Equals(const PropertyVariables& other) const;
+    bool NotEquals(const PropertyVariables& other) const { return !Equals(other); }
+    // Draws the properties in key order, stopping at the first that answers false (and answering false).
+    bool DrawAll();
+
+    // The property under key as kind P. A missing key throws std::out_of_range("invalid map<K, T> key");
+    // the wrong kind traces "Bad dynamic cast from Property Parent." (level 1) and answers null.
+    template <class P> P* Get(int key) const
+    {
+        PropertyParent* property = CheckedAt(properties_, key);
+        auto* typed = dynamic_cast<P*>(property);
+        if (!typed)
+            Trace("Bad dynamic cast from Property Parent.", 1);
+        return typed;
+    }
+
+    const std::map<int, PropertyParent*>& Properties() const { return properties_; }
+
+private:
+    void DeleteAll();
+
+    std::map<int, PropertyParent*> properties_;
+};
+
+} // namespace Vesk

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <vector>
+
+#include <imgui.h>
+
+#include "core/JsonReaders.hpp"
+#include "core/Property.hpp"
+
+namespace Vesk
+{
+
+// A list of properties of one kind E, written as a JSON array under its name. Elements read from JSON
+// are clones of the prototype element, which carries the elements' own names. Owns its elements and its
+// prototype.
+template <class E> class PropertyVector : public PropertyParent
+{
+public:
+    PropertyVector(const std::string* name, const E& prototype)
+        : name(name), prototype(Cast(prototype.Clone()))
+    {
+    }
+    PropertyVector(const PropertyVector& other)
+        : PropertyParent(), name(other.name), prototype(Cast(other.prototype->Clone()))
+    {
+        CopyElements(other);
+    }
+    PropertyVector& operator=(const PropertyVector&) = delete;
+    ~PropertyVector() override
+    {
+        Clear();
+        delete prototype;
+    }
+
+    void Clear()
+    {
+        for (E* element : elements)
+            delete element;
+        elements.clear();
+    }
+
+    // Clears, then appends a clone of each element of the other list.
+    void CopyElements(const PropertyVector& other)
+    {
+        Clear();
+        for (const E* element : other.elements)
+            elements.push_back(Cast(element->Clone()));
+    }
+
+    // A new element cloned from the prototype, appended and owned by the list.
+    E* Append()
+    {
+        elements.push_back(Cast(prototype->Clone()));
+        return elements.back();
+    }
+
+    // Replaces the list with the array under the name (the value itself for a nameless list): one
+    // prototype clone read from each array element. A missing member traces "Could not find requested
+    // subsection in JSON!" (level 1); a member that is not an array answers false; both leave the list as
+    // it was. An element that answers false stops the reading (it stays in the list).
+    bool Deserialize(const nlohmann::json& object) override
+    {
+        nlohmann::json array;
+        if (name && !name->empty())
+        {
+            if (!GetSubsection(object, *name, array))
+            {
+                Trace("Could not find requested subsection in JSON!", 1);
+                return false;
+            }
+        }
+        else
+        {
+            array = object;
+        }
+        if (!array.is_array())
+            return false;
+        Clear();
+        for (const auto& member : array)
+        {
+            if (!Append()->Deserialize(member))
+                return false;
+        }
+        return true;
+    }
+
+    // An array of the elements' written forms (null when the list is empty); an unnamed element whose
+    // value holds a member under the empty key contributes that member's bare value.
+    NamedJson Serialize() const override
+    {
+        nlohmann::json array;
+        for (const E* element : elements)
+        {
+            NamedJson part = element->Serialize();
+            if (part.IsUnnamed())
+            {
+                if (part.value.is_object() && part.value.contains(""))
+                    array.push_back(part.value[""]);
+                else
+                    array.push_back(std::move(part.value));
+            }
+            else
+            {
+                array.push_back(nlohmann::json{{part.name.str(), std::move(part.value)}});
+            }
+        }
+        if (name)
+            return NamedJson(Hash_String(*name), std::move(array));
+        return NamedJson(std::move(array));
+    }
+
+    bool DrawImGui(bool showName, std::int8_t id) override
+    {
+        if (showName && name && !name->empty())
+            ImGui::TextUnformatted(name->c_str());
+        std::int8_t elementId = id < 0 ? 0 : id;
+        for (E* element : elements)
+        {
+            if (!element->DrawImGui(true, elementId++))
+                return false;
+        }
+        return true;
+    }
+
+    PropertyParent* Clone() const override { return new PropertyVector(*this); }
+
+    PropertyParent& Assign(const PropertyParent& other) override
+    {
+        if (&other != this && typeid(other) == typeid(*this))
+        {
+            const auto& list = static_cast<const PropertyVector&>(other);
+            delete prototype;
+            prototype = Cast(list.prototype->Clone());
+            CopyElements(list);
+            name = list.name;
+        }
+        return *this;
+    }
+
+    bool Equals(const PropertyParent& other) const override { return !NotEquals(other); }
+
+    bool NotEquals(const PropertyParent& other) const override
+    {
+        if (&other == this)
+            return false;
+        if (typeid(other) != typeid(*this))
+            return true;
+        const auto& list = static_cast<const PropertyVector&>(other);
+        if (list.elements.size() != elements.size())
+            return true;
+        for (std::size_t i = 0; i < elements.size(); ++i)
+        {
+            if (!elements[i]->Equals(*list.elements[i]))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<E*> elements;
+    const std::string* name;
+    E* prototype;
+
+private:
+    static E* Cast(PropertyParent* clone) { return dynamic_cast<E*>(clone); }
+};
+
+} // namespace Vesk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Hash_String.hpp"
+
+namespace Vesk
+{
+
+// One prototype per concrete class of a family (components, causes, effects), by type name, in ascending
+// unsigned hash order. The map does not own its prototypes; they live until the process ends.
+//
+// Each process-wide registry is filled by static initialisers before main, on one thread; afterwards it
+// is only read (registering a name again changes nothing), so the loading task reads it without a lock.
+template <class T> class PrototypeRegistry
+{
+public:
+    using Map = std::map<Hash_String, T*>;
+
+    // The process-wide registry of T, created on first use.
+    static PrototypeRegistry& Global()
+    {
+        static PrototypeRegistry* registry = new PrototypeRegistry;
+        return *registry;
+    }
+
+    // Files the prototype under its type name unless that name is present (the first registration wins).
+    // Answers whether it was filed.
+    bool Register(T* prototype)
+    {
+        return prototype && prototypes_.emplace(prototype->GetTypeName(), prototype).second;
+    }
+
+    // The prototype of a type name, or null when no class registered it.
+    T* Find(const Hash_String& typeName) const
+    {
+        auto it = prototypes_.find(typeName);
+        return it == prototypes_.end() ? nullptr : it->second;
+    }
+
+    const Map& Entries() const { return prototypes_; }
+
+private:
+    Map prototypes_;
+};
+
+// Files one heap prototype of T in the registry of Base from a static initialiser:
+//     static const RegisterPrototype<Component, Transform> transformPrototype;
+template <class Base, class T> struct RegisterPrototype
+{
+    RegisterPrototype() { PrototypeRegistry<Base>::Global().Register(new T); }
+};
+
+} // namespace Vesk

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <imgui.h>
+
+namespace Vesk::Test
+{
+
+// A bare Dear ImGui context without a renderer or window, for drawing panels in tests: frames are run
+// by hand, the text a frame shows is captured through ImGui's logging, and the mouse is scripted.
+// One harness at a time (it owns the current context).
+class ImGuiHarness
+{
+public:
+    ImGuiHarness();
+    ~ImGuiHarness();
+    ImGuiHarness(const ImGuiHarness&) = delete;
+    ImGuiHarness& operator=(const ImGuiHarness&) = delete;
+
+    // Runs one frame with body drawn inside a full-size window; answers the text the frame showed, one
+    // line per row of widgets.
+    std::string Frame(const std::function<void()>& body);
+
+    // Clicks at a point over three frames (hover, press, release), drawing body in each.
+    void Click(float x, float y, const std::function<void()>& body);
+
+    // The rectangle of the last item drawn in the last frame whose body called RememberItem.
+    void RememberItem();
+    ImVec2 itemMin{0, 0}, itemMax{0, 0};
+};
+
+} // namespace Vesk::Test

@@ -116,9 +116,9 @@ public:
 
     PropertyParent& Assign(const PropertyParent& other) override
     {
-        if (&other != this && typeid(other) == typeid(*this))
+        if (const Property* same = AsSameKind(*this, other))
         {
-            T copy = Kind::Copy(dynamic_cast<const Property&>(other).value);
+            T copy = Kind::Copy(same->value);
             Kind::Release(value);
             value = std::move(copy);
         }
@@ -129,9 +129,8 @@ public:
     {
         if (&other == this)
             return true;
-        if (typeid(other) != typeid(*this))
-            return false;
-        return Kind::Equal(value, dynamic_cast<const Property&>(other).value);
+        const Property* same = AsSameKind(*this, other);
+        return same && Kind::Equal(value, same->value);
     }
 
     bool NotEquals(const PropertyParent& other) const override { return !Equals(other); }

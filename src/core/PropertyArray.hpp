@@ -77,8 +77,8 @@ public:
 
     PropertyParent& Assign(const PropertyParent& other) override
     {
-        if (&other != this && typeid(other) == typeid(*this))
-            values = static_cast<const PropertyArray&>(other).values;
+        if (const PropertyArray* array = AsSameKind(*this, other))
+            values = array->values;
         return *this;
     }
 
@@ -86,12 +86,12 @@ public:
     {
         if (&other == this)
             return true;
-        if (typeid(other) != typeid(*this))
+        const PropertyArray* array = AsSameKind(*this, other);
+        if (!array)
             return false;
-        const auto& array = static_cast<const PropertyArray&>(other);
         for (std::size_t i = 0; i < N; ++i)
         {
-            if (!PropertyKind<T>::Equal(values[i], array.values[i]))
+            if (!PropertyKind<T>::Equal(values[i], array->values[i]))
                 return false;
         }
         return true;

@@ -75,11 +75,10 @@ public:
 
     PropertyParent& Assign(const PropertyParent& other) override
     {
-        if (&other != this && typeid(other) == typeid(*this))
+        if (const PropertyPair* pair = AsSameKind(*this, other))
         {
-            const auto& pair = dynamic_cast<const PropertyPair&>(other);
-            first = pair.first;
-            second = pair.second;
+            first = pair->first;
+            second = pair->second;
         }
         return *this;
     }
@@ -88,9 +87,8 @@ public:
     {
         if (&other == this)
             return true;
-        if (typeid(other) != typeid(*this))
-            return false;
-        return Equals(dynamic_cast<const PropertyPair&>(other));
+        const PropertyPair* pair = AsSameKind(*this, other);
+        return pair && Equals(*pair);
     }
     bool NotEquals(const PropertyParent& other) const override { return !Equals(other); }
 

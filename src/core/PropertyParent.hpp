@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,15 @@ public:
     // widget; answers false. The id does not change what is shown.
     static bool DrawLabel(const std::string& label, std::int8_t id);
 };
+
+// The other property as the caller's own kind when it is a different object of exactly that kind (what
+// Assign copies from and Equals compares by value); null otherwise.
+template <class Self> const Self* AsSameKind(const Self& self, const PropertyParent& other)
+{
+    if (&other == static_cast<const PropertyParent*>(&self) || typeid(other) != typeid(self))
+        return nullptr;
+    return dynamic_cast<const Self*>(&other);
+}
 
 // The message of the out_of_range that a missing key of a static key table throws.
 inline constexpr const char* InvalidKeyMessage = "invalid map<K, T> key";

@@ -126,13 +126,12 @@ public:
 
     PropertyParent& Assign(const PropertyParent& other) override
     {
-        if (&other != this && typeid(other) == typeid(*this))
+        if (const PropertyVector* list = AsSameKind(*this, other))
         {
-            const auto& list = static_cast<const PropertyVector&>(other);
             delete prototype;
-            prototype = Cast(list.prototype->Clone());
-            CopyElements(list);
-            name = list.name;
+            prototype = Cast(list->prototype->Clone());
+            CopyElements(*list);
+            name = list->name;
         }
         return *this;
     }
@@ -143,14 +142,12 @@ public:
     {
         if (&other == this)
             return false;
-        if (typeid(other) != typeid(*this))
-            return true;
-        const auto& list = static_cast<const PropertyVector&>(other);
-        if (list.elements.size() != elements.size())
+        const PropertyVector* list = AsSameKind(*this, other);
+        if (!list || list->elements.size() != elements.size())
             return true;
         for (std::size_t i = 0; i < elements.size(); ++i)
         {
-            if (!elements[i]->Equals(*list.elements[i]))
+            if (!elements[i]->Equals(*list->elements[i]))
                 return true;
         }
         return false;

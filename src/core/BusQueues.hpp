@@ -20,6 +20,8 @@ struct BusQueues
     std::vector<std::pair<int, MessageData*>> posted;
     std::vector<Listener*> pendingObject;
     std::vector<Listener*> pendingEngine;
+    // Objects to delete once the next bus update has delivered everything queued before it.
+    std::vector<std::pair<void*, void (*)(void*)>> retired;
 
     static BusQueues& Get();
 };

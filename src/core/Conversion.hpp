@@ -18,6 +18,8 @@ public:
     Conversion(E value) : value(value), text(ToString(value)) {}
     Conversion(const S& text) : value(ToEnum(text)), text(text) {}
     Conversion(const char* text) : Conversion(S(text)) {}
+    // Both fields as given, unconverted (a default that has no text of its own).
+    Conversion(E value, S text) : value(value), text(std::move(text)) {}
     Conversion(const Conversion&) = default;
     // Takes the other's text and recomputes the value from it.
     Conversion& operator=(const Conversion& other)

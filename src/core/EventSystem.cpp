@@ -52,6 +52,8 @@ void EventSystem::Drain()
         drained_.swap(queues.posted);
         drainedObject_.swap(queues.pendingObject);
         drainedEngine_.swap(queues.pendingEngine);
+        retiring_.insert(retiring_.end(), queues.retired.begin(), queues.retired.end());
+        queues.retired.clear();
     }
     for (auto& [type, message] : drained_)
     {
@@ -141,6 +143,24 @@ void EventSystem::Update(float)
         if (queue.empty())
             queue.swap(delivering); // keep the capacity
     }
+    DeleteRetired();
+}
+
+void EventSystem::DeleteRetired()
+{
+    std::vector<std::pair<void*, void (*)(void*)>> retiring;
+    retiring.swap(retiring_);
+    for (auto& [object, deleter] : retiring)
+        deleter(object);
+}
+
+void EventSystem::DeleteAfterNextUpdate(void* object, void (*deleter)(void*))
+{
+    if (!object || !deleter)
+        return;
+    BusQueues& queues = BusQueues::Get();
+    std::lock_guard<std::mutex> guard(queues.lock);
+    queues.retired.emplace_back(object, deleter);
 }
 
 void EventSystem::SendNow(int type, MessageData* message)
@@ -172,6 +192,13 @@ void EventSystem::Shutdown()
     std::lock_guard<std::recursive_mutex> guard(DeliveryLock());
     DestroyQueued();
     DiscardPosted();
+    {
+        BusQueues& queues = BusQueues::Get();
+        std::lock_guard<std::mutex> queueGuard(queues.lock);
+        retiring_.insert(retiring_.end(), queues.retired.begin(), queues.retired.end());
+        queues.retired.clear();
+    }
+    DeleteRetired();
     {
         BusQueues& queues = BusQueues::Get();
         std::vector<Listener*> pendingObject, pendingEngine;

@@ -46,6 +46,10 @@ public:
     // Deletes every pending object registration; registered object listeners stay.
     static void DiscardPendingObjectListeners();
 
+    // Deletes the object (with the deleter) at the end of the next bus update, after every message queued
+    // before that update has been delivered: for things taken out of use while messages may still name them.
+    static void DeleteAfterNextUpdate(void* object, void (*deleter)(void*));
+
     // The bus set by Init, or null.
     static EventSystem* Instance();
 
@@ -62,6 +66,7 @@ private:
     void Drain();
     void Walk(std::vector<Listener*>& listeners, int& depth, MessageData* message);
     void DestroyQueued();
+    void DeleteRetired();
 
     std::array<std::vector<MessageData*>, MessageType::Count> typeQueues_;
     Registry objectRegistry_;
@@ -75,6 +80,7 @@ private:
     std::vector<std::pair<int, MessageData*>> drained_;
     std::vector<Listener*> drainedObject_;
     std::vector<Listener*> drainedEngine_;
+    std::vector<std::pair<void*, void (*)(void*)>> retiring_;
 };
 
 } // namespace Vesk

@@ -1,8 +1,12 @@
 #include "core/GameObject.hpp"
 
+#include <cmath>
+
+#include "core/EventSystem.hpp"
 #include "core/MessageData.hpp"
 #include "core/Property.hpp"
 #include "core/PropertyVector.hpp"
+#include "core/Transform.hpp"
 
 namespace Vesk
 {
@@ -35,12 +39,62 @@ const std::string* GameObject::PropertyNames(int key)
     return table.Get(key);
 }
 
-GameObject::GameObject()
-    : id(IdCounter()++), alive(std::make_shared<bool>(true)), properties(MakeObjectProperties())
+void GameObject::ResetIdCounter() { IdCounter() = 0; }
+
+std::uint64_t GameObject::NextId() { return IdCounter()++; }
+
+void GameObject::BindValues()
 {
+    name = &properties.Get<Property<Hash_String>>(0)->value;
+    tag = &properties.Get<Property<Hash_String>>(1)->value;
+    archetypeName = &properties.Get<Property<Hash_String>>(2)->value;
+    overrideFlag = &properties.Get<Property<bool>>(5)->value;
+}
+
+GameObject::GameObject()
+    : id(NextId()), alive(std::make_shared<bool>(true)), properties(MakeObjectProperties())
+{
+    BindValues();
+}
+
+GameObject::GameObject(const GameObject& other)
+    : id(NextId()), alive(std::make_shared<bool>(true)), properties(other.properties)
+{
+    BindValues();
+    if (other.ArchetypeName().Hash() == EmptyTextHash)
+        *archetypeName = other.Name();
+    BuildComponents([&] {
+        for (const Component* component : other.components)
+        {
+            if (!component)
+                continue;
+            Component* clone = component->Clone();
+            components.push_back(clone);
+            clone->SetOwner(this);
+        }
+    });
 }
 
 GameObject::~GameObject() = default;
+
+void GameObject::Start()
+{
+    started = true;
+    for (Component* component : components)
+    {
+        if (component->IsEnabled())
+            component->Start();
+    }
+}
+
+void GameObject::AttachComponents()
+{
+    started = true;
+    if (archetype)
+        return;
+    for (Component* component : components)
+        (new ComponentAttachMessageData(component))->Send();
+}
 
 void GameObject::AddComponent(Component* component)
 {
@@ -51,6 +105,27 @@ void GameObject::AddComponent(Component* component)
     }
     components.push_back(component);
     component->SetOwner(this);
+    if (archetype)
+        return;
+    (new ComponentAttachMessageData(component))->Post();
+    component->Start();
+}
+
+void GameObject::ReplaceComponent(const Component* component)
+{
+    if (!component)
+        return;
+    for (auto it = components.begin(); it != components.end(); ++it)
+    {
+        Component* old = *it;
+        if (old->GetName() == component->GetName() && old->GetTypeName() == component->GetTypeName())
+        {
+            components.erase(it);
+            EventSystem::DeleteAfterNextUpdate(old, [](void* retired) { delete static_cast<Component*>(retired); });
+            break;
+        }
+    }
+    AddComponent(component->Clone());
 }
 
 void GameObject::DeleteComponents()
@@ -65,6 +140,69 @@ void GameObject::Destroy()
     DeleteComponents();
     *alive = false;
     delete this;
+}
+
+void GameObject::UpdateVisibility()
+{
+    if (Override())
+    {
+        visible = true;
+        return;
+    }
+    visible = false;
+    auto* transform = dynamic_cast<Transform*>(FindComponent(Transform::Family()));
+    if (!transform)
+        return;
+    static const Hash_String emitterFamily("Emitter"), spriteFamily("Sprite"), colliderFamily("Collider");
+    static const Hash_String spineType("SpriteSpine");
+    if (Component* emitter = FindComponent(emitterFamily))
+    {
+        visible = emitter->IsInView(transform);
+        return;
+    }
+    if (Component* sprite = FindComponent(spriteFamily))
+    {
+        visible = sprite->IsInView(transform);
+        if (visible || sprite->GetTypeName() != spineType)
+            return;
+    }
+    if (Component* collider = FindComponent(colliderFamily))
+        visible = collider->IsInView(transform);
+}
+
+void GameObject::Update(float dt)
+{
+    if (!started)
+        return;
+    UpdateVisibility();
+    if (!visible || std::fabs(dt) < 0.0001f)
+        return;
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i)
+    {
+        if (components[i]->IsEnabled())
+            components[i]->Update(dt);
+    }
+}
+
+void GameObject::Draw()
+{
+    if (!visible || !started)
+        return;
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i)
+    {
+        if (components[i]->IsEnabled())
+            components[i]->Draw();
+    }
+}
+
+std::vector<Hash_String> GameObject::GetTags() const
+{
+    std::vector<Hash_String> tags;
+    for (const auto* entry : properties.Get<PropertyVector<Property<Hash_String>>>(3)->elements)
+        tags.push_back(entry->value);
+    return tags;
 }
 
 } // namespace Vesk

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Component.hpp"
 #include "core/Hash_String.hpp"
 #include "core/PropertyVariables.hpp"
@@ -13,28 +15,75 @@ namespace Vesk
 {
 
 class SceneBuffer;
+class TileMapRecord;
 
-// One thing in a level: a named, tagged, ordered list of owned components with a few flags. Objects
-// live in a SceneBuffer, which owns them; other parts keep copies of the shared alive flag as weak
-// handles. Objects are deleted only through Destroy.
+// One thing in a level: a named, tagged, ordered list of owned components with a few flags. The
+// component order is the order of start, update, draw and every lookup. Objects live in a SceneBuffer,
+// which owns them; other parts keep copies of the shared alive flag as weak handles. Objects are deleted
+// only through Destroy.
+//
+// Threads: the loading task builds the objects of the level being loaded; the main thread touches them
+// only after the task has finished.
 class GameObject
 {
 public:
     // The next id, all flags false, a new alive flag, default properties, no components.
     GameObject();
-    GameObject(const GameObject&) = delete;
+    // A copy: the next id, flags false, the other's properties and a clone of each of its components.
+    // A copy of an archetype (whose own "Archetype" is the empty text) names it as its "Archetype".
+    // Nothing is announced or started.
+    GameObject(const GameObject& other);
+    // An archetype from its full form: properties read from the object, then one component per member
+    // named like a registered component type (an array member gives one per element), in the registry's
+    // order. Exception-safe: on a throw the components made so far are deleted and the error propagates.
+    explicit GameObject(const nlohmann::json& fullForm);
+    // A level object from its archetype and its differences (the override form). Exception-safe.
+    GameObject(const GameObject& archetypeObject, const nlohmann::json& overrides);
     GameObject& operator=(const GameObject&) = delete;
 
     // 0 "Name", 1 "Tag", 2 "Archetype", 3 "EditorType", 4 "Type", 5 "Override".
     static const std::string* PropertyNames(int key);
+    // Restarts object ids at 0 (when a scene buffer is cleared).
+    static void ResetIdCounter();
 
-    // Appends the component and makes this object its owner; the object owns it from then on. A null
+    // The override form against the archetype, or the full form when the archetype is null.
+    virtual nlohmann::json Serialize(const GameObject* archetypeObject) const;
+    // The full form: every property and every component (several of one type as an array, every
+    // ActionLogic in the "ActionLogic" array).
+    void SerializeFull(nlohmann::json& out) const;
+    // The components of a level object: one per archetype component, each a clone or the archetype's
+    // component read with the level's differences; then components of types the archetype lacks; then the
+    // level's own ActionLogic components, which replace the archetype's when listed.
+    void CopyArchetypeComponents(const std::vector<Component*>& archetypeComponents, const nlohmann::json& overrides);
+
+    // started := true, then Start of every enabled component.
+    void Start();
+    // started := true; unless an archetype, sends one attach message per component at once.
+    void AttachComponents();
+    // Appends the component and makes this object its owner (and the owner of it from then on). Unless
+    // the object is an archetype, the attach message is posted and the component started at once. A null
     // component posts the trace "Component added pointed to NULL." (level 2).
     void AddComponent(Component* component);
+    // Replaces the first component of the same family and type with a clone of the given one (added at
+    // the end); the given one stays the caller's. The replaced component is deleted after the next bus
+    // update, once no queued message can name it.
+    void ReplaceComponent(const Component* component);
     // Deletes every component and empties the list.
     void DeleteComponents();
     // Deletes the components, clears the alive flag and frees the object.
     void Destroy();
+
+    // Decides the visible flag: "Override"; else the view test of the emitter, else the sprite (a Spine
+    // sprite out of view may be overruled by a collider), else the collider; nothing without a Transform.
+    void UpdateVisibility();
+    // For a started object: visibility, then (when visible and the step is at least 0.0001 s) Update of
+    // every enabled component present when the pass began.
+    void Update(float dt);
+    // For a started, visible object: Draw of every enabled component present when the pass began.
+    void Draw();
+
+    // One tag per "EditorType" entry, in order.
+    std::vector<Hash_String> GetTags() const;
 
     // The first component of a family, or null.
     Component* FindComponent(const Hash_String& family) const { return FindOfFamily(components, family); }
@@ -46,7 +95,13 @@ public:
     // The first component of T's family as a T; null when there is none or it is not a T.
     template <class T> T* GetComponent() const { return FirstOfFamily<T>(components); }
 
-    const std::vector<Component*>& Components() const { return components; }
+    const Hash_String& Name() const { return *name; }
+    const Hash_String& Tag() const { return *tag; }
+    const Hash_String& ArchetypeName() const { return *archetypeName; }
+    bool Override() const { return *overrideFlag; }
+    void SetName(const Hash_String& value) { *name = value; }
+    void SetArchetypeName(const Hash_String& value) { *archetypeName = value; }
+    void SetOverride(bool value) { *overrideFlag = value; }
 
     std::uint64_t id;
     bool dead = false;
@@ -56,12 +111,37 @@ public:
     bool selected = false;
     std::shared_ptr<bool> alive;
     SceneBuffer* sceneBuffer = nullptr;
+    // The tile map this object is a tile of (expanded from it or snapped into it); saving folds it back.
+    TileMapRecord* tileMap = nullptr;
     PropertyVariables properties;
     std::vector<Component*> components;
 
 private:
-    ~GameObject();
+    // Objects are freed only through Destroy.
+    virtual ~GameObject();
+    static std::uint64_t NextId();
+    void BindValues();
+    // Runs a builder of components; on a throw deletes the components made so far and rethrows.
+    template <class Build> void BuildComponents(Build&& build);
+
+    Hash_String* name;
+    Hash_String* tag;
+    Hash_String* archetypeName;
+    bool* overrideFlag;
 };
+
+template <class Build> void GameObject::BuildComponents(Build&& build)
+{
+    try
+    {
+        build();
+    }
+    catch (...)
+    {
+        DeleteComponents();
+        throw;
+    }
+}
 
 template <class T> T* Component::GetComponent() const
 {

@@ -1,0 +1,23 @@
+#include "behaviours/RespawnBehavior.hpp"
+
+#include "core/PrototypeRegistry.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+const RegisterPrototype<Component, RespawnBehavior> respawnPrototype;
+
+} // namespace
+
+void GiveLevelBounds(GameObject& object, const std::array<float, 4>& bounds)
+{
+    for (Component* component : object.components)
+    {
+        if (auto* respawn = dynamic_cast<RespawnBehavior*>(component))
+            respawn->SetLevelBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
+    }
+}
+
+} // namespace Vesk

@@ -1,0 +1,248 @@
+// The two JSON forms of a GameObject: the full form of archetype files and the override form of level
+// files (an object's differences from its archetype).
+#include <map>
+
+#include "core/ComponentRegistry.hpp"
+#include "core/GameObject.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+using json = nlohmann::json;
+
+const Hash_String& ActionLogicName()
+{
+    static const Hash_String name("ActionLogic");
+    return name;
+}
+
+const Hash_String& BehaviorFamily()
+{
+    static const Hash_String name("Behavior");
+    return name;
+}
+
+bool IsEmptyForm(const json& value)
+{
+    return value.is_null() || ((value.is_object() || value.is_array()) && value.empty());
+}
+
+// The written forms of several components, grouped by type name in order of first appearance: one
+// component of a type is written as its form, several as an array of their forms.
+class FormGroups
+{
+public:
+    void Add(const Hash_String& type, json form, bool keepEmpty)
+    {
+        auto [it, inserted] = index_.try_emplace(type.Hash(), groups_.size());
+        if (inserted)
+            groups_.push_back({type, {}, false});
+        Group& group = groups_[it->second];
+        group.keep = group.keep || keepEmpty || !IsEmptyForm(form);
+        group.forms.push_back(std::move(form));
+    }
+
+    // Emplaces every group that has something to say (an existing member is kept).
+    void WriteInto(json& document) const
+    {
+        for (const Group& group : groups_)
+        {
+            if (!group.keep)
+                continue;
+            if (group.forms.size() == 1)
+                document.emplace(group.type.str(), group.forms.front());
+            else
+                document.emplace(group.type.str(), json(group.forms));
+        }
+    }
+
+private:
+    struct Group
+    {
+        Hash_String type;
+        std::vector<json> forms;
+        bool keep;
+    };
+    std::map<std::uint32_t, std::size_t> index_;
+    std::vector<Group> groups_;
+};
+
+// The n-th component of a type name in a list (n counted from 0), or null.
+const Component* NthOfType(const std::vector<Component*>& components, const Hash_String& type, std::size_t n)
+{
+    for (const Component* component : components)
+    {
+        if (component && component->GetTypeName() == type && n-- == 0)
+            return component;
+    }
+    return nullptr;
+}
+
+// The form for the n-th component of its type in an override member: the member itself for the first
+// when it is not an array, an array's n-th element, or null when the member says nothing about it.
+const json* MemberForm(const json& member, std::size_t n)
+{
+    if (member.is_array())
+        return n < member.size() ? &member[n] : nullptr;
+    return n == 0 ? &member : nullptr;
+}
+
+} // namespace
+
+GameObject::GameObject(const json& fullForm) : GameObject()
+{
+    archetype = true;
+    BuildComponents([&] {
+        properties.DeserializeAll(fullForm);
+        if (!fullForm.is_object())
+            return;
+        for (const auto& [type, prototype] : ComponentRegistry::Global().Entries())
+        {
+            auto member = fullForm.find(type.str());
+            if (member == fullForm.end())
+                continue;
+            if (member->is_array())
+            {
+                for (const json& element : *member)
+                    AddComponent(prototype->CreateFromJson(element));
+            }
+            else
+            {
+                AddComponent(prototype->CreateFromJson(*member));
+            }
+        }
+    });
+}
+
+GameObject::GameObject(const GameObject& archetypeObject, const json& overrides)
+    : id(NextId()), alive(std::make_shared<bool>(true)), properties(archetypeObject.properties, overrides)
+{
+    BindValues();
+    if (archetypeObject.ArchetypeName().Hash() == EmptyTextHash)
+        *archetypeName = archetypeObject.Name();
+    BuildComponents([&] { CopyArchetypeComponents(archetypeObject.components, overrides); });
+}
+
+void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetypeComponents, const json& overrides)
+{
+    DeleteComponents();
+    const bool hasMembers = overrides.is_object();
+    const bool replaceLogic = hasMembers && overrides.contains(ActionLogicName().str());
+    auto append = [&](Component* component) {
+        if (!component)
+            return;
+        components.push_back(component);
+        component->SetOwner(this);
+    };
+
+    std::map<std::uint32_t, std::size_t> seen; // archetype components met so far, by type
+    for (const Component* source : archetypeComponents)
+    {
+        if (!source)
+            continue;
+        const Hash_String& type = source->GetTypeName();
+        const std::size_t n = seen[type.Hash()]++;
+        auto member = hasMembers ? overrides.find(type.str()) : overrides.end();
+        if (hasMembers && member != overrides.end())
+        {
+            if (type == ActionLogicName())
+                continue;
+            const json* form = MemberForm(*member, n);
+            append(form ? source->CreateFromJson(*form) : source->Clone());
+        }
+        else
+        {
+            append(source->Clone());
+        }
+    }
+
+    if (hasMembers)
+    {
+        // Components of types the archetype has fewer of (or none of): made from their prototypes, so a
+        // component added to a level object survives saving and loading.
+        for (const auto& [type, prototype] : ComponentRegistry::Global().Entries())
+        {
+            if (type == ActionLogicName())
+                continue;
+            auto member = overrides.find(type.str());
+            if (member == overrides.end())
+                continue;
+            const std::size_t archetypeCount = seen.count(type.Hash()) ? seen[type.Hash()] : 0;
+            for (std::size_t n = archetypeCount;; ++n)
+            {
+                const json* form = MemberForm(*member, n);
+                if (!form)
+                    break;
+                append(prototype->CreateFromJson(*form));
+            }
+        }
+    }
+
+    if (replaceLogic)
+    {
+        const json& logic = overrides[ActionLogicName().str()];
+        Component* prototype = ComponentRegistry::Global().Find(ActionLogicName());
+        if (logic.is_array() && prototype)
+        {
+            for (const json& element : logic)
+                append(prototype->CreateFromJson(element));
+        }
+    }
+}
+
+void GameObject::SerializeFull(json& out) const
+{
+    out = properties.SerializeAll();
+    FormGroups groups;
+    for (const Component* component : components)
+    {
+        NamedJson form = component->Serialize();
+        if (form.name.empty())
+            continue; // a component that writes nothing (a tile map's collider)
+        if (form.name == ActionLogicName())
+            out[ActionLogicName().str()].push_back(std::move(form.value));
+        else
+            groups.Add(form.name, std::move(form.value), true);
+    }
+    groups.WriteInto(out);
+}
+
+json GameObject::Serialize(const GameObject* archetypeObject) const
+{
+    json document;
+    if (!archetypeObject)
+    {
+        SerializeFull(document);
+        return document;
+    }
+    document = properties.SerializeDiff(archetypeObject->properties);
+
+    for (const Component* component : components)
+    {
+        if (component->GetName() == ActionLogicName())
+            document[ActionLogicName().str()].push_back(component->Serialize().value);
+    }
+
+    FormGroups groups;
+    std::map<std::uint32_t, std::size_t> seen;
+    for (const Component* component : components)
+    {
+        if (component->GetName() == ActionLogicName())
+            continue;
+        const Hash_String& type = component->GetTypeName();
+        const std::size_t n = seen[type.Hash()]++;
+        const Component* match = NthOfType(archetypeObject->components, type, n);
+        NamedJson form = match ? component->SerializeRelative(*match) : component->Serialize();
+        if (form.name.empty())
+            continue;
+        // A behaviour the archetype has is written even when nothing differs.
+        const bool keepEmpty = match && component->GetName() == BehaviorFamily();
+        groups.Add(type, std::move(form.value), keepEmpty);
+    }
+    groups.WriteInto(document);
+    return document;
+}
+
+} // namespace Vesk

@@ -1,0 +1,244 @@
+#include "core/SerialSystem.hpp"
+
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "behaviours/RespawnBehavior.hpp"
+#include "core/FileUtilities.hpp"
+#include "core/GameObject.hpp"
+#include "core/MessageData.hpp"
+#include "core/SceneBuffer.hpp"
+#include "core/TileMap.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+using json = nlohmann::json;
+
+std::array<float, 4> LevelBounds(const SceneBuffer& buffer)
+{
+    const CameraSettings& camera = buffer.cameraSettings;
+    return {camera.BorderLeft(), camera.BorderRight(), camera.BorderBottom(), camera.BorderTop()};
+}
+
+GameObject* FindArchetype(const SceneBuffer& buffer, const Hash_String& name)
+{
+    for (GameObject* archetype : buffer.archetypes)
+    {
+        if (archetype->Name() == name)
+            return archetype;
+    }
+    return nullptr;
+}
+
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.front() == '\\')
+        return false;
+    for (const auto& part : std::filesystem::path(name))
+    {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SerialSystem::SerialSystem(SceneBuffers& buffers, std::string dataFolder)
+    : buffers_(buffers), dataFolder_(std::move(dataFolder))
+{
+}
+
+SceneBuffer& SerialSystem::Back() { return buffers_.Back(); }
+SceneBuffer& SerialSystem::Front() { return buffers_.Front(); }
+
+std::string SerialSystem::DataPath(const std::string& name) const
+{
+    return IsPlainName(name) ? dataFolder_ + name : std::string();
+}
+
+void SerialSystem::LoadFile(const Hash_String& name, int mode)
+{
+    const std::string path = DataPath(name.str());
+    auto stream = path.empty() ? nullptr : OpenReadFile(path);
+    if (!stream)
+    {
+        Trace("Serializer: Failed to open " + name.str(), 1);
+        return;
+    }
+    json document;
+    *stream >> document;
+    stream.reset();
+
+    if (mode == Archetypes)
+    {
+        auto array = document.is_object() ? document.find("Archetypes") : document.end();
+        if (document.is_object() && array != document.end() && array->is_array())
+            LoadArchetypes(*array);
+        else
+            Trace(name.str() + " had no Archetypes array!", 1);
+        return;
+    }
+
+    if (!document.is_object() || !document.contains("Scene"))
+    {
+        Trace(name.str() + " had no Scene array!", 1);
+        return;
+    }
+    SceneBuffer& back = Back();
+    ReadCameraSettings(back.cameraSettings, document);
+    ReadLightLevels(back.lightLevels, document);
+    const json& scene = document["Scene"];
+    if (!scene.is_array())
+    {
+        Trace(name.str() + " had no Scene array!", 1);
+        return;
+    }
+    for (const json& element : scene)
+        CreateObject(element);
+    BuildTileMapColliders();
+}
+
+void SerialSystem::LoadArchetypes(const json& array)
+{
+    SceneBuffer& back = Back();
+    for (const json& element : array)
+    {
+        auto* archetype = new GameObject(element);
+        archetype->sceneBuffer = &back;
+        back.archetypes.push_back(archetype);
+    }
+}
+
+void SerialSystem::CreateObject(const json& element)
+{
+    Hash_String archetypeName;
+    if (!ReadHashString(element, "Archetype", archetypeName))
+    {
+        Trace("Could not find Archetype Name.", 1);
+        return;
+    }
+    SceneBuffer& back = Back();
+    GameObject* archetype = FindArchetype(back, archetypeName);
+    if (!archetype)
+    {
+        Trace("Could not find Archetype by Name.", 1);
+        return;
+    }
+    if (element.is_object() && element.contains("Tiles"))
+    {
+        ExpandTileMap(back, *archetype, element, LevelBounds(back));
+        return;
+    }
+    auto* object = new GameObject(*archetype, element);
+    GiveLevelBounds(*object, LevelBounds(back));
+    if (!back.AddObject(object, false))
+        object->Destroy();
+}
+
+void SerialSystem::BuildTileMapColliders()
+{
+    SceneBuffer& back = Back();
+    for (const TileMapRecord* record : back.tileMaps)
+    {
+        if (GameObject* collider = BuildTileMapCollider(*record))
+        {
+            if (!back.AddObject(collider, false))
+                collider->Destroy();
+        }
+    }
+}
+
+bool SerialSystem::SaveFile(const Hash_String& name, const json& document)
+{
+    namespace fs = std::filesystem;
+    const std::string path = DataPath(name.str());
+    if (path.empty())
+    {
+        Trace("Serializer: Failed to open " + name.str(), 1);
+        return false;
+    }
+    const std::string temporary = path + ".saving";
+    {
+        auto stream = OpenWriteFile(temporary);
+        if (!stream)
+        {
+            Trace("Serializer: Failed to open " + name.str(), 1);
+            return false;
+        }
+        *stream << document.dump(2);
+        stream->flush();
+        if (!*stream)
+        {
+            stream.reset();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            Trace("Serializer: Failed to write " + name.str(), 1);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error)
+    {
+        fs::remove(temporary, error);
+        Trace("Serializer: Failed to write " + name.str(), 1);
+        return false;
+    }
+    return true;
+}
+
+json SerialSystem::BuildArchetypesJson()
+{
+    json array = json::array();
+    for (const GameObject* archetype : Front().archetypes)
+    {
+        json form;
+        archetype->SerializeFull(form);
+        array.push_back(std::move(form));
+    }
+    if (array.empty())
+    {
+        array.push_back({{"Empty", 0}});
+        Trace("Archetypes List for Serialization was empty!", 2);
+    }
+    return json{{"Archetypes", std::move(array)}};
+}
+
+json SerialSystem::BuildLevelJson()
+{
+    SceneBuffer& front = Front();
+    static const Hash_String tileMapName("TileMap");
+    json scene = json::array();
+    for (const GameObject* object : front.objects)
+    {
+        if (object->Name() == tileMapName)
+            continue;
+        bool isTile = false;
+        for (const TileMapRecord* record : front.tileMaps)
+            isTile = isTile || object->tileMap == record;
+        if (isTile)
+            continue;
+        scene.push_back(object->Serialize(FindArchetype(front, object->ArchetypeName())));
+    }
+    for (json& element : FoldTileMaps(front))
+        scene.push_back(std::move(element));
+    if (scene.empty())
+    {
+        scene.push_back({{"Empty", 0}});
+        Trace("Active List for Serialization was empty!", 2);
+    }
+    json document;
+    const NamedJson camera = WriteCameraSettings(front.cameraSettings);
+    const NamedJson light = WriteLightLevels(front.lightLevels);
+    document[camera.name.str()] = camera.value;
+    document[light.name.str()] = light.value;
+    document["Scene"] = std::move(scene);
+    return document;
+}
+
+} // namespace Vesk

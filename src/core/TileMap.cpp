@@ -1,0 +1,230 @@
+#include "core/TileMap.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+
+#include "behaviours/RespawnBehavior.hpp"
+#include "core/ComponentRegistry.hpp"
+#include "core/GameObject.hpp"
+#include "core/SceneBuffer.hpp"
+#include "core/Transform.hpp"
+#include "render/SpriteSheet.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+PropertyVariables MakeTileMapProperties()
+{
+    auto name = [](int key) { return TileMapRecord::PropertyNames(key); };
+    const PropertyPair<int, int> index(0, name(1), 0, name(2), name(0));
+    const PropertyPair<float, float> scale(0.0f, name(4), 0.0f, name(5), name(3));
+    const Property<int> columns(name(6), 1);
+    return PropertyVariables{{0, &index}, {1, &scale}, {2, &columns}};
+}
+
+const Hash_String& TileMapName()
+{
+    static const Hash_String name("TileMap");
+    return name;
+}
+
+SpriteSheet* FirstSheet(const GameObject& object) { return object.GetComponent<SpriteSheet>(); }
+
+} // namespace
+
+const std::string* TileMapRecord::PropertyNames(int key)
+{
+    static const PropertyNameTable table{{0, "Index"}, {1, "Column"}, {2, "Row"},    {3, "Scale"},
+                                         {4, "Width"}, {5, "Height"}, {6, "Columns"}};
+    return table.Get(key);
+}
+
+TileMapRecord::TileMapRecord() : properties(MakeTileMapProperties()) {}
+
+std::string TileName(const std::string& archetypeName, int column, int row)
+{
+    return archetypeName + std::to_string(column) + "x" + std::to_string(-row);
+}
+
+TileCell CellOf(float x, float y, float width, float height)
+{
+    auto index = [](float u) {
+        const int whole = static_cast<int>(std::trunc(u));
+        return u >= 0.0f ? whole + 1 : whole;
+    };
+    return {index((x - width / 2.0f) / width), index((y - height / 2.0f) / height)};
+}
+
+BitRows BuildBitRows(const std::vector<int>& tiles, int columns)
+{
+    BitRows rows;
+    if (columns < 1)
+        return rows;
+    const std::size_t rowCount = tiles.size() / static_cast<std::size_t>(columns);
+    const std::size_t words = (static_cast<std::size_t>(columns) + 31) / 32;
+    rows.assign(rowCount, std::vector<std::uint32_t>(words, 0u));
+    for (std::size_t i = 0; i < rowCount * static_cast<std::size_t>(columns); ++i)
+    {
+        if (tiles[i] != 0)
+        {
+            const std::size_t k = i % static_cast<std::size_t>(columns);
+            rows[i / static_cast<std::size_t>(columns)][k / 32] |= 1u << (k % 32);
+        }
+    }
+    return rows;
+}
+
+void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::json& element,
+                   const std::array<float, 4>& levelBounds)
+{
+    auto* record = new TileMapRecord;
+    record->archetype = &archetype;
+    buffer.tileMaps.push_back(record); // owned by the buffer from here on, whatever follows throws
+    record->properties.DeserializeAll(element);
+    ReadIntVector(element, "Tiles", record->tiles);
+    if (record->Columns() < 1)
+    {
+        Trace("Tile map of " + archetype.Name().str() + " has \"Columns\" below 1; it is read as 1.", 2);
+        record->Columns() = 1;
+    }
+    if (std::any_of(record->tiles.begin(), record->tiles.end(), [](int v) { return v < 0; }))
+    {
+        Trace("Tile map of " + archetype.Name().str() + " has negative tiles; they are read as empty cells.", 2);
+        for (int& v : record->tiles)
+            v = std::max(v, 0);
+    }
+
+    const int columns = record->Columns();
+    const float width = record->Width(), height = record->Height();
+    for (std::size_t i = 0; i < record->tiles.size(); ++i)
+    {
+        const int v = record->tiles[i];
+        if (v == 0)
+            continue;
+        const int c = record->Column() + static_cast<int>(i % static_cast<std::size_t>(columns));
+        const int r = record->Row() + static_cast<int>(i / static_cast<std::size_t>(columns));
+        auto* tile = new GameObject(archetype);
+        if (SpriteSheet* sheet = FirstSheet(*tile))
+        {
+            *sheet->frameProperty = static_cast<unsigned>(v - 1);
+            sheet->frame = static_cast<unsigned>(v - 1);
+            sheet->dirty = true;
+        }
+        if (auto* transform = tile->GetComponent<Transform>())
+        {
+            transform->position = {static_cast<float>(c) * width, -static_cast<float>(r) * height};
+            *transform->width = width;
+            *transform->height = height;
+            transform->ComputeBoundingRadius();
+            transform->dirty = true;
+            transform->UpdateMatrix();
+        }
+        tile->SetName(Hash_String(TileName(archetype.Name().str(), c, r)));
+        tile->SetArchetypeName(archetype.Name());
+        tile->tileMap = record;
+        GiveLevelBounds(*tile, levelBounds);
+        if (!buffer.AddObject(tile, false))
+            tile->Destroy();
+    }
+}
+
+GameObject* BuildTileMapCollider(const TileMapRecord& record)
+{
+    if (!record.archetype)
+        return nullptr;
+    auto* sprite = dynamic_cast<Sprite*>(record.archetype->FindComponent(Sprite::Family()));
+    if (!sprite || sprite->LayerText() != "Midground")
+        return nullptr;
+
+    auto* collider = new TileMapCollider;
+    collider->tileWidth = record.Width();
+    collider->tileHeight = record.Height();
+    collider->worldToGrid = glm::mat4(1.0f);
+    collider->worldToGrid[0][0] = record.Width() != 0.0f ? 1.0f / record.Width() : 0.0f;
+    collider->worldToGrid[1][1] = record.Height() != 0.0f ? -1.0f / record.Height() : 0.0f;
+    collider->gridOrigin = {static_cast<float>(record.Column()), static_cast<float>(record.Row())};
+    collider->bitRows = BuildBitRows(record.tiles, record.Columns());
+    collider->rowCount = static_cast<int>(collider->bitRows.size());
+    if (collider->rowCount > 0)
+        collider->columnCount = record.Columns();
+
+    auto* object = new GameObject;
+    object->SetName(TileMapName());
+    object->SetArchetypeName(TileMapName());
+    object->SetOverride(true);
+    const ComponentRegistry& registry = ComponentRegistry::Global();
+    Component* transform = registry.Find(Transform::Family());
+    Component* body = registry.Find(Hash_String("RigidBody"));
+    object->AddComponent(transform ? transform->Clone() : nullptr);
+    object->AddComponent(collider);
+    object->AddComponent(body ? body->Clone() : nullptr);
+    return object;
+}
+
+std::vector<nlohmann::json> FoldTileMaps(SceneBuffer& buffer)
+{
+    struct Fold
+    {
+        int minColumn, maxColumn, minRow, maxRow;
+        std::map<std::pair<int, int>, int> cells; // (row, column) -> tile value
+    };
+    std::map<const TileMapRecord*, Fold> folds;
+    for (const TileMapRecord* record : buffer.tileMaps)
+    {
+        Fold fold{record->Column(), record->Column(), record->Row(), record->Row(), {}};
+        fold.cells[{record->Row(), record->Column()}] = 0;
+        folds.emplace(record, std::move(fold));
+    }
+
+    for (GameObject* object : buffer.objects)
+    {
+        auto found = folds.find(object->tileMap);
+        if (found == folds.end() || object->Name() == TileMapName())
+            continue;
+        auto* transform = object->GetComponent<Transform>();
+        if (!transform)
+            continue;
+        const TileMapRecord& record = *found->first;
+        Fold& fold = found->second;
+        if (transform->dirty)
+            transform->UpdateMatrix();
+        const glm::vec2 at = transform->WorldPosition();
+        const TileCell cell = CellOf(at.x, at.y, record.Width(), record.Height());
+        const int column = cell.column, row = -cell.yIndex;
+        fold.minColumn = std::min(fold.minColumn, column);
+        fold.maxColumn = std::max(fold.maxColumn, column);
+        fold.minRow = std::min(fold.minRow, row);
+        fold.maxRow = std::max(fold.maxRow, row);
+        if (SpriteSheet* sheet = FirstSheet(*object))
+            fold.cells[{row, column}] = static_cast<int>(sheet->frame) + 1;
+    }
+
+    std::vector<nlohmann::json> elements;
+    for (TileMapRecord* record : buffer.tileMaps)
+    {
+        const Fold& fold = folds.at(record);
+        record->Columns() = fold.maxColumn - fold.minColumn + 1;
+        record->Column() = fold.minColumn;
+        record->Row() = fold.minRow;
+        record->tiles.clear();
+        for (int row = fold.minRow; row <= fold.maxRow; ++row)
+        {
+            for (int column = fold.minColumn; column <= fold.maxColumn; ++column)
+            {
+                auto cell = fold.cells.find({row, column});
+                record->tiles.push_back(cell == fold.cells.end() ? 0 : cell->second);
+            }
+        }
+        nlohmann::json element = record->properties.SerializeAll();
+        element["Archetype"] = record->archetype ? record->archetype->Name().str() : std::string();
+        element["Tiles"] = record->tiles;
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+} // namespace Vesk

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/PropertyPair.hpp"
+#include "core/PropertyVariables.hpp"
+#include "physics/TileMapCollider.hpp"
+
+namespace Vesk
+{
+
+class GameObject;
+class SceneBuffer;
+
+// One tile map of a loaded level: its start cell ("Index" Column, Row), cell size ("Scale" Width,
+// Height), cells per row ("Columns"), the row-major tile list (0 empty, v > 0 shows sheet frame v - 1)
+// and the archetype its tiles are copied from (not owned; in the same buffer). Owned by its buffer.
+class TileMapRecord
+{
+public:
+    TileMapRecord();
+    TileMapRecord(const TileMapRecord&) = delete;
+    TileMapRecord& operator=(const TileMapRecord&) = delete;
+
+    // 0 "Index", 1 "Column", 2 "Row", 3 "Scale", 4 "Width", 5 "Height", 6 "Columns".
+    static const std::string* PropertyNames(int key);
+
+    int& Column() const { return properties.Get<PropertyPair<int, int>>(0)->first; }
+    int& Row() const { return properties.Get<PropertyPair<int, int>>(0)->second; }
+    float& Width() const { return properties.Get<PropertyPair<float, float>>(1)->first; }
+    float& Height() const { return properties.Get<PropertyPair<float, float>>(1)->second; }
+    int& Columns() const { return properties.Get<Property<int>>(2)->value; }
+
+    PropertyVariables properties;
+    std::vector<int> tiles;
+    GameObject* archetype = nullptr;
+};
+
+// The name of the tile at column c, row r: the archetype's name, c, "x", then -r.
+std::string TileName(const std::string& archetypeName, int column, int row);
+
+// The cell (column, y index) of a world position on a grid of cells Width by Height; the row is the
+// negated y index.
+struct TileCell
+{
+    int column;
+    int yIndex;
+};
+TileCell CellOf(float x, float y, float width, float height);
+
+// The solid cells of a tile list as bit rows of `columns` bits; entries after the last full row are
+// ignored.
+BitRows BuildBitRows(const std::vector<int>& tiles, int columns);
+
+// Reads a tile-map element into a new record of the buffer and adds one tile object per non-empty cell
+// (copies of the archetype placed on the grid, not attached). "Columns" below 1 reads as 1 and negative
+// tiles as empty, each with a trace. Runs on the loading task for the back buffer.
+void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::json& element,
+                   const std::array<float, 4>& levelBounds);
+
+// The collider object of a map whose archetype's sprite is in the "Midground" layer, or null: a
+// GameObject "TileMap" with a Transform, the map's TileMapCollider and a static RigidBody.
+GameObject* BuildTileMapCollider(const TileMapRecord& record);
+
+// Folds the buffer's tile objects back into their maps (each record then describes the saved map) and
+// answers the level elements of the maps, in list order.
+std::vector<nlohmann::json> FoldTileMaps(SceneBuffer& buffer);
+
+} // namespace Vesk

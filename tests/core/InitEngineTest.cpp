@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/InitEngine.hpp"
@@ -11,6 +13,8 @@ struct SizingCase
     int width, height;
     float viewHeight;
 };
+
+void PrintTo(const SizingCase& c, std::ostream* out) { *out << c.modeWidth << "x" << c.modeHeight; }
 
 class WindowSizingTest : public ::testing::TestWithParam<SizingCase>
 {
@@ -32,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, WindowSizingTest,
                                            SizingCase{1366, 768, 1365, 768, 768.0f}, // cut to whole pixels
                                            SizingCase{2560, 1080, 1920, 1080, 1080.0f}, // too wide: height decides
                                            SizingCase{3840, 2160, 3840, 2160, 2160.0f},
-                                           SizingCase{1024, 768, 1024, 576, 576.0f}));
+                                           SizingCase{1024, 768, 1024, 576, 576.0f}),
+                         [](const ::testing::TestParamInfo<SizingCase>& info) {
+                             return "Mode" + std::to_string(info.param.modeWidth) + "x" +
+                                    std::to_string(info.param.modeHeight);
+                         });
 
 } // namespace

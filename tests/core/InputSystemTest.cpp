@@ -69,6 +69,8 @@ struct PollCase
     std::vector<bool> triggered; // IsKeyTriggered(GLFW_KEY_A) after each poll
 };
 
+void PrintTo(const PollCase& c, std::ostream* out) { *out << c.name; }
+
 constexpr int A = GLFW_KEY_A;
 
 class InputPollTest : public InputSystemTest, public ::testing::WithParamInterface<PollCase>

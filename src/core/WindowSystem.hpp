@@ -38,7 +38,8 @@ class WindowSystem final : public System
 public:
     // Initialises GLFW, installs OnGlfwError and runs CreateWindow. When GLFW cannot be initialised, the
     // trace "GLFW Initialization has failed - abort program!" (level 1) is sent and the process exits
-    // with code 1.
+    // with code 1. Fatal start-up traces are sent before the bus exists, so their text is also written to
+    // the error stream.
     WindowSystem();
 
     // Enables synchronous OpenGL debug output (no callback is installed).

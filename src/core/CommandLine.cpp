@@ -1,0 +1,43 @@
+#include "core/CommandLine.hpp"
+
+#include <string_view>
+
+namespace Vesk
+{
+
+void CheckCommandSwitches(int argc, const char* const* argv, std::ostream& err)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view argument = argv[i] ? argv[i] : "";
+        if (argument.empty() || argument[0] != '-')
+            continue;
+        if (argument.size() == 1)
+        {
+            err << "BAD COMMAND SWITCH!" << std::endl;
+            err << "UNKNOWN COMMAND SWITCH!" << std::endl;
+            continue;
+        }
+        const char* complaint = nullptr;
+        switch (argument[1])
+        {
+        case 'e':
+            complaint = "ERROR TAKES 0, or 1 as arguements!!!";
+            break;
+        case 'i':
+            complaint = "INFO TAKES 0, or 1 as arguements!!!";
+            break;
+        case 'w':
+            complaint = "WARNING TAKES 0, or 1 as arguements!!!";
+            break;
+        default:
+            err << "UNKNOWN COMMAND SWITCH!" << std::endl;
+            continue;
+        }
+        const bool validDigit = argument.size() > 2 && (argument[2] == '0' || argument[2] == '1');
+        if (!validDigit)
+            err << complaint << std::endl;
+    }
+}
+
+} // namespace Vesk

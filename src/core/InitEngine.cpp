@@ -1,0 +1,65 @@
+#include "core/InitEngine.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include "core/SystemFactory.hpp"
+#include "core/WindowSystem.hpp"
+#include "platform/cursor/SystemCursor.hpp"
+
+namespace Vesk
+{
+namespace
+{
+constexpr float SixteenByNine = 1.7777778f;
+constexpr float NineBySixteen = 0.5625f;
+
+Engine& EngineRecord()
+{
+    static Engine* engine = new Engine;
+    return *engine;
+}
+} // namespace
+
+WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
+{
+    float height = static_cast<float>(modeHeight);
+    if (height * SixteenByNine > static_cast<float>(modeWidth))
+        height = static_cast<float>(modeWidth) * NineBySixteen;
+    return {static_cast<int>(height * SixteenByNine), static_cast<int>(height), height};
+}
+
+void InitEngine()
+{
+    Engine& engine = EngineRecord();
+    engine.listeners.Clear();
+    engine.systems.clear();
+    EngineInstance() = &engine;
+    Running = true;
+    PauseRequested = false;
+    Paused = false;
+
+    Platform::HideSystemCursor();
+    // The engine's own listeners (the Escape pause key, on MessageType::Input) are registered here, on
+    // engine.listeners, before the systems exist; they hear their first message at the first bus update.
+
+    for (int place = 0; place < SystemPlace::Count; ++place)
+    {
+        System* system = CreateSystem(place);
+        system->engine = &engine;
+        engine.systems.push_back(system);
+    }
+
+    const WindowArea area = LargestSixteenByNine(PrimaryVideoMode.width, PrimaryVideoMode.height);
+    ScreenWidth = area.width;
+    ScreenHeight = area.height;
+    WindowTitle = "Emberlow";
+    if (WindowHandle)
+        glfwSetWindowSize(WindowHandle, area.width, area.height);
+
+    for (System* system : engine.systems)
+        system->Init();
+
+    // The camera manager gets area.viewHeight and the 16:9 aspect here once the graphics system exists.
+}
+
+} // namespace Vesk

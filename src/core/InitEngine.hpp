@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Vesk
+{
+
+// The largest 16:9 area of a monitor mode: the window's size and the camera's view height (the
+// unrounded height).
+struct WindowArea
+{
+    int width;
+    int height;
+    float viewHeight;
+};
+
+// The height decides unless the 16:9 width would not fit, then the width does; both sizes are cut to
+// whole pixels (1366 by 768 gives 1365 by 768).
+WindowArea LargestSixteenByNine(int modeWidth, int modeHeight);
+
+// Builds the engine: sets the engine pointer and the run's flags, hides the system cursor, registers the
+// engine's own listeners, creates the eleven systems in place order (the window system opens the window
+// and may end the process with code 1), gives the window the largest 16:9 size of the monitor's mode and
+// the title "Emberlow", then initialises every system in place order. Main thread only.
+void InitEngine();
+
+} // namespace Vesk

@@ -1,0 +1,52 @@
+#include "core/SystemFactory.hpp"
+
+#include "core/CurrentScene.hpp"
+#include "core/EventSystem.hpp"
+#include "core/InputSystem.hpp"
+#include "core/InterpolationSystem.hpp"
+#include "core/PlaceholderSystem.hpp"
+#include "core/SystemUI.hpp"
+#include "core/TraceSystem.hpp"
+#include "core/WindowSystem.hpp"
+#include "editor/SystemEditor.hpp"
+#include "platform/gamepad/Gamepad.hpp"
+
+namespace Vesk
+{
+
+System* CreateSystem(int place)
+{
+    switch (place)
+    {
+    case SystemPlace::Trace:
+        return new TraceSystem;
+    case SystemPlace::Event:
+        return new EventSystem;
+    case SystemPlace::Window:
+        return new WindowSystem;
+    case SystemPlace::Graphics:
+        return new PlaceholderSystem("GraphicsSystem");
+    case SystemPlace::Physics:
+        return new PlaceholderSystem("PhysicsSystem");
+    case SystemPlace::Input:
+        return new InputSystem;
+    case SystemPlace::GameLogic:
+        // The game logic system takes the one gamepad snapshot when it is built and installs the source
+        // of the current scene's name; until it exists there is no scene.
+        Platform::ReadGamepadOnce();
+        SetCurrentSceneNameSource({});
+        return new PlaceholderSystem("GameLogicSystem");
+    case SystemPlace::Interpolation:
+        return new Interpolate::InterpolationSystem;
+    case SystemPlace::Audio:
+        return new PlaceholderSystem("AudioSystem");
+    case SystemPlace::Editor:
+        return new SystemEditor;
+    case SystemPlace::UI:
+        return new SystemUI;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Vesk

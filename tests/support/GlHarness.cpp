@@ -1,0 +1,150 @@
+#include "support/GlHarness.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <stb_image_write.h>
+
+#include "core/CurrentScene.hpp"
+#include "core/InitEngine.hpp"
+#include "core/MainLoop.hpp"
+#include "core/System.hpp"
+#include "core/WindowSystem.hpp"
+
+namespace Vesk::Test
+{
+
+std::array<std::uint8_t, 4> Image::At(int x, int y) const
+{
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+int Image::CountBrighterThan(int threshold) const
+{
+    int count = 0;
+    for (std::size_t at = 0; at + 3 < rgba.size(); at += 4)
+        if (rgba[at] > threshold || rgba[at + 1] > threshold || rgba[at + 2] > threshold)
+            ++count;
+    return count;
+}
+
+Image ReadBackBuffer(int width, int height)
+{
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::uint8_t> bottomUp(image.rgba.size());
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, image.rgba.data() + y * row);
+    return image;
+}
+
+std::string SaveScreenshot(const Image& image, const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path folder = "build/test-screenshots";
+    std::filesystem::create_directories(folder, error);
+    const std::string path = (folder / (name + ".png")).string();
+    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    return ok ? path : std::string();
+}
+
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+GlHarness::GlHarness(int width, int height) : width_(width), height_(height)
+{
+    if (!HaveDisplay() || glfwInit() != GLFW_TRUE)
+        return;
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    window_ = glfwCreateWindow(width, height, "GlHarness", nullptr, nullptr);
+    if (!window_)
+    {
+        glfwTerminate();
+        return;
+    }
+    glfwMakeContextCurrent(window_);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK)
+    {
+        glfwDestroyWindow(window_);
+        window_ = nullptr;
+        glfwTerminate();
+        return;
+    }
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    glViewport(0, 0, width, height);
+}
+
+GlHarness::~GlHarness()
+{
+    if (window_)
+    {
+        glfwDestroyWindow(window_);
+        glfwTerminate();
+    }
+}
+
+void GlHarness::Swap()
+{
+    if (window_)
+        glfwSwapBuffers(window_);
+}
+
+void EngineFixture::SetUp()
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    InitEngine();
+    engineBuilt = true;
+}
+
+void EngineFixture::TearDown()
+{
+    if (engineBuilt)
+        ShutdownEngine();
+    SetCurrentSceneNameSource({});
+}
+
+void EngineFixture::Frame() { RunFrame(static_cast<float>(FramePeriod)); }
+
+Image EngineFixture::FrameWithReadback(const std::string& screenshotName)
+{
+    StepSystems(static_cast<float>(FramePeriod));
+    DrawFrame();
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(WindowHandle, &width, &height);
+    Image image = ReadBackBuffer(width, height);
+    if (!screenshotName.empty())
+        SaveScreenshot(image, screenshotName);
+    PresentFrame();
+    return image;
+}
+
+void EngineFixture::Key(int key, int action, int mods)
+{
+    GLFWkeyfun installed = glfwSetKeyCallback(WindowHandle, nullptr);
+    glfwSetKeyCallback(WindowHandle, installed);
+    if (installed)
+        installed(WindowHandle, key, glfwGetKeyScancode(key), action, mods);
+}
+
+} // namespace Vesk::Test

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+struct GLFWwindow;
+
+namespace Vesk::Test
+{
+
+// RGBA8 pixels, top row first.
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    std::array<std::uint8_t, 4> At(int x, int y) const;
+    // Pixels whose red, green or blue is above the threshold.
+    int CountBrighterThan(int threshold) const;
+};
+
+// Reads width by height pixels from the bottom-left corner of the current context's back buffer, so
+// call it after drawing and before the swap.
+Image ReadBackBuffer(int width, int height);
+
+// Writes the image as a PNG into build/test-screenshots/ (made when missing; relative to the working
+// directory, the repository root in tests) and returns the path, or the empty text on failure.
+std::string SaveScreenshot(const Image& image, const std::string& name);
+
+// Whether an X display is there for GL tests (they run under xvfb-run).
+bool HaveDisplay();
+
+// A window of its own with a 4.2 core-profile context (Mesa gives 4.5), current after construction, for
+// rendering tests. Initialises GLFW and terminates it again when destroyed, so it must not live at the
+// same time as the engine's window. Main thread only.
+class GlHarness
+{
+public:
+    explicit GlHarness(int width = 320, int height = 180);
+    ~GlHarness();
+    GlHarness(const GlHarness&) = delete;
+    GlHarness& operator=(const GlHarness&) = delete;
+
+    // Whether GLFW, the window, the context and GLEW all came up.
+    bool Ready() const { return window_ != nullptr; }
+    GLFWwindow* Window() const { return window_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The whole back buffer.
+    Image ReadPixels() const { return ReadBackBuffer(width_, height_); }
+    void Swap();
+
+private:
+    GLFWwindow* window_ = nullptr;
+    int width_;
+    int height_;
+};
+
+// A fixture that builds the real engine (InitEngine: full-screen window, every system initialised) for
+// each test and shuts it down afterwards. Skips the test without a display.
+class EngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One whole frame with the frame period.
+    void Frame();
+    // A frame whose back buffer is read (and saved when a name is given) before the swap.
+    Image FrameWithReadback(const std::string& screenshotName = "");
+    // Calls the key callback installed on the window, as GLFW does for a real key event (so the event
+    // goes through every back-end that chained itself in).
+    void Key(int key, int action, int mods = 0);
+
+    bool engineBuilt = false;
+};
+
+} // namespace Vesk::Test

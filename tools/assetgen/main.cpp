@@ -1,0 +1,59 @@
+// assetgen: writes the generated images of the asset pack.
+//
+//   assetgen [ASSET_ROOT]      write every asset under ASSET_ROOT (default: Kolt_Assets)
+//   assetgen --list            print the paths it writes, relative to the asset root
+//
+// Run it from the repository root and commit what it writes. Every asset is made by a function that
+// returns its image; add new ones (tiles, light textures, particle sheets, skeleton regions) to the
+// table below, each in the source file of its family.
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "DebugTextures.hpp"
+#include "Image.hpp"
+
+namespace
+{
+using namespace Vesk::AssetGen;
+
+struct Asset
+{
+    const char* path; // relative to the asset root
+    std::function<Image()> make;
+};
+
+const std::vector<Asset>& Assets()
+{
+    static const std::vector<Asset> assets{
+        {"Debug/Default_Texture.png", &MakeDefaultTexture},
+    };
+    return assets;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0)
+    {
+        for (const Asset& asset : Assets())
+            std::cout << asset.path << '\n';
+        return 0;
+    }
+    const std::string root = argc > 1 ? argv[1] : "Kolt_Assets";
+    int failures = 0;
+    for (const Asset& asset : Assets())
+    {
+        const std::string path = root + "/" + asset.path;
+        if (asset.make().WritePng(path))
+            std::cout << "wrote " << path << '\n';
+        else
+        {
+            std::cerr << "assetgen: could not write " << path << '\n';
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

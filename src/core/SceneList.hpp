@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/Hash_String.hpp"
+#include "core/PropertyArray.hpp"
+#include "core/PropertyVector.hpp"
+
+namespace Vesk
+{
+
+// The scene table read from "Scenes.json": {"Files": [{"Name", "File", "Archetypes"}]}, each scene name
+// with its level file and archetype file. A name listed twice keeps its first entry.
+class SceneList
+{
+public:
+    using Record = PropertyArray<Hash_String, 3>;
+
+    SceneList();
+
+    // 0 "Files", 1 "Name", 2 "File", 3 "Archetypes".
+    static const std::string* PropertyNames(int key);
+
+    // Reads the scene list file; a missing file traces "Scenes.json File not found in SceneManager." and
+    // leaves the table empty. A JSON syntax or type error throws. The first entry that lacks a key ends
+    // the reading (the entries before it are kept).
+    void Read(const std::string& path);
+
+    // The level and archetype files of a scene, or null for a name the list does not hold.
+    const std::pair<Hash_String, Hash_String>* Find(const Hash_String& scene) const;
+    bool Contains(const Hash_String& scene) const { return Find(scene) != nullptr; }
+
+    PropertyVector<Record> files;
+    std::map<Hash_String, std::pair<Hash_String, Hash_String>> table;
+};
+
+} // namespace Vesk

@@ -65,7 +65,7 @@ void ReadCameraSettings(CameraSettings& settings, const nlohmann::json& level)
     if (!GetSubsection(level, *CameraSettings::PropertyNames(0), camera))
         return;
     auto has = [&](int nameKey) { return camera.is_object() && camera.contains(*CameraSettings::PropertyNames(nameKey)); };
-    auto read = [&](int key) { settings.properties.Properties().at(key)->Deserialize(camera); };
+    auto read = [&](int key) { settings.properties.Find(key)->Deserialize(camera); };
     if (has(1))
     {
         settings.usePosition = true;

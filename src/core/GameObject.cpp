@@ -66,12 +66,13 @@ GameObject::GameObject(const GameObject& other)
     BuildComponents([&] {
         for (const Component* component : other.components)
         {
-            if (!component)
-                continue;
-            Component* clone = component->Clone();
-            components.push_back(clone);
-            clone->SetOwner(this);
+            if (component)
+                components.push_back(component->Clone());
         }
+        // Owners are given once the list is complete, so components that find their siblings (a sprite
+        // its Transform) find them wherever they stand in the list.
+        for (Component* component : components)
+            component->SetOwner(this);
     });
 }
 

@@ -131,10 +131,8 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
     const bool hasMembers = overrides.is_object();
     const bool replaceLogic = hasMembers && overrides.contains(ActionLogicName().str());
     auto append = [&](Component* component) {
-        if (!component)
-            return;
-        components.push_back(component);
-        component->SetOwner(this);
+        if (component)
+            components.push_back(component);
     };
 
     std::map<std::uint32_t, std::size_t> seen; // archetype components met so far, by type
@@ -190,6 +188,9 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
                 append(prototype->CreateFromJson(element));
         }
     }
+    // Owners are given once the list is complete (see the copy constructor).
+    for (Component* component : components)
+        component->SetOwner(this);
 }
 
 void GameObject::SerializeFull(json& out) const

@@ -1,21 +1,34 @@
 #include "core/PropertyVariables.hpp"
 
+#include <algorithm>
+
 namespace Vesk
 {
 
 PropertyVariables::PropertyVariables(std::initializer_list<std::pair<int, const PropertyParent*>> prototypes)
 {
+    properties_.reserve(prototypes.size());
     for (const auto& [key, prototype] : prototypes)
     {
-        if (prototype && !properties_.count(key))
-            properties_.emplace(key, prototype->Clone());
+        auto at = std::lower_bound(properties_.begin(), properties_.end(), key,
+                                   [](const auto& entry, int k) { return entry.first < k; });
+        if (prototype && (at == properties_.end() || at->first != key))
+            properties_.insert(at, {key, prototype->Clone()});
     }
 }
 
 PropertyVariables::PropertyVariables(const PropertyVariables& other)
 {
+    properties_.reserve(other.properties_.size());
     for (const auto& [key, property] : other.properties_)
-        properties_.emplace(key, property->Clone());
+        properties_.emplace_back(key, property->Clone());
+}
+
+PropertyParent* PropertyVariables::Find(int key) const
+{
+    auto at = std::lower_bound(properties_.begin(), properties_.end(), key,
+                               [](const auto& entry, int k) { return entry.first < k; });
+    return at != properties_.end() && at->first == key ? at->second : nullptr;
 }
 
 PropertyVariables::PropertyVariables(const PropertyVariables& prototype, const nlohmann::json& object)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <initializer_list>
-#include <map>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,19 +49,26 @@ public:
     // the wrong kind traces "Bad dynamic cast from Property Parent." (level 1) and answers null.
     template <class P> P* Get(int key) const
     {
-        PropertyParent* property = CheckedAt(properties_, key);
+        PropertyParent* property = Find(key);
+        if (!property)
+            throw std::out_of_range(InvalidKeyMessage);
         auto* typed = dynamic_cast<P*>(property);
         if (!typed)
             Trace("Bad dynamic cast from Property Parent.", 1);
         return typed;
     }
 
-    const std::map<int, PropertyParent*>& Properties() const { return properties_; }
+    // The property under key, or null.
+    PropertyParent* Find(int key) const;
+    // The properties in ascending key order.
+    const std::vector<std::pair<int, PropertyParent*>>& Properties() const { return properties_; }
 
 private:
     void DeleteAll();
 
-    std::map<int, PropertyParent*> properties_;
+    // Sorted by key: sets are small and copied often (every object built from an archetype copies
+    // several), so one flat array beats a tree of nodes.
+    std::vector<std::pair<int, PropertyParent*>> properties_;
 };
 
 } // namespace Vesk

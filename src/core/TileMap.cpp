@@ -34,6 +34,27 @@ const Hash_String& TileMapName()
 
 SpriteSheet* FirstSheet(const GameObject& object) { return object.GetComponent<SpriteSheet>(); }
 
+// The largest grid a fold writes.
+constexpr long long MaxFoldedCells = 1 << 22;
+
+// Stores a folded grid in the record: start cell, columns and the cells row by row (0 where empty).
+void Refill(TileMapRecord& record, int minColumn, int maxColumn, int minRow, int maxRow,
+            const std::map<std::pair<int, int>, int>& cells)
+{
+    record.Columns() = maxColumn - minColumn + 1;
+    record.Column() = minColumn;
+    record.Row() = minRow;
+    record.tiles.clear();
+    for (int row = minRow; row <= maxRow; ++row)
+    {
+        for (int column = minColumn; column <= maxColumn; ++column)
+        {
+            auto cell = cells.find({row, column});
+            record.tiles.push_back(cell == cells.end() ? 0 : cell->second);
+        }
+    }
+}
+
 } // namespace
 
 const std::string* TileMapRecord::PropertyNames(int key)
@@ -53,8 +74,11 @@ std::string TileName(const std::string& archetypeName, int column, int row)
 TileCell CellOf(float x, float y, float width, float height)
 {
     auto index = [](float u) {
-        const int whole = static_cast<int>(std::trunc(u));
-        return u >= 0.0f ? whole + 1 : whole;
+        // Saturating: a zero cell size or a far position must not make an undefined conversion.
+        if (std::isnan(u))
+            return 0;
+        const double whole = std::trunc(static_cast<double>(u)) + (u >= 0.0f ? 1.0 : 0.0);
+        return static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN / 2), static_cast<double>(INT_MAX / 2)));
     };
     return {index((x - width / 2.0f) / width), index((y - height / 2.0f) / height)};
 }
@@ -105,8 +129,15 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
         const int v = record->tiles[i];
         if (v == 0)
             continue;
-        const int c = record->Column() + static_cast<int>(i % static_cast<std::size_t>(columns));
-        const int r = record->Row() + static_cast<int>(i / static_cast<std::size_t>(columns));
+        const long long cell = static_cast<long long>(record->Column()) + static_cast<long long>(i % columns);
+        const long long rowCell = static_cast<long long>(record->Row()) + static_cast<long long>(i / columns);
+        if (cell < INT_MIN / 2 || cell > INT_MAX / 2 || rowCell < INT_MIN / 2 || rowCell > INT_MAX / 2)
+        {
+            Trace("Tile map of " + archetype.Name().str() + " reaches beyond the grid; a tile is left out.", 1);
+            continue;
+        }
+        const int c = static_cast<int>(cell);
+        const int r = static_cast<int>(rowCell);
         auto* tile = new GameObject(archetype);
         if (SpriteSheet* sheet = FirstSheet(*tile))
         {
@@ -207,17 +238,19 @@ std::vector<nlohmann::json> FoldTileMaps(SceneBuffer& buffer)
     for (TileMapRecord* record : buffer.tileMaps)
     {
         const Fold& fold = folds.at(record);
-        record->Columns() = fold.maxColumn - fold.minColumn + 1;
-        record->Column() = fold.minColumn;
-        record->Row() = fold.minRow;
-        record->tiles.clear();
-        for (int row = fold.minRow; row <= fold.maxRow; ++row)
+        const long long width = static_cast<long long>(fold.maxColumn) - fold.minColumn + 1;
+        const long long height = static_cast<long long>(fold.maxRow) - fold.minRow + 1;
+        if (width * height > MaxFoldedCells)
         {
-            for (int column = fold.minColumn; column <= fold.maxColumn; ++column)
-            {
-                auto cell = fold.cells.find({row, column});
-                record->tiles.push_back(cell == fold.cells.end() ? 0 : cell->second);
-            }
+            // Tiles spread that far apart would make a grid too large to write: the map keeps its last
+            // saved (or loaded) grid.
+            Trace("Tile map of " + (record->archetype ? record->archetype->Name().str() : std::string()) +
+                      " spans too many cells to fold; its grid is written as it was loaded.",
+                  1);
+        }
+        else
+        {
+            Refill(*record, fold.minColumn, fold.maxColumn, fold.minRow, fold.maxRow, fold.cells);
         }
         nlohmann::json element = record->properties.SerializeAll();
         element["Archetype"] = record->archetype ? record->archetype->Name().str() : std::string();

@@ -7,6 +7,7 @@
 // are OGG Vorbis when sox is installed (and --wav is not given), WAV otherwise. Every run makes the same
 // files: each sound's randomness is seeded from its event path.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,9 @@ bool WriteWav(const fs::path& path, const Signal& s)
     return static_cast<bool>(file);
 }
 
+// Bank numbers as written by hand: 0.7, not 0.699999988.
+double Tidy(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
+
 bool HaveSox() { return std::system("sox --version >/dev/null 2>&1") == 0; }
 
 } // namespace
@@ -115,7 +119,7 @@ int main(int argc, char** argv)
         if (entry.path().extension() == ".ogg" || entry.path().extension() == ".wav")
             fs::remove(entry.path());
 
-    nlohmann::json events = nlohmann::json::array();
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
     std::ofstream guids(build / "GUIDs.txt", std::ios::binary);
     guids << GuidFor("bank:/Master") << " bank:/Master\n";
 
@@ -148,26 +152,26 @@ int main(int argc, char** argv)
             fs::remove(wavPath);
         }
 
-        nlohmann::json event = {{"Path", spec.path},   {"Sound", file},      {"Loop", spec.loop},
-                                {"Gain", spec.gain},   {"FadeOut", spec.fadeOut}};
+        nlohmann::ordered_json event = {{"Path", spec.path},   {"Sound", file},      {"Loop", spec.loop},
+                                {"Gain", Tidy(spec.gain)},   {"FadeOut", Tidy(spec.fadeOut)}};
         if (!spec.parameters.empty())
         {
-            nlohmann::json parameters = nlohmann::json::array();
+            nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
             for (const ParameterSpec& p : spec.parameters)
             {
-                nlohmann::json curve = nlohmann::json::array();
+                nlohmann::ordered_json curve = nlohmann::ordered_json::array();
                 for (auto [x, g] : p.gainCurve)
-                    curve.push_back({x, g});
-                parameters.push_back({{"Name", p.name}, {"Min", p.minimum}, {"Max", p.maximum},
-                                      {"Default", p.defaultValue}, {"Gain", curve}});
+                    curve.push_back({Tidy(x), Tidy(g)});
+                parameters.push_back({{"Name", p.name}, {"Min", Tidy(p.minimum)}, {"Max", Tidy(p.maximum)},
+                                      {"Default", Tidy(p.defaultValue)}, {"Gain", curve}});
             }
             event["Parameters"] = parameters;
         }
         if (spec.is3D)
         {
             event["Is3D"] = true;
-            event["MinDistance"] = spec.minDistance;
-            event["MaxDistance"] = spec.maxDistance;
+            event["MinDistance"] = Tidy(spec.minDistance);
+            event["MaxDistance"] = Tidy(spec.maxDistance);
         }
         events.push_back(event);
         guids << GuidFor(spec.path) << " " << spec.path << "\n";
@@ -175,7 +179,7 @@ int main(int argc, char** argv)
     }
 
     // While the danger builds, the exploring music and the cave step back for the drums and whispers.
-    nlohmann::json snapshots = nlohmann::json::array();
+    nlohmann::ordered_json snapshots = nlohmann::ordered_json::array();
     snapshots.push_back({{"Path", "snapshot:/StateFlow"},
                          {"FadeOut", 1.0},
                          {"Gains",
@@ -183,7 +187,7 @@ int main(int argc, char** argv)
                            {{"Prefix", "event:/Soundscapes/Cave_sounds"}, {"Gain", 0.6}}}}});
     guids << GuidFor("snapshot:/StateFlow") << " snapshot:/StateFlow\n";
 
-    const nlohmann::json bank = {
+    const nlohmann::ordered_json bank = {
         {"Format", "EmberlowBank"}, {"Version", 1}, {"Events", events}, {"Snapshots", snapshots}};
     const std::string text = bank.dump(2) + "\n";
     Vesk::SoundLayer::BankDefinition check;

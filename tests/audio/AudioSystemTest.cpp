@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -553,6 +554,28 @@ TEST_F(AudioSystemTest, AMissingGuidListFailsTheStartWithOneLineAndATrace)
     EXPECT_EQ(executed, 0); // it never listened
     audio->Shutdown();
     EXPECT_EQ(audio->Impl(), nullptr);
+}
+
+TEST_F(AudioSystemTest, FallsBackToTheSilentOutputWhenNoDeviceOpensAndKeepsTime)
+{
+    // No OpenAL back-end of that name exists, so no device opens, as on a machine without a sound card.
+    // (OpenAL Soft reads this once per process; nothing in this program opens a device before.)
+    ::setenv("ALSOFT_DRIVERS", "emberlow-no-device", 1);
+    ::setenv("ALSOFT_CONF", "/dev/null", 1);
+    WriteGuids(FixtureGuids);
+    audio = std::make_unique<AudioSystem>(AudioSystem::Settings{root.Path(), false});
+    ::testing::internal::CaptureStdout();
+    audio->Init();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    Deliver();
+    bool silent = false;
+    ASSERT_EQ(Impl().core->IsSilentOutput(&silent), Result::Ok);
+    EXPECT_TRUE(silent);
+    SendAudio(0, Blip);
+    Run(0.2);
+    EXPECT_EQ(Ask(2, Blip), 1);
+    Run(0.2);
+    EXPECT_EQ(Ask(2, Blip), 0);
 }
 
 TEST_F(AudioSystemTest, AfterShutdownNothingIsExecuted)

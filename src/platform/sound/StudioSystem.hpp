@@ -9,8 +9,9 @@
 #include "platform/sound/SoundTypes.hpp"
 
 // The audio layer: banks of events and snapshots over an output device (OpenAL Soft, or a silent one).
+// The bank format is described in BankFile.hpp, the result codes in SoundResult.hpp.
 //
-// Every operation answers a Result code (SoundResult.hpp). All of it is for the main thread only; the
+// Every operation answers a Result code. All of it is for the main thread only; the
 // handles it gives out (banks, event descriptions, instances, sounds, channels) are plain pointers owned
 // by the layer, valid until what they belong to is unloaded or released.
 //

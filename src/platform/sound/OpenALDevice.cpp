@@ -1,0 +1,171 @@
+#include "platform/sound/OpenALDevice.hpp"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+namespace Vesk::SoundLayer
+{
+
+std::unique_ptr<OpenALDevice> OpenALDevice::Open(int sampleRate)
+{
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device == nullptr)
+        return nullptr;
+    ALCint attributes[] = {ALC_FREQUENCY, sampleRate, 0, 0};
+    ALCcontext* context = alcCreateContext(device, sampleRate > 0 ? attributes : nullptr);
+    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE)
+    {
+        if (context != nullptr)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    // The layer applies distance itself; OpenAL only places the sound.
+    alDistanceModel(AL_NONE);
+    alGetError();
+    return std::unique_ptr<OpenALDevice>(new OpenALDevice(device, context));
+}
+
+OpenALDevice::~OpenALDevice()
+{
+    for (unsigned source : idleSources_)
+        alDeleteSources(1, &source);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+int OpenALDevice::CreateBuffer(const SampleData& data)
+{
+    if (data.samples.empty() || (data.channels != 1 && data.channels != 2))
+        return 0;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    alBufferData(buffer, data.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, data.samples.data(),
+                 static_cast<ALsizei>(data.samples.size() * sizeof(data.samples[0])), data.sampleRate);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    return static_cast<int>(buffer);
+}
+
+void OpenALDevice::DestroyBuffer(int buffer)
+{
+    if (buffer <= 0)
+        return;
+    ALuint id = static_cast<ALuint>(buffer);
+    alDeleteBuffers(1, &id);
+}
+
+int OpenALDevice::AcquireVoice(int buffer, bool loop)
+{
+    if (buffer <= 0)
+        return 0;
+    alGetError();
+    ALuint source = 0;
+    if (!idleSources_.empty())
+    {
+        source = idleSources_.back();
+        idleSources_.pop_back();
+    }
+    else
+    {
+        alGenSources(1, &source);
+        if (alGetError() != AL_NO_ERROR)
+            return 0;
+    }
+    alSourcei(source, AL_BUFFER, buffer);
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, 0.0f);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        alSourcei(source, AL_BUFFER, 0);
+        idleSources_.push_back(source);
+        return 0;
+    }
+    return static_cast<int>(source);
+}
+
+void OpenALDevice::ReleaseVoice(int voice)
+{
+    if (voice <= 0)
+        return;
+    ALuint source = static_cast<ALuint>(voice);
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alGetError();
+    idleSources_.push_back(source);
+}
+
+void OpenALDevice::SetVoice(int voice, float gain, bool positional, const Vector3& position)
+{
+    if (voice <= 0)
+        return;
+    ALuint source = static_cast<ALuint>(voice);
+    alSourcef(source, AL_GAIN, gain);
+    if (positional)
+    {
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSource3f(source, AL_POSITION, position.x, position.y, position.z);
+    }
+    else
+    {
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+    alGetError();
+}
+
+void OpenALDevice::StartVoice(int voice)
+{
+    if (voice <= 0)
+        return;
+    ALuint source = static_cast<ALuint>(voice);
+    alSourceRewind(source);
+    alSourcePlay(source);
+    alGetError();
+}
+
+void OpenALDevice::PauseVoice(int voice, bool paused)
+{
+    if (voice <= 0)
+        return;
+    ALuint source = static_cast<ALuint>(voice);
+    if (paused)
+        alSourcePause(source);
+    else
+    {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED)
+            alSourcePlay(source);
+    }
+    alGetError();
+}
+
+bool OpenALDevice::VoiceEnded(int voice)
+{
+    if (voice <= 0)
+        return false;
+    ALint state = AL_PLAYING;
+    alGetSourcei(static_cast<ALuint>(voice), AL_SOURCE_STATE, &state);
+    alGetError();
+    return state == AL_STOPPED;
+}
+
+void OpenALDevice::SetListener(const Attributes3D& listener)
+{
+    alListener3f(AL_POSITION, listener.position.x, listener.position.y, listener.position.z);
+    alListener3f(AL_VELOCITY, listener.velocity.x, listener.velocity.y, listener.velocity.z);
+    const ALfloat orientation[6] = {listener.forward.x, listener.forward.y, listener.forward.z,
+                                    listener.up.x,      listener.up.y,      listener.up.z};
+    alListenerfv(AL_ORIENTATION, orientation);
+    alGetError();
+}
+
+} // namespace Vesk::SoundLayer

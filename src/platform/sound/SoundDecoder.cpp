@@ -1,0 +1,201 @@
+#include "platform/sound/SoundDecoder.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "platform/sound/SoundResult.hpp"
+
+namespace Vesk::SoundLayer
+{
+namespace
+{
+
+constexpr int MaxSampleRate = 384000;
+
+std::uint32_t ReadU32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t ReadU16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::int16_t FloatToS16(float v)
+{
+    if (!(v == v))
+        return 0;
+    if (v > 1.0f)
+        v = 1.0f;
+    if (v < -1.0f)
+        v = -1.0f;
+    return static_cast<std::int16_t>(v * 32767.0f);
+}
+
+int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out)
+{
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return Result::SoundInvalid;
+
+    bool haveFormat = false;
+    unsigned format = 0, channels = 0, bits = 0, blockAlign = 0;
+    std::uint32_t rate = 0;
+    const unsigned char* samples = nullptr;
+    std::size_t sampleBytes = 0;
+
+    std::size_t at = 12;
+    while (at + 8 <= size)
+    {
+        const unsigned char* chunk = data + at;
+        const std::uint32_t chunkSize = ReadU32(chunk + 4);
+        const std::size_t bodyAt = at + 8;
+        // A data chunk cut short (a file truncated while written) still holds what is there.
+        const std::size_t available = size - bodyAt;
+        const std::size_t body = chunkSize < available ? chunkSize : available;
+        if (std::memcmp(chunk, "fmt ", 4) == 0)
+        {
+            if (body < 16)
+                return Result::SoundInvalid;
+            const unsigned char* f = data + bodyAt;
+            format = ReadU16(f);
+            channels = ReadU16(f + 2);
+            rate = ReadU32(f + 4);
+            blockAlign = ReadU16(f + 12);
+            bits = ReadU16(f + 14);
+            if (format == 0xFFFE)
+            {
+                // Extensible: the real format is the first two bytes of the sub-format GUID.
+                if (body < 40)
+                    return Result::SoundInvalid;
+                format = ReadU16(f + 24);
+            }
+            haveFormat = true;
+        }
+        else if (std::memcmp(chunk, "data", 4) == 0 && samples == nullptr)
+        {
+            samples = data + bodyAt;
+            sampleBytes = body;
+        }
+        // Chunks are padded to an even size.
+        const std::size_t advance = 8 + static_cast<std::size_t>(chunkSize) + (chunkSize & 1u);
+        if (advance > size - at)
+            break;
+        at += advance;
+    }
+
+    if (!haveFormat || samples == nullptr)
+        return Result::SoundInvalid;
+    if (channels < 1 || channels > 2 || rate < 1 || rate > static_cast<std::uint32_t>(MaxSampleRate))
+        return Result::SoundInvalid;
+    const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool ieee = format == 3 && bits == 32;
+    if (!pcm && !ieee)
+        return Result::SoundInvalid;
+    const unsigned bytesPerSample = bits / 8;
+    if (blockAlign != bytesPerSample * channels)
+        return Result::SoundInvalid;
+
+    const std::size_t count = (sampleBytes / blockAlign) * channels;
+    out.samples.resize(count);
+    const unsigned char* p = samples;
+    for (std::size_t i = 0; i < count; ++i, p += bytesPerSample)
+    {
+        std::int16_t v = 0;
+        if (ieee)
+        {
+            float f;
+            std::uint32_t u = ReadU32(p);
+            std::memcpy(&f, &u, sizeof f);
+            v = FloatToS16(f);
+        }
+        else if (bits == 8)
+            v = static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);
+        else if (bits == 16)
+            v = static_cast<std::int16_t>(ReadU16(p));
+        else if (bits == 24)
+            v = static_cast<std::int16_t>(p[1] | (p[2] << 8));
+        else
+            v = static_cast<std::int16_t>(p[2] | (p[3] << 8));
+        out.samples[i] = v;
+    }
+    out.sampleRate = static_cast<int>(rate);
+    out.channels = static_cast<int>(channels);
+    return Result::Ok;
+}
+
+int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out)
+{
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Result::SoundInvalid;
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
+    if (vorbis == nullptr)
+        return Result::SoundInvalid;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1 ||
+        info.sample_rate > static_cast<unsigned>(MaxSampleRate))
+    {
+        stb_vorbis_close(vorbis);
+        return Result::SoundInvalid;
+    }
+    const int channels = info.channels;
+    std::vector<std::int16_t> samples;
+    short buffer[4096];
+    for (;;)
+    {
+        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, channels, buffer, 4096);
+        if (frames <= 0)
+            break;
+        samples.insert(samples.end(), buffer, buffer + static_cast<std::size_t>(frames) * channels);
+    }
+    stb_vorbis_close(vorbis);
+    if (samples.empty())
+        return Result::SoundInvalid;
+    out.samples = std::move(samples);
+    out.sampleRate = static_cast<int>(info.sample_rate);
+    out.channels = channels;
+    return Result::Ok;
+}
+
+} // namespace
+
+int SoundDecoder::DecodeMemory(const unsigned char* data, std::size_t size, SampleData& out)
+{
+    out = SampleData{};
+    if (data == nullptr || size < 4)
+        return Result::SoundInvalid;
+    int result = Result::SoundInvalid;
+    if (std::memcmp(data, "RIFF", 4) == 0)
+        result = DecodeWav(data, size, out);
+    else if (std::memcmp(data, "OggS", 4) == 0)
+        result = DecodeOgg(data, size, out);
+    if (result != Result::Ok)
+        out = SampleData{};
+    return result;
+}
+
+int SoundDecoder::DecodeFile(const std::string& path, SampleData& out)
+{
+    out = SampleData{};
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return Result::FileNotFound;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return Result::FileNotFound;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return Result::FileNotFound;
+    return DecodeMemory(bytes.data(), bytes.size(), out);
+}
+
+} // namespace Vesk::SoundLayer

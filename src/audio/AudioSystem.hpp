@@ -60,6 +60,7 @@ public:
 
     // Whether Init could not read the GUID list.
     bool Failed() const { return failed_; }
+    bool StartupFailed() const override { return failed_; }
 
     // The audio message listener (owner: the AudioSystem): executes commands 0 to 19 once each, ignores
     // other messages and command numbers.

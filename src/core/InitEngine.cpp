@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "core/MainLoop.hpp"
 #include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
@@ -28,7 +29,7 @@ WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
     return {static_cast<int>(height * SixteenByNine), static_cast<int>(height), height};
 }
 
-void InitEngine()
+bool InitEngine()
 {
     Engine& engine = EngineRecord();
     engine.listeners.Clear();
@@ -56,10 +57,21 @@ void InitEngine()
     if (WindowHandle)
         glfwSetWindowSize(WindowHandle, area.width, area.height);
 
-    for (System* system : engine.systems)
-        system->Init();
+    for (std::size_t place = 0; place < engine.systems.size(); ++place)
+    {
+        engine.systems[place]->Init();
+        if (engine.systems[place]->StartupFailed())
+        {
+            for (std::size_t later = engine.systems.size(); later-- > place + 1;)
+                delete engine.systems[later];
+            engine.systems.resize(place + 1);
+            ShutdownEngine();
+            return false;
+        }
+    }
 
     // The camera manager gets area.viewHeight and the 16:9 aspect here once the graphics system exists.
+    return true;
 }
 
 } // namespace Vesk

@@ -19,7 +19,9 @@ WindowArea LargestSixteenByNine(int modeWidth, int modeHeight);
 // Builds the engine: sets the engine pointer and the run's flags, hides the system cursor, registers the
 // engine's own listeners, creates the eleven systems in place order (the window system opens the window
 // and may end the process with code 1), gives the window the largest 16:9 size of the monitor's mode and
-// the title "Emberlow", then initialises every system in place order. Main thread only.
-void InitEngine();
+// the title "Emberlow", then initialises every system in place order. When a system reports a start-up
+// failure, the systems initialised so far are shut down in reverse order, every system is deleted and the
+// answer is false (the program then ends with exit code 1). Main thread only.
+bool InitEngine();
 
 } // namespace Vesk

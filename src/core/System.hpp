@@ -21,6 +21,9 @@ public:
     virtual void Shutdown() = 0;
     // A hook no part of the engine calls.
     virtual void OnLevelChange() {}
+    // Whether Init met a failure the program cannot run with (it has reported it); start-up then shuts
+    // down the systems initialised so far and the program ends with exit code 1.
+    virtual bool StartupFailed() const { return false; }
     // Withdraws every registration the system made.
     virtual ~System() { listeners.Clear(); }
 

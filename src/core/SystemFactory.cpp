@@ -1,5 +1,6 @@
 #include "core/SystemFactory.hpp"
 
+#include "audio/AudioSystem.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
 #include "core/InputSystem.hpp"
@@ -39,7 +40,7 @@ System* CreateSystem(int place)
     case SystemPlace::Interpolation:
         return new Interpolate::InterpolationSystem;
     case SystemPlace::Audio:
-        return new PlaceholderSystem("AudioSystem");
+        return new AudioSystem;
     case SystemPlace::Editor:
         return new SystemEditor;
     case SystemPlace::UI:

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+
+#include "audio/AudioSystem.hpp"
 #include <vector>
 
 #include <GL/glew.h>
@@ -80,14 +82,14 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
     const std::vector<std::pair<int, std::string>> standIns{
         {SystemPlace::Graphics, "GraphicsSystem"},
         {SystemPlace::Physics, "PhysicsSystem"},
-        {SystemPlace::GameLogic, "GameLogicSystem"},
-        {SystemPlace::Audio, "AudioSystem"}};
+        {SystemPlace::GameLogic, "GameLogicSystem"}};
     for (const auto& [place, name] : standIns)
     {
         auto* standIn = dynamic_cast<PlaceholderSystem*>(engine->At(place));
         ASSERT_NE(standIn, nullptr) << place;
         EXPECT_EQ(standIn->StandsFor(), name);
     }
+    EXPECT_NE(dynamic_cast<AudioSystem*>(engine->At(SystemPlace::Audio)), nullptr);
     for (System* system : engine->systems)
         EXPECT_EQ(system->engine, engine);
     EXPECT_EQ(CurrentSceneName(), "");
@@ -355,9 +357,11 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
                                           ("emberlow-ini-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
+    // The game needs its asset pack (the audio system refuses to start without it).
+    std::filesystem::create_directory_symlink(home / "Kolt_Assets", scratch / "Kolt_Assets");
     std::filesystem::current_path(scratch);
 
-    InitEngine();
+    ASSERT_TRUE(InitEngine());
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
     for (int i = 0; i < 3; ++i)
         RunFrame(static_cast<float>(FramePeriod));
@@ -365,7 +369,10 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
 
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
     EXPECT_EQ(WindowHandle, nullptr);
-    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"Kolt_Assets"});
     std::filesystem::current_path(home);
     std::filesystem::remove_all(scratch);
 }
@@ -382,3 +389,32 @@ TEST(EngineStartDeathTest, WithoutADisplayStartUpEndsWithCodeOne)
 }
 
 } // namespace
+
+namespace Vesk
+{
+namespace
+{
+
+TEST(EngineStartGlTest, WithoutTheAudioGuidListStartUpShutsDownCleanlyAndFails)
+{
+    if (!Vesk::Test::HaveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("emberlow-noaudio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    ::testing::internal::CaptureStderr();
+    const bool started = InitEngine();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(scratch);
+
+    EXPECT_FALSE(started);
+    EXPECT_NE(errors.find("The GUID couldn't be opened!"), std::string::npos);
+    EXPECT_TRUE(EngineInstance()->systems.empty()); // every system shut down and deleted
+    EXPECT_EQ(WindowHandle, nullptr);               // the window system shut down last
+}
+
+} // namespace
+} // namespace Vesk

@@ -113,7 +113,7 @@ void EngineFixture::SetUp()
 {
     if (!HaveDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    InitEngine();
+    ASSERT_TRUE(InitEngine());
     engineBuilt = true;
 }
 

@@ -20,10 +20,14 @@ struct BusQueues
     std::vector<std::pair<int, MessageData*>> posted;
     std::vector<Listener*> pendingObject;
     std::vector<Listener*> pendingEngine;
+    // Object registrations made by a level-loading task, held until the task has been collected.
+    std::vector<Listener*> heldObject;
     // Objects to delete once the next bus update has delivered everything queued before it.
     std::vector<std::pair<void*, void (*)(void*)>> retired;
 
     static BusQueues& Get();
+    // Whether object registrations made on this thread are held (set for the run of a loading task).
+    static bool& HoldOnThisThread();
 };
 
 } // namespace Vesk

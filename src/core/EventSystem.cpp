@@ -27,6 +27,22 @@ BusQueues& BusQueues::Get()
     return *queues;
 }
 
+bool& BusQueues::HoldOnThisThread()
+{
+    thread_local bool hold = false;
+    return hold;
+}
+
+void EventSystem::HoldObjectListenersOnThisThread(bool hold) { BusQueues::HoldOnThisThread() = hold; }
+
+void EventSystem::ReleaseHeldObjectListeners()
+{
+    BusQueues& queues = BusQueues::Get();
+    std::lock_guard<std::mutex> guard(queues.lock);
+    queues.pendingObject.insert(queues.pendingObject.end(), queues.heldObject.begin(), queues.heldObject.end());
+    queues.heldObject.clear();
+}
+
 std::recursive_mutex& EventSystem::DeliveryLock()
 {
     static std::recursive_mutex* lock = new std::recursive_mutex;
@@ -206,6 +222,8 @@ void EventSystem::Shutdown()
             std::lock_guard<std::mutex> queueGuard(queues.lock);
             pendingObject.swap(queues.pendingObject);
             pendingEngine.swap(queues.pendingEngine);
+            pendingObject.insert(pendingObject.end(), queues.heldObject.begin(), queues.heldObject.end());
+            queues.heldObject.clear();
         }
         for (Listener* listener : pendingObject)
             delete listener;

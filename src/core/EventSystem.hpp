@@ -45,6 +45,10 @@ public:
     static void DiscardPosted();
     // Deletes every pending object registration; registered object listeners stay.
     static void DiscardPendingObjectListeners();
+    // While set on a thread (a level-loading task), the object registrations it makes are held back: they
+    // become pending only at ReleaseHeldObjectListeners, once the main thread owns the task's objects.
+    static void HoldObjectListenersOnThisThread(bool hold);
+    static void ReleaseHeldObjectListeners();
 
     // Deletes the object (with the deleter) at the end of the next bus update, after every message queued
     // before that update has been delivered: for things taken out of use while messages may still name them.

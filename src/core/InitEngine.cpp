@@ -3,6 +3,8 @@
 #include <GLFW/glfw3.h>
 
 #include "core/MainLoop.hpp"
+#include "core/MessageData.hpp"
+#include "core/PauseKey.hpp"
 #include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
@@ -29,8 +31,10 @@ WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
     return {static_cast<int>(height * SixteenByNine), static_cast<int>(height), height};
 }
 
-bool InitEngine()
+bool InitEngine(System* (*factory)(int place))
 {
+    if (!factory)
+        factory = &CreateSystem;
     Engine& engine = EngineRecord();
     engine.listeners.Clear();
     engine.systems.clear();
@@ -40,12 +44,13 @@ bool InitEngine()
     Paused = false;
 
     Platform::HideSystemCursor();
-    // The engine's own listeners (the Escape pause key, on MessageType::Input) are registered here, on
-    // engine.listeners, before the systems exist; they hear their first message at the first bus update.
+    // The engine's own listeners hear their first message at the first bus update.
+    engine.listeners.Listen(MessageType::Input, &OnPauseKey);
+    engine.listeners.Listen(MessageType::Pause, &OnPauseState);
 
     for (int place = 0; place < SystemPlace::Count; ++place)
     {
-        System* system = CreateSystem(place);
+        System* system = factory(place);
         system->engine = &engine;
         engine.systems.push_back(system);
     }

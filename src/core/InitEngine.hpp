@@ -3,6 +3,8 @@
 namespace Vesk
 {
 
+class System;
+
 // The largest 16:9 area of a monitor mode: the window's size and the camera's view height (the
 // unrounded height).
 struct WindowArea
@@ -22,6 +24,7 @@ WindowArea LargestSixteenByNine(int modeWidth, int modeHeight);
 // the title "Emberlow", then initialises every system in place order. When a system reports a start-up
 // failure, the systems initialised so far are shut down in reverse order, every system is deleted and the
 // answer is false (the program then ends with exit code 1). Main thread only.
-bool InitEngine();
+// The systems come from the factory (by place); the game's own factory is CreateSystem.
+bool InitEngine(System* (*factory)(int place) = nullptr);
 
 } // namespace Vesk

@@ -19,7 +19,12 @@ void ListenerList::Register(int type, ListenerCallback callback, bool object)
     auto* listener = new Listener{owner_, callback, type, std::move(state)};
     BusQueues& queues = BusQueues::Get();
     std::lock_guard<std::mutex> guard(queues.lock);
-    (object ? queues.pendingObject : queues.pendingEngine).push_back(listener);
+    if (!object)
+        queues.pendingEngine.push_back(listener);
+    else if (BusQueues::HoldOnThisThread())
+        queues.heldObject.push_back(listener);
+    else
+        queues.pendingObject.push_back(listener);
 }
 
 void ListenerList::Clear()

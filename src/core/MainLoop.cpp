@@ -1,5 +1,7 @@
 #include "core/MainLoop.hpp"
 
+#include "core/SerialSystem.hpp"
+
 #include <cstdint>
 #include <iostream>
 
@@ -98,6 +100,9 @@ void ShutdownEngine()
     Engine* engine = EngineInstance();
     if (!engine)
         return;
+    // A running load or save finishes before any system goes away.
+    if (SerialSystem* serial = SerialSystem::Instance())
+        serial->WaitForTasks();
     for (auto it = engine->systems.rbegin(); it != engine->systems.rend(); ++it)
     {
         if (System* system = *it)

@@ -1,10 +1,12 @@
 #include "core/SerialSystem.hpp"
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <system_error>
 
 #include "behaviours/RespawnBehavior.hpp"
+#include "core/EventSystem.hpp"
 #include "core/FileUtilities.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
@@ -51,6 +53,122 @@ bool IsPlainName(const std::string& name)
 SerialSystem::SerialSystem(SceneBuffers& buffers, std::string dataFolder)
     : buffers_(buffers), dataFolder_(std::move(dataFolder))
 {
+}
+
+SerialSystem::~SerialSystem()
+{
+    WaitForTasks();
+    if (Instance() == this)
+        Instance() = nullptr;
+}
+
+SerialSystem*& SerialSystem::Instance()
+{
+    static SerialSystem* instance = nullptr;
+    return instance;
+}
+
+void SerialSystem::LoadLevel(const FilePair& files, bool withArchetypes, bool asynchronous)
+{
+    WaitForTasks(); // never swap buffers under a running task
+    levelFile = files.level;
+    archetypeFile = files.archetypes;
+    buffers_.Swap();
+    if (asynchronous)
+    {
+        Back().Clear();
+        loadFuture_ = std::async(std::launch::async, [this, files, withArchetypes] { RunLoad(files, withArchetypes); });
+        return;
+    }
+    try
+    {
+        if (withArchetypes)
+            LoadBoth(files);
+        else
+            LoadLevelOnly(files);
+    }
+    catch (const std::exception&)
+    {
+        std::cout << "CheckThreads: Loading thread threw an error!" << std::endl;
+        Trace("CheckThreads: Loading thread threw an error!", 1);
+    }
+}
+
+void SerialSystem::RunLoad(const FilePair& files, bool withArchetypes)
+{
+    EventSystem::HoldObjectListenersOnThisThread(true);
+    struct Release
+    {
+        ~Release() { EventSystem::HoldObjectListenersOnThisThread(false); }
+    } release;
+    if (withArchetypes)
+        LoadBoth(files);
+    else
+        LoadLevelOnly(files);
+}
+
+void SerialSystem::LoadBoth(const FilePair& files)
+{
+    Back().ClearArchetypes();
+    LoadFile(files.archetypes, Archetypes);
+    LoadFile(files.level, Level);
+}
+
+void SerialSystem::LoadLevelOnly(const FilePair& files) { LoadFile(files.level, Level); }
+
+void SerialSystem::CheckThreads()
+{
+    if (loadFuture_.valid() && loadFuture_.wait_for(pollWait) == std::future_status::ready)
+    {
+        try
+        {
+            loadFuture_.get();
+        }
+        catch (const std::exception&)
+        {
+            std::cout << "CheckThreads: Loading thread threw an error!" << std::endl;
+            Trace("CheckThreads: Loading thread threw an error!", 1);
+        }
+        // The object registrations the task made may take effect now that its objects are ours.
+        EventSystem::ReleaseHeldObjectListeners();
+        Back().Activate();
+        buffers_.Swap();
+        (new SceneMessageData(Hash_String("LOADING_END")))->Send();
+    }
+    if (saveFuture_.valid() && saveFuture_.wait_for(pollWait) == std::future_status::ready)
+        saveFuture_.get();
+}
+
+void SerialSystem::SaveLevel()
+{
+    if (LoadPending())
+    {
+        Trace("Serializer: a save was refused while a level is loading.", 1);
+        return;
+    }
+    if (saveFuture_.valid())
+        saveFuture_.wait();
+    json level = BuildLevelJson();
+    json archetypes = BuildArchetypesJson();
+    const FilePair files{levelFile, archetypeFile};
+    saveFuture_ = std::async(std::launch::async, [this, files, level = std::move(level),
+                                                  archetypes = std::move(archetypes)] {
+        SaveBoth(files, level, archetypes);
+    });
+}
+
+void SerialSystem::SaveBoth(const FilePair& files, const json& level, const json& archetypes)
+{
+    SaveFile(files.level, level);
+    SaveFile(files.archetypes, archetypes);
+}
+
+void SerialSystem::WaitForTasks()
+{
+    if (loadFuture_.valid())
+        loadFuture_.wait();
+    if (saveFuture_.valid())
+        saveFuture_.wait();
 }
 
 SceneBuffer& SerialSystem::Back() { return buffers_.Back(); }

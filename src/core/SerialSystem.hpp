@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +27,44 @@ public:
     static constexpr const char* DataFolder = "./Kolt_Assets/Data_Assets/";
 
     explicit SerialSystem(SceneBuffers& buffers, std::string dataFolder = DataFolder);
+    // Waits for a running load or save.
+    ~SerialSystem();
+
+    // The serial system of the running game (set by the game logic system), or null.
+    static SerialSystem*& Instance();
+
+    // A scene's files.
+    struct FilePair
+    {
+        Hash_String level;
+        Hash_String archetypes;
+    };
+
+    // Makes the pair the current files, swaps the buffers (the shown one becomes the back buffer and
+    // receives the scene) and loads the pair into the new back buffer: on a task when asynchronous (the
+    // back buffer's objects are cleared first), else at once. With archetypes the back buffer's archetypes
+    // are replaced; without, the level is rebuilt from the ones it holds. Must not be called while a load
+    // is pending (the scene flow keeps requests until the load is collected).
+    void LoadLevel(const FilePair& files, bool withArchetypes, bool asynchronous);
+    // The bodies of a load: archetypes then level, or the level only.
+    void LoadBoth(const FilePair& files);
+    void LoadLevelOnly(const FilePair& files);
+    // The per-frame poll: waits up to the poll wait for a running load; once it has finished, activates
+    // the loaded buffer, swaps it to the front and sends "LOADING_END". A load that threw is reported
+    // ("CheckThreads: Loading thread threw an error!" on stdout and as a level-1 trace) and what it built
+    // is shown all the same. Also collects a finished save.
+    void CheckThreads();
+    // Whether a load has been started and not yet collected.
+    bool LoadPending() const { return loadFuture_.valid(); }
+    // Builds the shown scene's documents and writes them on a task. Refused (level-1 trace) while a load is
+    // pending: the current files are then those of the scene being loaded.
+    void SaveLevel();
+    // The body of the saving task.
+    void SaveBoth(const FilePair& files, const nlohmann::json& level, const nlohmann::json& archetypes);
+    // Waits for a running load and save (at shutdown, before any system goes away).
+    void WaitForTasks();
+
+    std::chrono::milliseconds pollWait{10};
 
     enum FileMode
     {
@@ -64,8 +104,13 @@ public:
     Hash_String archetypeFile;
 
 private:
+    // Runs a load body as the loading task: object registrations it makes are held until collected.
+    void RunLoad(const FilePair& files, bool withArchetypes);
+
     SceneBuffers& buffers_;
     std::string dataFolder_;
+    std::future<void> loadFuture_;
+    std::future<void> saveFuture_;
 };
 
 } // namespace Vesk

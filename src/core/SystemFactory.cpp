@@ -3,6 +3,7 @@
 #include "audio/AudioSystem.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
+#include "core/GameLogicSystem.hpp"
 #include "core/InputSystem.hpp"
 #include "core/InterpolationSystem.hpp"
 #include "core/PlaceholderSystem.hpp"
@@ -32,11 +33,13 @@ System* CreateSystem(int place)
     case SystemPlace::Input:
         return new InputSystem;
     case SystemPlace::GameLogic:
-        // The game logic system takes the one gamepad snapshot when it is built and installs the source
-        // of the current scene's name; until it exists there is no scene.
-        Platform::ReadGamepadOnce();
-        SetCurrentSceneNameSource({});
-        return new PlaceholderSystem("GameLogicSystem");
+        // The game logic system takes the one gamepad snapshot when it is built; it is the source of the
+        // current scene's name.
+    {
+        auto* logic = new GameLogicSystem;
+        SetCurrentSceneNameSource([logic] { return logic->Scenes().Current().str(); });
+        return logic;
+    }
     case SystemPlace::Interpolation:
         return new Interpolate::InterpolationSystem;
     case SystemPlace::Audio:

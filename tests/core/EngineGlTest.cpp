@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "audio/AudioSystem.hpp"
+#include "core/GameLogicSystem.hpp"
 #include <vector>
 
 #include <GL/glew.h>
@@ -81,8 +82,7 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
     ASSERT_EQ(engine->systems.size(), 11u);
     const std::vector<std::pair<int, std::string>> standIns{
         {SystemPlace::Graphics, "GraphicsSystem"},
-        {SystemPlace::Physics, "PhysicsSystem"},
-        {SystemPlace::GameLogic, "GameLogicSystem"}};
+        {SystemPlace::Physics, "PhysicsSystem"}};
     for (const auto& [place, name] : standIns)
     {
         auto* standIn = dynamic_cast<PlaceholderSystem*>(engine->At(place));
@@ -90,9 +90,10 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
         EXPECT_EQ(standIn->StandsFor(), name);
     }
     EXPECT_NE(dynamic_cast<AudioSystem*>(engine->At(SystemPlace::Audio)), nullptr);
+    EXPECT_NE(dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)), nullptr);
     for (System* system : engine->systems)
         EXPECT_EQ(system->engine, engine);
-    EXPECT_EQ(CurrentSceneName(), "");
+    EXPECT_EQ(CurrentSceneName(), "None"); // before the first frame enters the splash screen
 }
 
 TEST_F(EngineGlTest, F11SwitchesBetweenFullScreenAndWindowedWithTheViewportOnTheFramebuffer)
@@ -101,8 +102,10 @@ TEST_F(EngineGlTest, F11SwitchesBetweenFullScreenAndWindowedWithTheViewportOnThe
     ListenerList listener(&heights);
     listener.Listen(MessageType::CamOptions, [](MessageData* m, void* owner) {
         auto* options = static_cast<CamOptionsMessageData*>(m);
+        // Scene loads send their camera sections too; the switch sends the height alone.
+        if (options->usePosition || options->useZoom || options->useBorder || options->useSpeed)
+            return;
         EXPECT_TRUE(options->useHeight);
-        EXPECT_FALSE(options->usePosition || options->useZoom || options->useBorder || options->useSpeed);
         static_cast<Heard<float>*>(owner)->values.push_back(options->viewHeight);
     });
     Frame(); // the registration becomes active
@@ -402,7 +405,9 @@ TEST(EngineStartGlTest, WithoutTheAudioGuidListStartUpShutsDownCleanlyAndFails)
     const std::filesystem::path home = std::filesystem::current_path();
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("emberlow-noaudio-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
+    std::filesystem::create_directories(scratch / "Kolt_Assets");
+    // The scenes are there, the audio pack is not.
+    std::filesystem::create_directory_symlink(home / "Kolt_Assets" / "Data_Assets", scratch / "Kolt_Assets" / "Data_Assets");
     std::filesystem::current_path(scratch);
     ::testing::internal::CaptureStderr();
     const bool started = InitEngine();

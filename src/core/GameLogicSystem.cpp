@@ -1,0 +1,79 @@
+#include "core/GameLogicSystem.hpp"
+
+#include <iostream>
+
+#include "core/GameObject.hpp"
+
+namespace Vesk
+{
+
+GameLogicSystem::GameLogicSystem(std::string dataFolder)
+    : sceneManager_(dataFolder), serial_(buffers_, dataFolder), dataFolder_(std::move(dataFolder))
+{
+    SerialSystem::Instance() = &serial_;
+}
+
+GameLogicSystem::~GameLogicSystem()
+{
+    serial_.WaitForTasks();
+    listeners.Clear();
+}
+
+void GameLogicSystem::Init()
+{
+    buffers_.Front().Activate();
+    buffers_.Back().Activate();
+    sceneManager_.Init(&serial_);
+    if (!sceneManager_.sceneList.Contains("Game_SplashScreen"))
+    {
+        std::cerr << "The scene list " << dataFolder_ << "Scenes.json names no \"Game_SplashScreen\" scene: "
+                  << "the game has no first scene to show." << std::endl;
+        failed_ = true;
+        return;
+    }
+    sceneManager_.LoadLoadingScene();
+}
+
+void GameLogicSystem::Update(float dt)
+{
+    if (!firstUpdateDone_)
+    {
+        firstUpdateDone_ = true;
+        buffers_.Back().Activate();
+    }
+    SceneBuffer& front = buffers_.Front();
+    std::vector<GameObject*>& objects = front.objects;
+    for (std::size_t slot = 0; slot < objects.size(); ++slot)
+    {
+        if (objects[slot]->dead)
+        {
+            objects[slot]->Destroy();
+            objects[slot] = objects.back();
+            objects.pop_back();
+            if (slot == objects.size())
+                break;
+        }
+        GameObject* object = objects[slot];
+        const bool pauseTagged = object->Tag() == front.pauseTag;
+        if (front.paused)
+        {
+            if (pauseTagged || object->Tag() == front.pauseOverrideTag)
+                object->Update(dt);
+            object->Draw();
+        }
+        else if (!pauseTagged)
+        {
+            object->Update(dt);
+            object->Draw();
+        }
+    }
+    sceneManager_.Update(dt);
+}
+
+void GameLogicSystem::Shutdown()
+{
+    serial_.WaitForTasks();
+    buffers_.Front().Clear();
+}
+
+} // namespace Vesk

@@ -1,0 +1,102 @@
+#include "core/PauseKey.hpp"
+
+#include "core/GameLogicSystem.hpp"
+#include "core/MessageData.hpp"
+#include "core/System.hpp"
+#include "triggers/GameFunctions.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+constexpr int EscapeKey = 256;
+constexpr int PressAction = 1;
+constexpr int VolumeCommand = 12;
+constexpr int StartCommand = 0;
+
+struct VolumeState
+{
+    float lastSent = 1.0f;
+    bool lastPaused = false;
+};
+
+VolumeState& Volume()
+{
+    static VolumeState state;
+    return state;
+}
+
+float VolumeFor(bool paused) { return Muted ? 0.0f : (paused ? 0.3f : 1.0f); }
+
+// Sends the volume for the pause state unless it is the one last sent.
+void FollowPause(bool paused)
+{
+    VolumeState& state = Volume();
+    state.lastPaused = paused;
+    const float volume = VolumeFor(paused);
+    if (volume == state.lastSent)
+        return;
+    state.lastSent = volume;
+    SendAudio(VolumeCommand, "", volume);
+}
+
+bool InALevel()
+{
+    Engine* engine = EngineInstance();
+    auto* logic = engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
+    if (!logic)
+        return false;
+    static const Hash_String levels[] = {"Game_LevelOne", "Game_LevelTwo", "Game_LevelThree"};
+    const Hash_String& scene = logic->Scenes().Current();
+    for (const Hash_String& level : levels)
+    {
+        if (scene == level)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void OnPauseKey(MessageData* message, void*)
+{
+    if (message->type != MessageType::Input)
+        return;
+    auto* input = static_cast<InputMessageData*>(message);
+    if (input->action != PressAction || input->key != EscapeKey || !InALevel())
+        return;
+    if (Paused)
+    {
+        FollowPause(false);
+        SendAudio(StartCommand, "event:/SFX/menu/Pause_menu", -1.0f);
+        GameFunctions::WebAnimation();
+        PauseRequested = false;
+    }
+    else
+    {
+        FollowPause(true);
+        SendAudio(StartCommand, "event:/SFX/menu/Pause_menu", -1.0f);
+        PauseRequested = true;
+    }
+}
+
+void OnPauseState(MessageData* message, void*)
+{
+    if (message->type != MessageType::Pause)
+        return;
+    const bool paused = static_cast<PauseMessageData*>(message)->paused;
+    if (paused != Volume().lastPaused)
+        FollowPause(paused);
+}
+
+void SetMute(bool muted)
+{
+    Muted = muted;
+    VolumeState& state = Volume();
+    state.lastSent = VolumeFor(Paused);
+    state.lastPaused = Paused;
+    SendAudio(VolumeCommand, "", state.lastSent);
+}
+
+} // namespace Vesk

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Vesk
+{
+
+class MessageData;
+
+// Whether the game is muted (the options menu's mute); false at start. Written only by SetMute. Main
+// thread only.
+inline bool Muted = false;
+
+// The Escape pause: an engine listener for key messages. In the three level scenes Escape pauses (volume
+// 0.3) and resumes (volume 1.0) the game and plays the pause menu sound; elsewhere it does nothing.
+void OnPauseKey(MessageData* message, void* owner);
+
+// An engine listener for the frame's pause message: whenever the pause state changes, however it was
+// requested (Escape, the pause menu's buttons, losing the focus), the volume follows it: 0.3 while paused,
+// 1.0 while running, 0 while muted.
+void OnPauseState(MessageData* message, void* owner);
+
+// Stores Muted and sets the volume: 0 when muted, else 0.3 while paused and 1.0 while running.
+void SetMute(bool muted);
+
+} // namespace Vesk

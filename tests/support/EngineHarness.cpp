@@ -1,0 +1,93 @@
+#include "support/EngineHarness.hpp"
+
+#include "audio/AudioSystem.hpp"
+#include "core/EventSystem.hpp"
+#include "core/InitEngine.hpp"
+#include "core/InputSystem.hpp"
+#include "core/InterpolationSystem.hpp"
+#include "core/MainLoop.hpp"
+#include "core/PlaceholderSystem.hpp"
+#include "core/PrototypeRegistry.hpp"
+#include "core/SystemUI.hpp"
+#include "core/TraceSystem.hpp"
+#include "support/ProbeComponent.hpp"
+
+namespace Vesk::Test
+{
+namespace
+{
+
+const RegisterPrototype<Component, ProbeComponent> probePrototype;
+
+std::string& HarnessDataFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+System* CreateHarnessSystem(int place)
+{
+    switch (place)
+    {
+    case SystemPlace::Trace:
+        return new TraceSystem;
+    case SystemPlace::Event:
+        return new EventSystem;
+    case SystemPlace::Window:
+        return new PlaceholderSystem("WindowSystem");
+    case SystemPlace::Graphics:
+        return new PlaceholderSystem("GraphicsSystem");
+    case SystemPlace::Physics:
+        return new PlaceholderSystem("PhysicsSystem");
+    case SystemPlace::Input:
+        return new InputSystem;
+    case SystemPlace::GameLogic:
+        return new GameLogicSystem(HarnessDataFolder());
+    case SystemPlace::Interpolation:
+        return new Interpolate::InterpolationSystem;
+    case SystemPlace::Audio:
+        return new AudioSystem(AudioSystem::Settings{"", true});
+    case SystemPlace::Editor:
+        return new PlaceholderSystem("SystemEditor");
+    default:
+        return new SystemUI;
+    }
+}
+
+} // namespace
+
+EngineHarness::EngineHarness(std::string dataFolder)
+{
+    EventSystem::DiscardPosted();
+    EventSystem::DiscardPendingObjectListeners();
+    HarnessDataFolder() = std::move(dataFolder);
+    audio = std::make_unique<AudioRecorder>();
+    started = InitEngine(&CreateHarnessSystem);
+    if (started)
+    {
+        // The recorders' registrations become active with the first bus update; run it now so that the
+        // first frame's commands are heard.
+        EventSystem::Instance()->Update(0.0f);
+        traces = std::make_unique<TraceCatcher>(*EventSystem::Instance());
+    }
+}
+
+EngineHarness::~EngineHarness()
+{
+    traces.reset();
+    audio.reset();
+    ShutdownEngine();
+}
+
+void EngineHarness::Frame() { StepSystems(static_cast<float>(FramePeriod)); }
+
+void EngineHarness::Key(int key, int action, int mods) { InputSystem::OnKey(nullptr, key, 0, action, mods); }
+
+GameLogicSystem& EngineHarness::Logic()
+{
+    return *static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
+}
+
+GameObject* EngineHarness::Shown(const char* name) { return Logic().FrontBuffer().FindByName(name); }
+
+} // namespace Vesk::Test

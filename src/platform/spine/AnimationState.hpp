@@ -71,9 +71,10 @@ struct spAnimationStateData
 };
 
 // One animation played on the track. Times are seconds. trackTime runs from 0 (it may be written, for
-// instance right after setAnimation to start part way: the next update and apply go on from it);
-// animationLast and trackLast are the values of the last apply (-1 before the first). The entry is
-// owned by the state and freed after its dispose notification.
+// instance right after setAnimation to start part way: the next update and apply go on from it; that
+// first apply counts playback from the animation's start, so event keys up to the written time fire
+// then); animationLast and trackLast are the values of the last apply (-1 before the first). The entry
+// is owned by the state and freed after its dispose notification.
 struct spTrackEntry
 {
     spAnimation* animation = nullptr;

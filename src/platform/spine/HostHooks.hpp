@@ -37,8 +37,7 @@ using spCreateTextureHook = void (*)(spAtlasPage* self, const char* path);
 // spAtlas_dispose (also when a half-read atlas is thrown away).
 using spDisposeTextureHook = void (*)(spAtlasPage* self);
 
-// The installed hooks. Never null in normal use; assigning nullptr restores nothing, so assign the
-// defaults below to undo an installation (tests do).
+// The installed hooks; none may be null. Assign the defaults below to undo an installation (tests do).
 extern spReadFileHook _spUtil_readFile;
 extern spCreateTextureHook _spAtlasPage_createTexture;
 extern spDisposeTextureHook _spAtlasPage_disposeTexture;

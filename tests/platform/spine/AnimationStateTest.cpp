@@ -145,6 +145,29 @@ TEST(SpineCurves, BezierKeysFollowTheCurve)
     EXPECT_FLOAT_EQ(value[0], 350.0f);
 }
 
+TEST(SpineSlotKeys, TwoColorKeysTintTheLightAndTheDarkColour)
+{
+    Loaded loaded(Skeleton(R"(
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "lit", "bone": "root", "dark": "000000"}, {"name": "plain", "bone": "root"}],
+        "animations": {"glow": {"slots": {
+            "lit": {"twoColor": [{"time": 0, "light": "FFFFFFFF", "dark": "000000"},
+                                 {"time": 1, "light": "FF000080", "dark": "00FF00"}]},
+            "plain": {"twoColor": [{"time": 0, "light": "00000000", "dark": "FFFFFF"}]}}}})"));
+    ASSERT_NE(loaded.data, nullptr) << loaded.error;
+    Player player(loaded.data);
+    ASSERT_NE(player.Slot("lit")->darkColor, nullptr);
+    EXPECT_EQ(player.Slot("plain")->darkColor, nullptr);
+    player.Set("glow", false);
+    player.Frame(0.5f);
+    const spSlot* lit = player.Slot("lit");
+    EXPECT_NEAR(lit->color.g, 0.5f, 1e-5);
+    EXPECT_NEAR(lit->color.a, (1.0f + 128.0f / 255.0f) / 2.0f, 1e-5);
+    EXPECT_NEAR(lit->darkColor->g, 0.5f, 1e-5);
+    EXPECT_NEAR(lit->darkColor->r, 0.0f, 1e-5);
+    EXPECT_NEAR(player.Slot("plain")->color.a, 0.0f, 1e-5); // the light part still applies
+}
+
 TEST_F(SpineAnimationState, EventsFireOncePerCrossing)
 {
     Player player(hero.data);

@@ -1,8 +1,10 @@
 // Skeleton posing: one frame of 50 animated skeletons of 30 bones each, as the renderer runs it:
 // advance the animation state, apply it (some skeletons mid-mix), update world transforms and build the
 // textured vertices of every slot (26 regions and 4 meshes, two of them weighted, per skeleton). The
-// target is under 1 ms per frame. Also reported: the ratio to posing the same skeletons in the setup
-// pose without animation (world transforms and vertices only), measured in the same run.
+// target is under 1 ms per frame (the Time column is the mean; best_ms_per_frame the least disturbed of
+// several blocks). Also reported: the ratio to posing the same skeletons in the setup pose without
+// animation (world transforms and vertices only), measured interleaved in the same run.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -239,6 +241,25 @@ double SecondsPerFrame(Scene& scene, void (Scene::*frame)(), int frames)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
+// The best of several interleaved blocks of each kind of frame: the machine is shared, and the best block
+// is the least disturbed one.
+struct Timings
+{
+    double animated = 1e9;
+    double setupPose = 1e9;
+};
+
+Timings MeasureInterleaved(Scene& scene)
+{
+    Timings best;
+    for (int block = 0; block < 10; ++block)
+    {
+        best.setupPose = std::min(best.setupPose, SecondsPerFrame(scene, &Scene::SetupPoseFrame, 50));
+        best.animated = std::min(best.animated, SecondsPerFrame(scene, &Scene::AnimatedFrame, 50));
+    }
+    return best;
+}
+
 void PoseFiftySkeletons(benchmark::State& state)
 {
     Scene scene;
@@ -247,15 +268,14 @@ void PoseFiftySkeletons(benchmark::State& state)
         state.SkipWithError(scene.json->error ? scene.json->error : "the skeleton did not read");
         return;
     }
-    const double setupPose = SecondsPerFrame(scene, &Scene::SetupPoseFrame, 200);
     for (auto _ : state)
     {
         scene.AnimatedFrame();
         benchmark::DoNotOptimize(scene.out.data());
     }
-    const double animated = SecondsPerFrame(scene, &Scene::AnimatedFrame, 200);
-    state.counters["ms_per_frame"] = 1000.0 * animated;
-    state.counters["ratio_to_setup_pose"] = animated / setupPose;
+    const Timings best = MeasureInterleaved(scene);
+    state.counters["best_ms_per_frame"] = 1000.0 * best.animated;
+    state.counters["ratio_to_setup_pose"] = best.animated / best.setupPose;
     state.counters["vertices"] = static_cast<double>(scene.out.size());
 }
 BENCHMARK(PoseFiftySkeletons)->Unit(benchmark::kMicrosecond);

@@ -74,6 +74,22 @@ TEST_F(SpineAnimationState, PosesBonesAndSlotsAtGivenTimes)
         EXPECT_FLOAT_EQ(player.Slot("head")->color.a, 1.0f) << c.time;
         EXPECT_NEAR(player.Bone("head")->worldX, c.headWorldX, 1e-3) << c.time;
         EXPECT_NEAR(player.Bone("head")->worldY, c.headWorldY, 1e-3) << c.time;
+        // The body quad rides on the hip: its bottom-right corner is 32 right of and 16 below it.
+        spSlot* body = player.Slot("body");
+        float corners[8];
+        spRegionAttachment_computeWorldVertices(reinterpret_cast<spRegionAttachment*>(body->attachment), body->bone,
+                                                corners, 0, 2);
+        EXPECT_NEAR(corners[0], c.hipX + 32.0f, 1e-3) << c.time;
+        EXPECT_NEAR(corners[1], 4.0f, 1e-3) << c.time;
+        // The flag mesh follows the torso's lean: its vertex 1 is 10 along the torso from the hip.
+        spSlot* flag = player.Slot("flag");
+        spMeshAttachment* mesh = reinterpret_cast<spMeshAttachment*>(flag->attachment);
+        float vertices[8];
+        spVertexAttachment_computeWorldVertices(&mesh->super, flag, 0, mesh->super.worldVerticesLength, vertices, 0,
+                                                2);
+        const float lean = c.torsoRotation * 3.14159265f / 180.0f;
+        EXPECT_NEAR(vertices[2], c.hipX + 10.0f * std::cos(lean), 1e-3) << c.time;
+        EXPECT_NEAR(vertices[3], 20.0f + 10.0f * std::sin(lean), 1e-3) << c.time;
     }
 }
 

@@ -47,17 +47,18 @@ ShownTransform& Shown()
 
 float DegreesToRadians(float degrees) { return static_cast<float>(degrees * 2.0 * 3.14159 / 360.0); }
 
-// Wraps degrees typed into the rotation field into [0, 359.9].
-float WrapDegrees(float degrees)
+} // namespace
+
+float Transform::WrapDegrees(float degrees)
 {
+    if (!std::isfinite(degrees))
+        return 0.0f;
     while (degrees < 0.0f)
         degrees += 360.0f;
     while (degrees > 359.9f)
         degrees -= 360.0f;
     return degrees;
 }
-
-} // namespace
 
 const Hash_String& Transform::Family()
 {

@@ -58,6 +58,8 @@ public:
     const float* UpdateMatrix();
     // Rides on the object from now on: the live position becomes (0, 0) and "Parent" its name. Null: nothing.
     void SetParent(GameObject* parentObject);
+    // Degrees typed into the inspector's rotation field, wrapped into [0, 359.9].
+    static float WrapDegrees(float degrees);
     // sqrt((Width/2)^2 + (Height/2)^2).
     void ComputeBoundingRadius();
     // The world position: the translation of the model matrix (call UpdateMatrix first).

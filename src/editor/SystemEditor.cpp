@@ -8,6 +8,7 @@
 
 #include "core/MessageData.hpp"
 #include "core/WindowSystem.hpp"
+#include "platform/cursor/SystemCursor.hpp"
 
 namespace Vesk
 {
@@ -35,9 +36,23 @@ void InitImGuiBackends(GLFWwindow* window)
     backendsReady = true;
 }
 
+void OnEditorSceneMessage(MessageData* message, void*)
+{
+    if (message->type != MessageType::Scene)
+        return; // key messages are the editor interface's, which is closed
+    static const Hash_String loadingEnd("LOADING_END");
+    if (static_cast<SceneMessageData*>(message)->hash == loadingEnd.Hash())
+        return;
+    // Any other scene closes the editor: its panels would show objects that are about to go.
+    EditorOpen = false;
+    Platform::HideSystemCursor();
+}
+
 void SystemEditor::Init()
 {
     EditorOpen = false;
+    listeners.Listen(MessageType::Input, &OnEditorSceneMessage);
+    listeners.Listen(MessageType::Scene, &OnEditorSceneMessage);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

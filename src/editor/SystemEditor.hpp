@@ -7,6 +7,8 @@ struct GLFWwindow;
 namespace Vesk
 {
 
+class MessageData;
+
 // Whether the editor interface is shown. False at start; no control of the game sets it. While it is
 // false Dear ImGui leaves the system cursor alone. Main thread only.
 inline bool EditorOpen = false;
@@ -29,6 +31,10 @@ public:
     void Update(float dt) override;
     void Shutdown() override;
 };
+
+// The editor's scene-message handler (types 11 and 15): a scene other than "LOADING_END" closes the
+// editor and hides the system cursor again; key messages are ignored.
+void OnEditorSceneMessage(MessageData* message, void* owner);
 
 // Sets the two Dear ImGui back-ends up on the window (tearing down an earlier set-up first), with the
 // settings file off and the dark style. Needs a current Dear ImGui context and the window's GL context.

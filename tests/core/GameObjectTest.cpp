@@ -318,6 +318,16 @@ TEST_F(GameObjectTest, TransformMatrices)
     EXPECT_FLOAT_EQ(transform.boundingRadius, 5.0f);
 }
 
+TEST(TransformInspector, RotationFieldWraps)
+{
+    struct Case
+    {
+        float typed, kept;
+    };
+    for (const Case& c : {Case{-30, 330}, Case{720, 0}, Case{359.9f, 359.9f}, Case{360, 0}, Case{-720, 0}, Case{45, 45}})
+        EXPECT_NEAR(Transform::WrapDegrees(c.typed), c.kept, 1e-3) << c.typed;
+}
+
 TEST_F(GameObjectTest, ChildFollowsItsParent)
 {
     GameObject* parent = Make();

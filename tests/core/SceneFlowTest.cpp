@@ -190,6 +190,37 @@ TEST_F(SceneFlowTest, ALevelThatThrowsIsShownAsFarAsItWasBuilt)
     EXPECT_TRUE(harness->Shown("Olvi")->started);
 }
 
+TEST_F(SceneFlowTest, DeadObjectsAreRemovedDuringTheWalk)
+{
+    RequestScene("Game_LevelOne");
+    ASSERT_TRUE(Shows("Olvi"));
+    std::vector<GameObject*>& objects = harness->Logic().FrontBuffer().objects;
+    ASSERT_EQ(objects.size(), 3u); // Olvi, PauseMenu, Clock
+    GameObject* clock = objects[2];
+    objects[1]->dead = true;
+    clock->dead = true;
+    const int clockUpdates = Probe(clock)->updates;
+    harness->Frame();
+    // The last object moved into the first dead one's slot and was handled there once more.
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[1], clock);
+    EXPECT_EQ(Probe(clock)->updates, clockUpdates + 1);
+    harness->Frame();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(objects[0]->Name() == "Olvi");
+}
+
+TEST(SceneFlowStart, ALoadingSceneThatThrowsIsReportedAndStartUpGoesOn)
+{
+    CoutCapture out;
+    Vesk::Test::EngineHarness harness("tests/fixtures/flowBrokenLoading/Data_Assets/");
+    ASSERT_TRUE(harness.started);
+    EXPECT_EQ(out.buffer.str(), "CheckThreads: Loading thread threw an error!\n");
+    EXPECT_NE(harness.Logic().BackBuffer().FindByName("Olvi"), nullptr); // what was built before the throw
+    RequestScene("Game_SplashScreen");
+    EXPECT_TRUE(harness.FramesUntil([&] { return harness.Shown("Logo") != nullptr; }));
+}
+
 TEST_F(SceneFlowTest, SavingWhileALoadRunsIsRefused)
 {
     harness->Frame();

@@ -132,12 +132,26 @@ int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out)
     return Result::Ok;
 }
 
+// The largest arena an OGG file's decoder gets.
+constexpr std::size_t MaxDecoderArena = 64u * 1024u * 1024u;
+
 int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out)
 {
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return Result::SoundInvalid;
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
+    // Every allocation of the decoder comes from an arena we own: stb_vorbis leaks on some corrupt
+    // headers when it allocates for itself. The arena grows until the file fits (or is refused).
+    std::vector<char> arena(256 * 1024);
+    stb_vorbis* vorbis = nullptr;
+    for (;;)
+    {
+        int error = 0;
+        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, &alloc);
+        if (vorbis || error != VORBIS_outofmem || arena.size() >= MaxDecoderArena)
+            break;
+        arena.resize(arena.size() * 4);
+    }
     if (vorbis == nullptr)
         return Result::SoundInvalid;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);

@@ -4,12 +4,10 @@
 #include "core/EventSystem.hpp"
 #include "core/InitEngine.hpp"
 #include "core/InputSystem.hpp"
-#include "core/InterpolationSystem.hpp"
 #include "core/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
 #include "core/PrototypeRegistry.hpp"
-#include "core/SystemUI.hpp"
-#include "core/TraceSystem.hpp"
+#include "core/SystemFactory.hpp"
 #include "support/ProbeComponent.hpp"
 
 namespace Vesk::Test
@@ -25,32 +23,26 @@ std::string& HarnessDataFolder()
     return folder;
 }
 
+// The game's systems, with stand-ins where a test has no window or device (and the game logic system
+// reading the fixture folder).
 System* CreateHarnessSystem(int place)
 {
     switch (place)
     {
-    case SystemPlace::Trace:
-        return new TraceSystem;
-    case SystemPlace::Event:
-        return new EventSystem;
     case SystemPlace::Window:
         return new PlaceholderSystem("WindowSystem");
     case SystemPlace::Graphics:
         return new PlaceholderSystem("GraphicsSystem");
     case SystemPlace::Physics:
         return new PlaceholderSystem("PhysicsSystem");
-    case SystemPlace::Input:
-        return new InputSystem;
     case SystemPlace::GameLogic:
         return new GameLogicSystem(HarnessDataFolder());
-    case SystemPlace::Interpolation:
-        return new Interpolate::InterpolationSystem;
     case SystemPlace::Audio:
         return new AudioSystem(AudioSystem::Settings{"", true});
     case SystemPlace::Editor:
         return new PlaceholderSystem("SystemEditor");
     default:
-        return new SystemUI;
+        return CreateSystem(place);
     }
 }
 

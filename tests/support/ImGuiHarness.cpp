@@ -52,6 +52,34 @@ void ImGuiHarness::Click(float x, float y, const std::function<void()>& body)
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
+ImGuiID ImGuiHarness::IdOf(const char* label)
+{
+    // The test window's ID seeds the ID stack of everything drawn in it.
+    const ImGuiID window = ImHashStr("Test");
+    return ImHashStr(label, 0, window);
+}
+
+bool ImGuiHarness::FindItem(ImGuiID id, const std::function<void()>& body, ImVec2& at)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    for (float y = 2.0f; y < 400.0f; y += 6.0f)
+    {
+        for (float x = 2.0f; x < 800.0f; x += 12.0f)
+        {
+            io.MousePos = ImVec2(x, y);
+            Frame(body);
+            if (GImGui->HoveredId == id)
+            {
+                at = ImVec2(x, y);
+                io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+                return true;
+            }
+        }
+    }
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    return false;
+}
+
 void ImGuiHarness::RememberItem()
 {
     itemMin = ImGui::GetItemRectMin();

@@ -26,6 +26,13 @@ public:
     // Clicks at a point over three frames (hover, press, release), drawing body in each.
     void Click(float x, float y, const std::function<void()>& body);
 
+    // The ID an item labelled so gets in the test window (call inside a body, or outside any frame for
+    // items drawn straight in the test window).
+    static ImGuiID IdOf(const char* label);
+    // Sweeps the mouse over the top of the window until the item with that ID is hovered; answers
+    // whether it was found, with the point in at.
+    bool FindItem(ImGuiID id, const std::function<void()>& body, ImVec2& at);
+
     // The rectangle of the last item drawn in the last frame whose body called RememberItem.
     void RememberItem();
     ImVec2 itemMin{0, 0}, itemMax{0, 0};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/Component.hpp"
+#include "render/Sequence.hpp"
+
+namespace Vesk
+{
+
+class SpriteSheet;
+
+// Plays named frame sequences on the owner's SpriteSheet: a list of sequences ("Sequences") with one
+// current, advanced every update; a changed frame is written into the sheet (marked dirty). Gameplay
+// switches sequences with SetSequence, starts them with Play and polls IsAtLastFrame.
+class AnimationSequence : public Component
+{
+public:
+    using SequenceList = PropertyVector<Property<Sequence>>;
+
+    AnimationSequence();
+    AnimationSequence(const AnimationSequence& other);
+    AnimationSequence(const AnimationSequence& prototype, const nlohmann::json& object);
+    // Stops the current sequence.
+    ~AnimationSequence() override;
+
+    // "Animation".
+    static const Hash_String& Family();
+    // 0 "Sequences", 1 "Sequence".
+    static const std::string* PropertyNames(int key);
+
+    nlohmann::json SerializeDiff(const Component& other) const override;
+    Component* CreateFromJson(const nlohmann::json& object) const override
+    {
+        return new AnimationSequence(*this, object);
+    }
+    Component* Clone() const override { return new AnimationSequence(*this); }
+    bool DrawImGui() override;
+    NamedJson SerializeRelative(const Component& archetype) const override
+    {
+        return SerializeRelativeWith(archetype, SerializeDiff(archetype));
+    }
+    NamedJson Serialize() const override { return SerializeWith(properties); }
+    void Start() override { SetOwner(owner); }
+    void Update(float dt) override;
+    void Draw() override {}
+    void SpareHook() override {}
+    const Hash_String& GetTypeName() const override { return typeName; }
+    // Stores the owner and finds its SpriteSheet ("Parent of Animation Component has no SpriteSheet." when
+    // its first sprite is missing or another kind).
+    void SetOwner(GameObject* newOwner) override;
+    void EditorWindow(unsigned index) override;
+
+    // Makes the first sequence of that name current (stopping the one left); the current one's own name
+    // changes nothing; an unknown name posts "Animation: Did not find animation named <name>" (level 2).
+    void SetSequence(const Hash_String& sequenceName);
+    // Starts the current sequence when it has frames (cursor and elapsed time stay).
+    void Play();
+    // Stops the current sequence and puts it on its first pair.
+    void Stop();
+    // The current sequence's cursor is on its last pair.
+    bool IsAtLastFrame() const;
+    // Removes the sequence at the index (never the first): the last one takes its place. The current
+    // index stays on the sequence it named (index 0 when that one was removed).
+    void RemoveSequence(int index);
+
+    // The current sequence, or null when there is none.
+    Sequence* Current() const;
+    std::size_t Count() const { return sequences->elements.size(); }
+
+    PropertyVariables properties;
+    SequenceList* sequences;
+    SpriteSheet* sheet = nullptr;
+    int current = 0;
+    Hash_String typeName{"AnimationSequence"};
+};
+
+} // namespace Vesk

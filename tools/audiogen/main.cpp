@@ -123,15 +123,15 @@ int main(int argc, char** argv)
     std::ofstream guids(build / "GUIDs.txt", std::ios::binary);
     guids << GuidFor("bank:/Master") << " bank:/Master\n";
 
-    for (const SoundSpec& spec : GameSounds())
+    for (const SoundSpec& sound : GameSounds())
     {
-        Random random(static_cast<std::uint32_t>(Fnv64(spec.path, 0xcbf29ce484222325ull)));
-        Signal s = spec.make(random);
-        Normalize(s, spec.loop ? 0.7f : 0.89f);
-        if (!spec.loop)
+        Random random(static_cast<std::uint32_t>(Fnv64(sound.path, 0xcbf29ce484222325ull)));
+        Signal s = sound.make(random);
+        Normalize(s, sound.loop ? 0.7f : 0.89f);
+        if (!sound.loop)
             Declick(s, 0.0005, 0.02);
 
-        const std::string stem = FileStem(spec.path);
+        const std::string stem = FileStem(sound.path);
         const std::string file = stem + (ogg ? ".ogg" : ".wav");
         const fs::path wavPath = desktop / (stem + ".wav");
         if (!WriteWav(wavPath, s))
@@ -152,12 +152,12 @@ int main(int argc, char** argv)
             fs::remove(wavPath);
         }
 
-        nlohmann::ordered_json event = {{"Path", spec.path},   {"Sound", file},      {"Loop", spec.loop},
-                                {"Gain", Tidy(spec.gain)},   {"FadeOut", Tidy(spec.fadeOut)}};
-        if (!spec.parameters.empty())
+        nlohmann::ordered_json event = {{"Path", sound.path},   {"Sound", file},      {"Loop", sound.loop},
+                                {"Gain", Tidy(sound.gain)},   {"FadeOut", Tidy(sound.fadeOut)}};
+        if (!sound.parameters.empty())
         {
             nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
-            for (const ParameterSpec& p : spec.parameters)
+            for (const ParameterSpec& p : sound.parameters)
             {
                 nlohmann::ordered_json curve = nlohmann::ordered_json::array();
                 for (auto [x, g] : p.gainCurve)
@@ -167,14 +167,14 @@ int main(int argc, char** argv)
             }
             event["Parameters"] = parameters;
         }
-        if (spec.is3D)
+        if (sound.is3D)
         {
             event["Is3D"] = true;
-            event["MinDistance"] = Tidy(spec.minDistance);
-            event["MaxDistance"] = Tidy(spec.maxDistance);
+            event["MinDistance"] = Tidy(sound.minDistance);
+            event["MaxDistance"] = Tidy(sound.maxDistance);
         }
         events.push_back(event);
-        guids << GuidFor(spec.path) << " " << spec.path << "\n";
+        guids << GuidFor(sound.path) << " " << sound.path << "\n";
         std::cout << file << "  " << static_cast<double>(s.size()) / Rate << " s\n";
     }
 

@@ -21,6 +21,7 @@
 #include "core/MainLoop.hpp"
 #include "core/MessageData.hpp"
 #include "core/PlaceholderSystem.hpp"
+#include "physics/PhysicsSystem.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"
 #include "platform/clock/Clock.hpp"
@@ -79,7 +80,6 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
     ASSERT_EQ(engine->systems.size(), 11u);
     const std::vector<std::pair<int, std::string>> standIns{
         {SystemPlace::Graphics, "GraphicsSystem"},
-        {SystemPlace::Physics, "PhysicsSystem"},
         {SystemPlace::GameLogic, "GameLogicSystem"},
         {SystemPlace::Audio, "AudioSystem"}};
     for (const auto& [place, name] : standIns)
@@ -88,6 +88,7 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
         ASSERT_NE(standIn, nullptr) << place;
         EXPECT_EQ(standIn->StandsFor(), name);
     }
+    EXPECT_NE(dynamic_cast<PhysicsSystem*>(engine->At(SystemPlace::Physics)), nullptr);
     for (System* system : engine->systems)
         EXPECT_EQ(system->engine, engine);
     EXPECT_EQ(CurrentSceneName(), "");

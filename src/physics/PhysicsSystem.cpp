@@ -488,7 +488,10 @@ void PhysicsSystem::Resolve(const CollisionResult& result, RigidBody& body, Tran
     *body.velocityX = velocity.x;
     *body.velocityY = velocity.y;
 
-    const float s = std::min(result.slide, 1.0f - t);
+    // The slide is the part of the whole motion the other axis allows, measured from the start of the
+    // step like t; the mover has already used t of it, so only the rest is left. (The slide is never below
+    // t, which is the least fraction; for a free slide this is the whole rest of the step.)
+    const float s = std::min(result.slide - t, 1.0f - t);
     transform.previousPosition = glm::vec3(transform.position, 0.0f);
     transform.position += s * velocity * dt;
     transform.moved = true;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/Transform.hpp"
 #include "physics/Collider.hpp"
+#include "physics/ComponentLookup.hpp"
 #include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/SweptCollision.hpp"
@@ -26,11 +28,21 @@ std::uint64_t NextStamp()
 
 // A registration may be used while its object lives and still holds the component: a component taken
 // out of its object (ReplaceComponent) is deleted right after the bus update that filed it.
-bool Live(const std::shared_ptr<bool>& alive, const GameObject* owner, const Component* component)
+bool Live(const bool* alive, const GameObject* owner, const Component* component)
 {
     if (!alive || !*alive || !owner)
         return false;
     return std::find(owner->components.begin(), owner->components.end(), component) != owner->components.end();
+}
+
+using PhysicsLookup::As;
+using PhysicsLookup::First;
+
+Collider* AsCollider(Component* component)
+{
+    if (component && typeid(*component) == typeid(RectangleCollider))
+        return static_cast<RectangleCollider*>(component);
+    return dynamic_cast<Collider*>(component);
 }
 
 template <class Entry> bool LiveEntry(const Entry& entry);
@@ -52,70 +64,119 @@ bool Finite(float a, float b, float c, float d)
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-// Appends the contact unless the list already holds one with that other object.
-void AddContact(Collider& collider, GameObject* self, GameObject* other, int side)
+// Appends the contact unless the list already holds one with that other object. `fresh` says that it
+// cannot: the other object has no second collider that could have been recorded already.
+void AddContact(Collider& collider, GameObject* self, GameObject* other, int side, bool fresh = false)
 {
-    for (const ContactInfo& contact : collider.contacts)
+    if (!fresh)
     {
-        if (contact.other == other)
-            return;
+        for (const ContactInfo& contact : collider.contacts)
+        {
+            if (contact.other == other)
+                return;
+        }
     }
     collider.contacts.push_back({self, other, side, other ? other->alive : nullptr});
 }
 
 } // namespace
 
-// A uniform grid over the boxes of the Static or Kinematic rectangles of one list, built when the first
-// rectangular mover tests the list in a step. Those colliders do not move during the sweep, so a box
-// that does not overlap the mover's box here cannot overlap it in Collide either (same arithmetic), and
-// leaving its test out changes nothing. Other entries (other shapes, parented transforms, boxes that are
-// not finite or too large for the grid) are tested for every mover.
+// A uniform grid over the boxes of the Static or Kinematic rectangles of one list. The boxes are taken
+// once per step, after integration: those colliders do not move during the sweep, so a box that does
+// not overlap the mover's box here cannot overlap it in Collide either (same arithmetic), and leaving its
+// test out changes nothing. Other entries (other shapes, parented transforms, boxes that are not finite
+// or too large for the grid) are tested for every mover.
 struct PhysicsSystem::Index
 {
     static constexpr int MaxCells = 200;
     static constexpr long long MaxCellsPerBox = 64;
 
+    std::vector<float> minX, minY, maxX, maxY;
+    std::vector<std::uint8_t> boxed;
+    std::size_t boxes = 0;
     bool built = false;
     std::size_t prunable = 0;
     std::vector<std::uint32_t> always;
-    std::vector<float> minX, minY, maxX, maxY;
-    float originX = 0, originY = 0, cell = 1;
+    float originX = 0, originY = 0, cell = 1, inverseCell = 1;
+    // The boxes the grid was last built from: static boxes rarely move, so the grid is usually reused.
+    std::vector<float> builtMinX, builtMinY, builtMaxX, builtMaxY;
+    std::vector<std::uint8_t> builtBoxed;
     int nx = 0, ny = 0;
-    std::vector<std::uint32_t> cellStart, cellItems;
+    std::vector<std::uint32_t> cellStart, cellItems, fill;
     std::vector<std::uint32_t> stamp;
     std::uint32_t query = 0;
 
-    int CellX(double x) const { return static_cast<int>(std::clamp(std::floor((x - originX) / cell), 0.0, nx - 1.0)); }
-    int CellY(double y) const { return static_cast<int>(std::clamp(std::floor((y - originY) / cell), 0.0, ny - 1.0)); }
+    // Any mapping that never decreases serves, as long as boxes and queries use the same one.
+    int CellX(float x) const
+    {
+        return static_cast<int>(std::clamp(std::floor((x - originX) * inverseCell), 0.0f, static_cast<float>(nx - 1)));
+    }
+    int CellY(float y) const
+    {
+        return static_cast<int>(std::clamp(std::floor((y - originY) * inverseCell), 0.0f, static_cast<float>(ny - 1)));
+    }
 
-    void Build(const ColliderList& list)
+    void Reset(std::size_t n)
+    {
+        minX.resize(n);
+        minY.resize(n);
+        maxX.resize(n);
+        maxY.resize(n);
+        boxed.assign(n, 0);
+        boxes = 0;
+        built = false;
+    }
+
+    // The box of entry i, when it is a rectangle on an unparented Transform.
+    void Capture(std::size_t i, const ColliderEntry& entry)
+    {
+        auto* rectangle = As<RectangleCollider>(entry.collider);
+        if (!rectangle || rectangle->GetShape().value != ColliderShape::Rectangle)
+            return;
+        Transform* transform = First<Transform>(entry.owner);
+        if (!transform || transform->LiveParent())
+            return;
+        // Without a parent the world position is the live position plus the bone offset, which is what a
+        // rebuilt matrix holds; Collide rebuilds it for the boxes it tests.
+        const glm::vec2 centre =
+            transform->dirty ? transform->position + transform->boneOffset : transform->WorldPosition();
+        const glm::vec2 half = rectangle->Size() / 2.0f;
+        minX[i] = centre.x - half.x;
+        maxX[i] = centre.x + half.x;
+        minY[i] = centre.y - half.y;
+        maxY[i] = centre.y + half.y;
+        if (!Finite(minX[i], maxX[i], minY[i], maxY[i]) || maxX[i] < minX[i] || maxY[i] < minY[i])
+            return;
+        boxed[i] = 1;
+        ++boxes;
+    }
+
+    // The grid over the captured boxes, when the first rectangular mover tests the list.
+    void Build()
     {
         built = true;
-        const std::size_t n = list.size();
-        minX.assign(n, 0.0f);
-        minY.assign(n, 0.0f);
-        maxX.assign(n, 0.0f);
-        maxY.assign(n, 0.0f);
-        stamp.assign(n, 0);
-        std::vector<std::uint8_t> gridded(n, 0);
+        if (boxed == builtBoxed && minX == builtMinX && minY == builtMinY && maxX == builtMaxX && maxY == builtMaxY &&
+            !boxed.empty())
+        {
+            // The same boxes as last time (compared as floats: a NaN never matches, so it rebuilds).
+            stamp.assign(boxed.size(), 0);
+            query = 0;
+            return;
+        }
+        builtBoxed = boxed;
+        builtMinX = minX;
+        builtMinY = minY;
+        builtMaxX = maxX;
+        builtMaxY = maxY;
+        prunable = 0;
+        always.clear();
+        const std::size_t n = boxed.size();
         float lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
         double sizes = 0.0;
         for (std::size_t i = 0; i < n; ++i)
         {
-            auto* rectangle = dynamic_cast<RectangleCollider*>(list[i].collider);
-            Transform* transform = list[i].owner->GetComponent<Transform>();
-            if (!rectangle || rectangle->GetShape().value != ColliderShape::Rectangle || !transform ||
-                transform->LiveParent())
+            if (!boxed[i])
                 continue;
-            const glm::vec2 centre = WorldCentre(*transform);
-            const glm::vec2 half = rectangle->Size() / 2.0f;
-            minX[i] = centre.x - half.x;
-            maxX[i] = centre.x + half.x;
-            minY[i] = centre.y - half.y;
-            maxY[i] = centre.y + half.y;
-            if (!Finite(minX[i], maxX[i], minY[i], maxY[i]) || maxX[i] < minX[i] || maxY[i] < minY[i])
-                continue;
-            gridded[i] = 1;
             lowX = std::min(lowX, minX[i]);
             lowY = std::min(lowY, minY[i]);
             highX = std::max(highX, maxX[i]);
@@ -127,29 +188,28 @@ struct PhysicsSystem::Index
         if (prunable == 0 || !std::isfinite(extentX) || !std::isfinite(extentY))
         {
             prunable = 0;
-            for (std::size_t i = 0; i < n; ++i)
-                always.push_back(static_cast<std::uint32_t>(i));
             return;
         }
         originX = lowX;
         originY = lowY;
-        const double wanted = std::max({2.0 * sizes / static_cast<double>(prunable), extentX / MaxCells,
-                                        extentY / MaxCells, 1e-3});
-        cell = static_cast<float>(wanted);
-        nx = std::min(MaxCells, static_cast<int>(extentX / cell) + 1);
-        ny = std::min(MaxCells, static_cast<int>(extentY / cell) + 1);
+        cell = static_cast<float>(std::max(
+            {2.0 * sizes / static_cast<double>(prunable), extentX / MaxCells, extentY / MaxCells, 1e-3}));
+        inverseCell = 1.0f / cell;
+        nx = std::min(MaxCells, static_cast<int>(extentX * inverseCell) + 1);
+        ny = std::min(MaxCells, static_cast<int>(extentY * inverseCell) + 1);
 
         // Two passes over the boxes: count per cell, then fill in entry order, so every cell lists its
         // entries ascending.
         cellStart.assign(static_cast<std::size_t>(nx) * ny + 1, 0);
         for (std::size_t i = 0; i < n; ++i)
         {
-            if (!gridded[i])
+            if (!boxed[i])
                 continue;
             const int x0 = CellX(minX[i]), x1 = CellX(maxX[i]), y0 = CellY(minY[i]), y1 = CellY(maxY[i]);
             if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox)
             {
-                gridded[i] = 0;
+                boxed[i] = 0;
+                --prunable;
                 continue;
             }
             for (int y = y0; y <= y1; ++y)
@@ -158,11 +218,11 @@ struct PhysicsSystem::Index
         }
         for (std::size_t c = 1; c < cellStart.size(); ++c)
             cellStart[c] += cellStart[c - 1];
-        cellItems.assign(cellStart.back(), 0);
-        std::vector<std::uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+        cellItems.resize(cellStart.back());
+        fill.assign(cellStart.begin(), cellStart.end() - 1);
         for (std::size_t i = 0; i < n; ++i)
         {
-            if (!gridded[i])
+            if (!boxed[i])
             {
                 always.push_back(static_cast<std::uint32_t>(i));
                 continue;
@@ -172,16 +232,18 @@ struct PhysicsSystem::Index
                 for (int x = x0; x <= x1; ++x)
                     cellItems[fill[static_cast<std::size_t>(y) * nx + x]++] = static_cast<std::uint32_t>(i);
         }
+        stamp.assign(n, 0);
+        query = 0;
     }
 
     // The entries to test for a mover box, ascending: every box that overlaps it (as BoxesOverlap
     // decides: touching counts) and every entry that is not in the grid.
-    void Query(float lowX, float lowY, float highX, float highY, std::size_t count, std::vector<std::uint32_t>& out)
+    void Query(float lowX, float lowY, float highX, float highY, std::vector<std::uint32_t>& out)
     {
         out.clear();
         if (!Finite(lowX, lowY, highX, highY))
         {
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < boxed.size(); ++i)
                 out.push_back(static_cast<std::uint32_t>(i));
             return;
         }
@@ -213,6 +275,13 @@ struct PhysicsSystem::Index
     }
 };
 
+struct PhysicsSystem::ListState
+{
+    Index index;
+    bool indexed = false; // the list's boxes were captured this step
+    std::vector<std::uint8_t> contacted;
+};
+
 PhysicsSystem::PhysicsSystem() { NewFiling(); }
 
 PhysicsSystem::~PhysicsSystem() = default;
@@ -236,49 +305,125 @@ void PhysicsSystem::OnMessage(MessageData* message, void* owner)
         self->Register(static_cast<ComponentHandleMessageData*>(message)->component);
 }
 
+const bool* PhysicsSystem::Hold(GameObject* owner)
+{
+    // An object's registrations follow one another: one shared reference serves the run.
+    if (held_.empty() || held_.back() != owner->alive)
+        held_.push_back(owner->alive);
+    return held_.back().get();
+}
+
 void PhysicsSystem::Register(Component* component)
 {
     if (!component)
         return;
     GameObject* owner = component->GetOwner();
-    if (!owner)
+    if (!owner || !owner->alive)
         return;
     const Hash_String& family = component->GetName();
     if (family == RigidBody::Family())
     {
-        auto* body = dynamic_cast<RigidBody*>(component);
+        auto* body = As<RigidBody>(component);
         // One filing per step: an object updated while paused registers every frame.
         if (!body || body->physicsFiling == filing_)
             return;
         body->physicsFiling = filing_;
-        bodies.push_back({body, owner, owner->alive});
+        bodies.push_back({body, owner, Hold(owner)});
     }
     else if (family == Collider::Family())
     {
-        auto* collider = dynamic_cast<Collider*>(component);
+        Collider* collider = AsCollider(component);
         if (!collider || collider->physicsFiling == filing_)
             return;
         collider->physicsFiling = filing_;
-        const auto* body = dynamic_cast<RigidBody*>(owner->FindComponent(RigidBody::Family()));
+        const RigidBody* body = First<RigidBody>(owner);
         const int key = static_cast<int>(body ? body->Resolution() : CollisionResolution::Static);
-        groups[key][collider->Layer()].push_back({collider, owner, owner->alive});
+        const unsigned layer = collider->Layer();
+        // Registrations come in runs of one group and layer; the lists outlive the steps.
+        if (!lastList_ || key != lastKey_ || layer != lastLayer_)
+        {
+            lastList_ = &groups[key][layer];
+            lastKey_ = key;
+            lastLayer_ = layer;
+        }
+        lastList_->push_back({collider, owner, Hold(owner)});
     }
+}
+
+std::size_t PhysicsSystem::ColliderCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [resolution, layers] : groups)
+    {
+        for (const auto& [layer, list] : layers)
+            count += list.size();
+    }
+    return count;
 }
 
 void PhysicsSystem::Clear()
 {
     bodies.clear();
     groups.clear();
-    indices_.clear();
+    lastList_ = nullptr;
+    states_.clear();
+    held_.clear();
     NewFiling();
 }
 
-PhysicsSystem::Index* PhysicsSystem::IndexOf(const ColliderList& list)
+void PhysicsSystem::DropRegistrations()
 {
-    std::unique_ptr<Index>& index = indices_[&list];
-    if (!index)
-        index = std::make_unique<Index>();
-    return index.get();
+    bodies.clear();
+    // The lists keep their capacity (and their map nodes) for the next frame's registrations; an empty
+    // list is walked like a missing one.
+    for (auto& [resolution, layers] : groups)
+    {
+        for (auto& [layer, list] : layers)
+            list.clear();
+    }
+    held_.clear();
+    NewFiling();
+}
+
+PhysicsSystem::ListState& PhysicsSystem::StateOf(const ColliderList& list)
+{
+    std::unique_ptr<ListState>& state = states_[&list];
+    if (!state)
+        state = std::make_unique<ListState>();
+    return *state;
+}
+
+void PhysicsSystem::PrepareColliders()
+{
+    // One visit per registration: drop the entries of destroyed objects (nothing is destroyed during a
+    // step, so this is the same as passing over them later), empty the contact lists and, for blockers,
+    // take the boxes the pruning tests with.
+    for (auto& [resolution, layers] : groups)
+    {
+        const bool blocker = resolution == static_cast<int>(CollisionResolution::Static) ||
+                             resolution == static_cast<int>(CollisionResolution::Kinematic);
+        for (auto& [layer, list] : layers)
+        {
+            ListState& state = StateOf(list);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i)
+            {
+                if (!LiveEntry(list[i]))
+                    continue;
+                list[i].collider->contacts.clear();
+                list[kept++] = list[i];
+            }
+            list.resize(kept, ColliderEntry{});
+            state.contacted.assign(kept, 0);
+            state.indexed = blocker && pruneUnreachable && kept > 0;
+            if (state.indexed)
+            {
+                state.index.Reset(kept);
+                for (std::size_t i = 0; i < kept; ++i)
+                    state.index.Capture(i, list[i]);
+            }
+        }
+    }
 }
 
 void PhysicsSystem::Update(float dt)
@@ -287,17 +432,14 @@ void PhysicsSystem::Update(float dt)
         return;
     stepId_ = NextStamp();
 
-    // Passing over the entries of destroyed objects is the same as dropping them now: nothing is
-    // destroyed during a step.
-    std::erase_if(bodies, [](const BodyEntry& entry) { return !LiveEntry(entry); });
-    for (auto& [resolution, layers] : groups)
+    // Bodies of destroyed objects are dropped, the others integrated, in order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
     {
-        for (auto& [layer, list] : layers)
-            std::erase_if(list, [](const ColliderEntry& entry) { return !LiveEntry(entry); });
-    }
-
-    for (const BodyEntry& entry : bodies)
-    {
+        const BodyEntry entry = bodies[i];
+        if (!LiveEntry(entry))
+            continue;
+        bodies[kept++] = entry;
         RigidBody& body = *entry.body;
         const CollisionResolution resolution = body.Resolution();
         if (resolution == CollisionResolution::Static)
@@ -307,7 +449,7 @@ void PhysicsSystem::Update(float dt)
         *body.velocityX = (*body.accelerationX * dt + *body.velocityX) * damping;
         *body.velocityY = (*body.accelerationY * dt + *body.velocityY) * damping;
         body.integratedStep = stepId_;
-        Transform* transform = entry.owner->GetComponent<Transform>();
+        Transform* transform = First<Transform>(entry.owner);
         if (!transform)
             continue;
         *transform->rotation += *body.angularSpeed * dt;
@@ -318,15 +460,9 @@ void PhysicsSystem::Update(float dt)
         transform->moved = true;
         transform->step = glm::vec3(transform->position - glm::vec2(transform->previousPosition), 0.0f);
     }
+    bodies.resize(kept);
 
-    for (auto& [resolution, layers] : groups)
-    {
-        for (auto& [layer, list] : layers)
-        {
-            for (ColliderEntry& entry : list)
-                entry.collider->contacts.clear();
-        }
-    }
+    PrepareColliders();
 
     auto group = [this](CollisionResolution resolution) -> const LayerMap* {
         auto it = groups.find(static_cast<int>(resolution));
@@ -337,15 +473,22 @@ void PhysicsSystem::Update(float dt)
     const LayerMap* kinematics = group(CollisionResolution::Kinematic);
     if (dynamics)
     {
+        // A blocker records a mover's object once: only objects with several moving colliders need the look
+        // through a blocker's list for an earlier contact.
+        moverOwners_.clear();
+        for (const auto& [layer, movers] : *dynamics)
+            for (const ColliderEntry& entry : movers)
+                moverOwners_.push_back(entry.owner);
+        std::sort(moverOwners_.begin(), moverOwners_.end());
         for (const auto& [moverLayer, movers] : *dynamics)
         {
-            for (const ColliderEntry& entry : movers)
+            ListState& moverState = StateOf(movers);
+            for (std::size_t m = 0; m < movers.size(); ++m)
             {
-                if (!LiveEntry(entry))
-                    continue;
+                const ColliderEntry& entry = movers[m];
                 CollisionResult result;
-                RigidBody* body = entry.owner->GetComponent<RigidBody>();
-                Transform* transform = entry.owner->GetComponent<Transform>();
+                RigidBody* body = First<RigidBody>(entry.owner);
+                Transform* transform = First<Transform>(entry.owner);
                 haveMoverBox_ = false;
                 // A body this step did not integrate (disabled, or not registered) has a stale previous
                 // position: it is tested where it stands and not moved.
@@ -353,10 +496,14 @@ void PhysicsSystem::Update(float dt)
                 if (body && transform && !integrated)
                     transform->previousPosition = glm::vec3(transform->position, 0.0f);
 
+                std::uint8_t& contacted = moverState.contacted[m];
+                const auto sameOwner = std::equal_range(moverOwners_.begin(), moverOwners_.end(), entry.owner);
+                soleMover_ = sameOwner.second - sameOwner.first == 1;
                 for (const auto& [layer, list] : *dynamics)
                 {
                     if (layer != moverLayer)
-                        TestAgainstGroup(result, entry.collider, list, body, transform, false, nullptr);
+                        TestAgainstGroup(result, entry.collider, list, StateOf(list), body, transform, false,
+                                         contacted);
                 }
                 for (const LayerMap* blockers : {statics, kinematics})
                 {
@@ -365,8 +512,8 @@ void PhysicsSystem::Update(float dt)
                     for (const auto& [layer, list] : *blockers)
                     {
                         if (layer != moverLayer)
-                            TestAgainstGroup(result, entry.collider, list, body, transform, true,
-                                             pruneUnreachable ? IndexOf(list) : nullptr);
+                            TestAgainstGroup(result, entry.collider, list, StateOf(list), body, transform, true,
+                                             contacted);
                     }
                 }
                 if (result.hit && integrated && transform)
@@ -375,33 +522,34 @@ void PhysicsSystem::Update(float dt)
         }
     }
 
+    // A collider without contacts has nothing to dispatch; only those that got some are visited.
     for (auto& [resolution, layers] : groups)
     {
         for (auto& [layer, list] : layers)
         {
+            const ListState& state = StateOf(list);
             for (std::size_t i = 0; i < list.size(); ++i)
             {
                 // Checked again: a behaviour told of an earlier contact may have changed its object.
-                if (LiveEntry(list[i]))
+                if (state.contacted[i] && LiveEntry(list[i]))
                     list[i].collider->DispatchContacts();
             }
         }
     }
 
-    bodies.clear();
-    groups.clear();
-    indices_.clear();
-    NewFiling();
+    DropRegistrations();
 }
 
 void PhysicsSystem::TestAgainstGroup(CollisionResult& result, Collider* mover, const ColliderList& list,
-                                     RigidBody* body, Transform* transform, bool resolving, Index* index)
+                                     ListState& state, RigidBody* body, Transform* transform, bool resolving,
+                                     std::uint8_t& moverContacted)
 {
     const bool collide = resolving && body;
     std::array<float, 5> minima{1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     bool anyHit = false;
 
-    auto test = [&](const ColliderEntry& target) {
+    auto test = [&](std::size_t i) {
+        const ColliderEntry& target = list[i];
         CollisionData data = collide ? target.collider->Collide(mover, body, transform)
                                      : target.collider->Detect(mover, body);
         if (!data.result.hit)
@@ -409,19 +557,23 @@ void PhysicsSystem::TestAgainstGroup(CollisionResult& result, Collider* mover, c
         anyHit = true;
         if (resolving)
             data.side = LeastFractionSide(data.result.fraction);
-        AddContact(*target.collider, data.self, data.other, data.side);
+        // A blocker's list only ever receives movers' objects, each once unless it moves several colliders.
+        AddContact(*target.collider, data.self, data.other, data.side,
+                   resolving && soleMover_ && data.other == mover->GetOwner());
         AddContact(*mover, data.other, data.self, MirrorSide(data.side));
+        state.contacted[i] = 1;
+        moverContacted = 1;
         for (int k = 0; k < 5; ++k)
             minima[k] = std::min(minima[k], data.result.fraction[k]);
     };
 
     // Only a rectangle with a Transform reaches the box tests that the index mirrors.
-    auto* rectangle = dynamic_cast<RectangleCollider*>(mover);
-    const bool prune = collide && index && transform && rectangle &&
-                       mover->GetShape().value == ColliderShape::Rectangle && !list.empty();
-    if (prune && !index->built)
-        index->Build(list);
-    if (prune && index->prunable > 0)
+    auto* rectangle = As<RectangleCollider>(mover);
+    const bool prune = collide && state.indexed && state.index.boxes > 0 && transform && rectangle &&
+                       mover->GetShape().value == ColliderShape::Rectangle;
+    if (prune && !state.index.built)
+        state.index.Build();
+    if (prune && state.index.prunable > 0)
     {
         if (!haveMoverBox_)
         {
@@ -433,14 +585,14 @@ void PhysicsSystem::TestAgainstGroup(CollisionResult& result, Collider* mover, c
             moverMax_[1] = centre.y + half.y;
             haveMoverBox_ = true;
         }
-        index->Query(moverMin_[0], moverMin_[1], moverMax_[0], moverMax_[1], list.size(), candidates_);
+        state.index.Query(moverMin_[0], moverMin_[1], moverMax_[0], moverMax_[1], candidates_);
         for (std::uint32_t i : candidates_)
-            test(list[i]);
+            test(i);
     }
     else
     {
-        for (const ColliderEntry& target : list)
-            test(target);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            test(i);
     }
 
     if (!anyHit || !collide)

@@ -26,8 +26,9 @@ class Transform;
 // collider's contacts to its object's behaviours. Then every registration is dropped. While paused the
 // step does nothing and registrations wait.
 //
-// Registrations hold their owner's alive flag: entries of destroyed objects, and of components their
-// object no longer holds, are passed over. A component is filed at most once per step.
+// Registrations keep their owner's alive flag (the system holds a shared reference to it until the
+// registrations are dropped): entries of destroyed objects, and of components their object no longer
+// holds, are passed over. A component is filed at most once per step.
 //
 // Main thread only.
 class PhysicsSystem : public System
@@ -37,13 +38,13 @@ public:
     {
         RigidBody* body;
         GameObject* owner;
-        std::shared_ptr<bool> alive;
+        const bool* alive; // the owner's alive flag, kept alive by the system
     };
     struct ColliderEntry
     {
         Collider* collider;
         GameObject* owner;
-        std::shared_ptr<bool> alive;
+        const bool* alive;
     };
     using ColliderList = std::vector<ColliderEntry>;
     // Colliders by layer (ascending), in registration order.
@@ -68,6 +69,11 @@ public:
     // Drops every registration.
     void Clear();
 
+    // The registrations filed for the next step: bodies, and colliders by resolution then layer (lists
+    // may be empty).
+    std::size_t BodyCount() const { return bodies.size(); }
+    std::size_t ColliderCount() const;
+
     // Gravity along y (world units per second squared) and the damping factor of both velocity
     // components per step; process-wide, set by Init.
     static inline float gravity = -2500.0f;
@@ -83,19 +89,35 @@ public:
 
 private:
     struct Index;
+    // Per collider list, rebuilt every step: which entries got contacts, and the boxes of blockers.
+    struct ListState;
 
-    void TestAgainstGroup(CollisionResult& result, Collider* mover, const ColliderList& list, RigidBody* body,
-                          Transform* transform, bool resolving, Index* index);
+    ListState& StateOf(const ColliderList& list);
+    void PrepareColliders();
+    void TestAgainstGroup(CollisionResult& result, Collider* mover, const ColliderList& list, ListState& state,
+                          RigidBody* body, Transform* transform, bool resolving, std::uint8_t& moverContacted);
     void Resolve(const CollisionResult& result, RigidBody& body, Transform& transform, float dt);
-    Index* IndexOf(const ColliderList& list);
+    const bool* Hold(GameObject* owner);
     void NewFiling();
+    // Ends a step: every registration is dropped, the containers keep their capacity.
+    void DropRegistrations();
 
     std::uint64_t filing_ = 0;
     std::uint64_t stepId_ = 0;
-    std::map<const ColliderList*, std::unique_ptr<Index>> indices_;
-    // The mover's box and its candidates for the current mover (reused scratch).
+    // The shared references to the alive flags of every registered object, one per run of registrations
+    // of one object.
+    std::vector<std::shared_ptr<bool>> held_;
+    ColliderList* lastList_ = nullptr;
+    int lastKey_ = 0;
+    unsigned lastLayer_ = 0;
+    std::map<const ColliderList*, std::unique_ptr<ListState>> states_;
+    // The current mover's box and its candidates (reused scratch).
     std::vector<std::uint32_t> candidates_;
     bool haveMoverBox_ = false;
+    // The owners of this step's moving colliders (sorted), and whether the current mover's owner has no
+    // other one.
+    std::vector<GameObject*> moverOwners_;
+    bool soleMover_ = false;
     float moverMin_[2] = {0, 0}, moverMax_[2] = {0, 0};
 };
 

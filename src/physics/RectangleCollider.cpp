@@ -8,6 +8,7 @@
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
 #include "physics/CameraView.hpp"
+#include "physics/ComponentLookup.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/SweptCollision.hpp"
 
@@ -151,8 +152,8 @@ CollisionData RectangleCollider::Collide(Collider* mover, RigidBody*, Transform*
     data.other = mover ? mover->GetOwner() : nullptr;
     if (!mover || mover->GetShape().value != ColliderShape::Rectangle)
         return data;
-    auto* moving = dynamic_cast<RectangleCollider*>(mover);
-    Transform* targetTransform = owner ? owner->GetComponent<Transform>() : nullptr;
+    auto* moving = PhysicsLookup::As<RectangleCollider>(mover);
+    Transform* targetTransform = PhysicsLookup::First<Transform>(owner);
     if (!moving || !moverTransform || !targetTransform)
         return data;
 

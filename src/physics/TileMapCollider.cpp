@@ -8,6 +8,7 @@
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
+#include "physics/ComponentLookup.hpp"
 #include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/SweptCollision.hpp"
@@ -102,24 +103,37 @@ std::set<std::pair<int, int>> TileMapCollider::TilesInArea(glm::vec2 point, glm:
 std::vector<TileRect> TileMapCollider::MergeSolidTiles(int column, int row, int halfColumns, int halfRows) const
 {
     std::vector<TileRect> rects;
+    MergeInto(column, row, halfColumns, halfRows, rects);
+    return rects;
+}
+
+void TileMapCollider::MergeInto(int column, int row, int halfColumns, int halfRows, std::vector<TileRect>& rects) const
+{
+    rects.clear();
     if (!HasTiles())
-        return rects;
+        return;
     // Cells outside the grid are skipped, so the scan is clipped to it (64-bit: the window may be huge).
     const long long firstRow = std::max<long long>(static_cast<long long>(row) - halfRows, 0);
     const long long lastRow = std::min<long long>(static_cast<long long>(row) + halfRows, rowCount - 1);
     const long long firstColumn = std::max<long long>(static_cast<long long>(column) - halfColumns, 0);
     const long long lastColumn = std::min<long long>(static_cast<long long>(column) + halfColumns, columnCount - 1);
 
-    std::vector<Run> runs;
+    // IsSolid for columns inside the grid: rows outside it, or beyond the bit rows held, are empty.
+    const long long lastHeldRow = std::min<long long>(static_cast<long long>(bitRows.size()), rowCount) - 1;
+    auto solid = [&](int j, long long r) { return r >= 0 && r <= lastHeldRow && Bit(j, static_cast<int>(r)); };
+
+    // Reused between calls: every moving rectangle of every step merges a window of tiles.
+    thread_local std::vector<Run> runs;
+    runs.clear();
     for (long long i = firstRow; i <= lastRow; ++i)
     {
         const int r = static_cast<int>(i);
         for (long long jj = firstColumn; jj <= lastColumn; ++jj)
         {
             const int j = static_cast<int>(jj);
-            if (!IsSolid({j, r}))
+            if (!solid(j, i))
                 continue;
-            const bool interior = IsSolid({j, r - 1}) && IsSolid({j, r + 1});
+            const bool interior = solid(j, i - 1) && solid(j, i + 1);
             if (!interior && !runs.empty() && runs.back().endColumn == j - 1 && runs.back().endRow == r)
                 runs.back().endColumn = j;
             else
@@ -127,21 +141,27 @@ std::vector<TileRect> TileMapCollider::MergeSolidTiles(int column, int row, int 
         }
     }
 
-    // Runs come out in start-cell order (row, then column); grouping by length keeps that order within
-    // each group.
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-        return a.endColumn - a.startColumn < b.endColumn - b.startColumn;
-    });
+    // Runs come out in start-cell order (row, then column); a stable sort by length keeps that order
+    // within each group. The windows are small: insertion sort, without the merge buffer.
+    auto length = [](const Run& run) { return run.endColumn - run.startColumn; };
+    for (std::size_t k = 1; k < runs.size(); ++k)
+    {
+        const Run moving = runs[k];
+        std::size_t n = k;
+        for (; n > 0 && length(runs[n - 1]) > length(moving); --n)
+            runs[n] = runs[n - 1];
+        runs[n] = moving;
+    }
     for (std::size_t k = 0; k < runs.size(); ++k)
     {
         Run& run = runs[k];
         if (run.removed)
             continue;
-        const int length = run.endColumn - run.startColumn;
+        const int runLength = length(run);
         for (bool stacked = true; stacked;)
         {
             stacked = false;
-            for (std::size_t n = k + 1; n < runs.size() && runs[n].endColumn - runs[n].startColumn == length; ++n)
+            for (std::size_t n = k + 1; n < runs.size() && length(runs[n]) == runLength; ++n)
             {
                 Run& below = runs[n];
                 if (!below.removed && below.startColumn == run.startColumn && below.startRow == run.endRow + 1)
@@ -155,13 +175,11 @@ std::vector<TileRect> TileMapCollider::MergeSolidTiles(int column, int row, int 
             }
         }
     }
-    rects.reserve(runs.size());
     for (const Run& run : runs)
     {
         if (!run.removed)
             rects.push_back({run.startColumn, run.startRow, run.endColumn, run.endRow});
     }
-    return rects;
 }
 
 std::pair<glm::vec2, glm::vec2> TileMapCollider::RectBox(const TileRect& rect) const
@@ -179,13 +197,13 @@ CollisionData TileMapCollider::Collide(Collider* mover, RigidBody*, Transform*)
     CollisionData data;
     data.self = owner;
     data.other = mover ? mover->GetOwner() : nullptr;
-    Transform* moverTransform = data.other ? data.other->GetComponent<Transform>() : nullptr;
+    Transform* moverTransform = PhysicsLookup::First<Transform>(data.other);
     if (!moverTransform)
         return data;
     if (moverTransform->dirty)
         moverTransform->UpdateMatrix();
     const glm::vec2 centre = moverTransform->WorldPosition();
-    auto* moving = dynamic_cast<RectangleCollider*>(mover);
+    auto* moving = PhysicsLookup::As<RectangleCollider>(mover);
     if (!HasTiles() || !moving || mover->GetShape().value != ColliderShape::Rectangle)
         return data;
 
@@ -194,7 +212,7 @@ CollisionData TileMapCollider::Collide(Collider* mover, RigidBody*, Transform*)
     const glm::vec2 moverSize = moving->Size();
     const int halfColumns = FloorToInt(moverSize.x / tileWidth) + 1;
     const int halfRows = FloorToInt(moverSize.y / tileHeight) + 1;
-    auto* body = owner ? owner->GetComponent<RigidBody>() : nullptr;
+    auto* body = PhysicsLookup::First<RigidBody>(owner);
     if (!body)
         return data;
 
@@ -202,7 +220,9 @@ CollisionData TileMapCollider::Collide(Collider* mover, RigidBody*, Transform*)
     const glm::vec2 mapMotion(*body->velocityX, *body->velocityY);
     CollisionResult accumulated;
     float bestTime = 1.1f;
-    for (const TileRect& rect : MergeSolidTiles(column, row, halfColumns, halfRows))
+    thread_local std::vector<TileRect> rects;
+    MergeInto(column, row, halfColumns, halfRows, rects);
+    for (const TileRect& rect : rects)
     {
         const auto [boxCentre, boxSize] = RectBox(rect);
         if (!BoxesOverlap(boxCentre, boxSize, centre, moverSize))

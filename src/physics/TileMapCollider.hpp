@@ -96,6 +96,8 @@ public:
 private:
     bool HasTiles() const { return tileWidth != 0.0f && tileHeight != 0.0f && rowCount > 0 && columnCount > 0; }
     bool Bit(int column, int row) const;
+    // MergeSolidTiles into a list the caller keeps.
+    void MergeInto(int column, int row, int halfColumns, int halfRows, std::vector<TileRect>& rects) const;
 };
 
 } // namespace Vesk

@@ -25,7 +25,7 @@ protected:
 
     // A busy level: a tile map with a floor and random solids, static boxes with and without bodies
     // (some touching, some overlapping, one riding on a mover), kinematic platforms, static circles, and
-    // dynamic movers of several sizes in two layers, one of them a circle.
+    // dynamic movers of several sizes in two layers, one of them a circle and one with two rectangles.
     void BuildScene()
     {
         std::mt19937 random(12345);
@@ -57,6 +57,9 @@ protected:
                                  "Dynamic", static_cast<unsigned>(1 + i % 2), uniform(-400, 400), uniform(-200, 600)));
         }
         Make("RoundMover", 900, 100, json::parse(R"({"RigidBody": {"Type": "Dynamic"}, "Circle": {"Radius": 8}})"));
+        // One mover with a second moving collider in the other layer.
+        movers[5]->AddComponent(
+            CreateComponent(Hash_String("Rectangle"), {{"Width", 50.0f}, {"Height", 12.0f}, {"Layer", 2}}));
 
         GameObject* rider = Box("Rider", 0, 20, 30, 8, "Static", 0);
         TransformOf(rider)->SetParent(movers[3]);

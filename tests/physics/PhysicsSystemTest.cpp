@@ -249,6 +249,19 @@ TEST_F(PhysicsSystemTest, TwoCollidersOfOneObjectEachRecordTheMover)
     EXPECT_EQ(moverCalls, 1);
 }
 
+TEST_F(PhysicsSystemTest, AMoverWithTwoCollidersIsRecordedOnceByWhatItHits)
+{
+    GameObject* box = Box("Box", 0, 0, 100, 20, "Static", 0);
+    GameObject* mover = Box("Mover", 0, 16, 10, 10, "Dynamic", 1);
+    mover->AddComponent(CreateComponent(Hash_String("Rectangle"), {{"Width", 10}, {"Height", 10}, {"Layer", 2}}));
+    Listen(box, "box");
+    Steps(1);
+    EXPECT_EQ(Contacts(box), (Sides{{"Mover", ContactSide::Top}})) << "the object once";
+    for (Component* collider : mover->GetComponentsByName(Collider::Family()))
+        EXPECT_EQ(static_cast<Collider*>(collider)->contacts.size(), 1u) << "each moving collider has the box";
+    EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(PhysicsSystemTest, ContactsAreDispatchedByResolutionLayerAndRegistration)
 {
     GameObject* ground = Box("Ground", 0, 0, 100, 20, "Static", 3);

@@ -253,7 +253,7 @@ TEST_F(PhysicsSystemTest, AMoverWithTwoCollidersIsRecordedOnceByWhatItHits)
 {
     GameObject* box = Box("Box", 0, 0, 100, 20, "Static", 0);
     GameObject* mover = Box("Mover", 0, 16, 10, 10, "Dynamic", 1);
-    mover->AddComponent(CreateComponent(Hash_String("Rectangle"), {{"Width", 10}, {"Height", 10}, {"Layer", 2}}));
+    mover->AddComponent(CreateComponent(Hash_String("Rectangle"), {{"Width", 10}, {"Height", 10}, {"Layer", 1}}));
     Listen(box, "box");
     Steps(1);
     EXPECT_EQ(Contacts(box), (Sides{{"Mover", ContactSide::Top}})) << "the object once";

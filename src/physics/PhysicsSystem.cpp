@@ -118,10 +118,11 @@ struct PhysicsSystem::Index
 
     void Reset(std::size_t n)
     {
-        minX.resize(n);
-        minY.resize(n);
-        maxX.resize(n);
-        maxY.resize(n);
+        // Zeroed, so entries without a box compare equal from step to step and the grid can be reused.
+        minX.assign(n, 0.0f);
+        minY.assign(n, 0.0f);
+        maxX.assign(n, 0.0f);
+        maxY.assign(n, 0.0f);
         boxed.assign(n, 0);
         boxes = 0;
         built = false;
@@ -141,12 +142,14 @@ struct PhysicsSystem::Index
         const glm::vec2 centre =
             transform->dirty ? transform->position + transform->boneOffset : transform->WorldPosition();
         const glm::vec2 half = rectangle->Size() / 2.0f;
-        minX[i] = centre.x - half.x;
-        maxX[i] = centre.x + half.x;
-        minY[i] = centre.y - half.y;
-        maxY[i] = centre.y + half.y;
-        if (!Finite(minX[i], maxX[i], minY[i], maxY[i]) || maxX[i] < minX[i] || maxY[i] < minY[i])
+        const float lowX = centre.x - half.x, highX = centre.x + half.x;
+        const float lowY = centre.y - half.y, highY = centre.y + half.y;
+        if (!Finite(lowX, highX, lowY, highY) || highX < lowX || highY < lowY)
             return;
+        minX[i] = lowX;
+        maxX[i] = highX;
+        minY[i] = lowY;
+        maxY[i] = highY;
         boxed[i] = 1;
         ++boxes;
     }
@@ -528,7 +531,8 @@ void PhysicsSystem::Update(float dt)
         for (auto& [layer, list] : layers)
         {
             const ListState& state = StateOf(list);
-            for (std::size_t i = 0; i < list.size(); ++i)
+            // Bounded by both: anything filed while behaviours run is not part of this step.
+            for (std::size_t i = 0; i < list.size() && i < state.contacted.size(); ++i)
             {
                 // Checked again: a behaviour told of an earlier contact may have changed its object.
                 if (state.contacted[i] && LiveEntry(list[i]))
@@ -616,6 +620,7 @@ void PhysicsSystem::Resolve(const CollisionResult& result, RigidBody& body, Tran
     transform.position = start + t * velocity * dt;
     transform.dirty = true;
 
+    // The side is that of the other's face the mover met: moving +x it meets a Left face, and so on.
     switch (result.side)
     {
     case ContactSide::Left:

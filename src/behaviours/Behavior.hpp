@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Component.hpp"
+#include "physics/ContactInfo.hpp"
 
 namespace Vesk
 {
@@ -23,6 +24,10 @@ public:
     }
 
     const Hash_String& GetTypeName() const override { return typeName; }
+    // One contact of this frame's physics step on the owner's collider, called by
+    // Collider::DispatchContacts on the main thread for each enabled behaviour, before the behaviours'
+    // own updates. The contact's other object is alive during the call; the default does nothing.
+    virtual void OnCollision(ContactInfo contact) { (void)contact; }
     NamedJson SerializeRelative(const Component& archetype) const override
     {
         return SerializeRelativeWith(archetype, SerializeDiff(archetype));

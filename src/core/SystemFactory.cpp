@@ -11,6 +11,7 @@
 #include "core/TraceSystem.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"
+#include "physics/PhysicsSystem.hpp"
 #include "platform/gamepad/Gamepad.hpp"
 
 namespace Vesk
@@ -29,7 +30,7 @@ System* CreateSystem(int place)
     case SystemPlace::Graphics:
         return new PlaceholderSystem("GraphicsSystem");
     case SystemPlace::Physics:
-        return new PlaceholderSystem("PhysicsSystem");
+        return new PhysicsSystem;
     case SystemPlace::Input:
         return new InputSystem;
     case SystemPlace::GameLogic:

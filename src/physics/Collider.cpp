@@ -1,5 +1,10 @@
 #include "physics/Collider.hpp"
 
+#include <ostream>
+
+#include <imgui.h>
+
+#include "behaviours/Behavior.hpp"
 #include "core/GameObject.hpp"
 
 namespace Vesk
@@ -12,6 +17,8 @@ PropertyVariables MakeColliderProperties()
     const Property<unsigned> layer(Collider::PropertyNames(0), 0u);
     return PropertyVariables{{0, &layer}};
 }
+
+unsigned* LayerValue(const PropertyVariables& properties) { return &properties.Get<Property<unsigned>>(0)->value; }
 
 } // namespace
 
@@ -27,21 +34,21 @@ const std::string* Collider::PropertyNames(int key)
     return table.Get(key);
 }
 
-Collider::Collider(ColliderShape shapeValue)
-    : Component(Family()), properties(MakeColliderProperties()), layer(&properties.Get<Property<unsigned>>(0)->value),
-      shape(shapeValue), shapeName(shape.text)
+Collider::Collider(const ColliderShapeConversion& shapeValue)
+    : Component(Family()), properties(MakeColliderProperties()), layer(LayerValue(properties)), shape(shapeValue),
+      shapeName(shape.text)
 {
 }
 
 Collider::Collider(const Collider& other)
-    : Component(other), properties(other.properties), layer(&properties.Get<Property<unsigned>>(0)->value),
-      shape(other.shape), shapeName(other.shapeName)
+    : Component(other), properties(other.properties), layer(LayerValue(properties)), shape(other.shape),
+      shapeName(other.shapeName), contacts(other.contacts)
 {
 }
 
 Collider::Collider(const Collider& prototype, const nlohmann::json& object)
-    : Component(prototype, object), properties(prototype.properties, object),
-      layer(&properties.Get<Property<unsigned>>(0)->value), shape(prototype.shape), shapeName(prototype.shapeName)
+    : Component(prototype, object), properties(prototype.properties, object), layer(LayerValue(properties)),
+      shape(prototype.shape), shapeName(prototype.shapeName), contacts(prototype.contacts)
 {
 }
 
@@ -54,13 +61,68 @@ nlohmann::json Collider::SerializeDiff(const Component& other) const
 bool Collider::DrawImGui()
 {
     const bool base = Component::DrawImGui();
-    return properties.DrawAll() && base;
+    const bool own = properties.DrawAll();
+    return base && own;
+}
+
+NamedJson Collider::SerializeRelative(const Component& archetype) const
+{
+    return SerializeShapeRelative(archetype, nullptr);
+}
+
+NamedJson Collider::Serialize() const { return SerializeShape(nullptr); }
+
+NamedJson Collider::SerializeShape(const PropertyVariables* own) const
+{
+    nlohmann::json document = own ? own->SerializeAll() : nlohmann::json();
+    document = MergeJson(document, properties.SerializeAll());
+    return NamedJson(GetTypeName(), MergeJson(document, Component::Serialize().value));
+}
+
+NamedJson Collider::SerializeShapeRelative(const Component& archetype, const nlohmann::json& ownDiff) const
+{
+    nlohmann::json document = MergeJson(ownDiff, Collider::SerializeDiff(archetype));
+    return NamedJson(GetTypeName(), MergeJson(document, Component::SerializeRelative(archetype).value));
 }
 
 void Collider::Update(float)
 {
     if (owner && owner->visible)
         (new ComponentHandleMessageData(this))->Post();
+}
+
+void Collider::EditorWindow(unsigned index)
+{
+    const std::string label = std::to_string(index) + ". " + GetTypeName().str();
+    if (ImGui::CollapsingHeader(label.c_str()))
+        ImGui::TextDisabled("%s", "Sorry, this Component has no Editor functionality yet!");
+}
+
+void Collider::WriteName(std::ostream& out) const { out << shapeName.str(); }
+
+void Collider::DispatchContacts()
+{
+    if (!owner || contacts.empty())
+        return;
+    std::vector<Behavior*> behaviours;
+    for (Component* component : owner->components)
+    {
+        if (component && component->GetName() == Behavior::Family())
+        {
+            if (auto* behaviour = dynamic_cast<Behavior*>(component))
+                behaviours.push_back(behaviour);
+        }
+    }
+    // By index and with a copy: a behaviour may act on the world while it is told about a contact.
+    for (std::size_t c = 0; c < contacts.size(); ++c)
+    {
+        const ContactInfo contact = contacts[c];
+        for (Behavior* behaviour : behaviours)
+        {
+            if (contact.OtherAlive() && behaviour->IsEnabled())
+                behaviour->OnCollision(contact);
+        }
+    }
 }
 
 } // namespace Vesk

@@ -1,46 +1,93 @@
 #pragma once
 
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
 #include "core/Component.hpp"
 #include "core/Property.hpp"
+#include "physics/CollisionData.hpp"
 #include "physics/CollisionResolution.hpp"
+#include "physics/ContactInfo.hpp"
 
 namespace Vesk
 {
 
-// The family of collision shapes: "Collider", with the shape's text as the type name ("Circle",
-// "Rectangle", "TileMap"). Every collider has a "Layer"; while its object is started and visible it
-// registers with the physics system every frame.
+class RigidBody;
+class Transform;
+
+// The family of collision shapes: family "Collider", with the shape's text as the type name ("Circle",
+// "Rectangle", "TileMap"), which is also its prototype's registry key and its member name in object JSON.
+// Every collider has a "Layer" (colliders of one layer never meet). While its object is started and
+// visible it registers with the physics system every frame, filed under its object's body Type.
+//
+// Contacts: the physics step empties the list of every collider registered for it, fills it with the
+// step's contacts and then hands them to the owner's behaviours (DispatchContacts). The list then stays
+// readable (CollisionCause reads it) until the next step the collider is registered for; a collider that
+// stops registering keeps its last list, so readers skip contacts whose other object is gone.
+//
+// Main thread only, except that the level-loading task builds colliders of the level it loads.
 class Collider : public Component
 {
 public:
-    explicit Collider(ColliderShape shape);
+    // The prototypes' form: Layer 0, the given shape (value and text), no contacts.
+    explicit Collider(const ColliderShapeConversion& shape);
+    // Copies Layer, shape and the contact list; the physics bookkeeping starts afresh.
     Collider(const Collider& other);
+    // As the copy of the prototype, then the base properties and Layer read from the object.
     Collider(const Collider& prototype, const nlohmann::json& object);
 
     static const Hash_String& Family();
     // 0 "Layer".
     static const std::string* PropertyNames(int key);
 
+    // Layer when it differs from the other collider's.
     nlohmann::json SerializeDiff(const Component& other) const override;
+    // The base panel, then Layer.
     bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeRelativeWith(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeWith(properties); }
+    // {type name: the base properties and Layer that differ from the archetype's collider}.
+    NamedJson SerializeRelative(const Component& archetype) const override;
+    // {type name: the base properties and Layer}.
+    NamedJson Serialize() const override;
     const Hash_String& GetTypeName() const override { return shapeName; }
     void Start() override {}
-    // Registers the collider for this frame's physics step.
+    // Registers the collider for the next frame's physics step (posted) when the owner is visible.
     void Update(float dt) override;
     void Draw() override {}
     void SpareHook() override {}
+    // "<index>. <type name>" with a line saying the shape has no editor functionality yet.
+    void EditorWindow(unsigned index) override;
 
-    const ColliderShapeConversion& GetShape() const { return shape; }
+    // A resolving test of a moving collider (its body and Transform given) against this one: self is this
+    // collider's owner, other the mover's. Null arguments give no hit.
+    virtual CollisionData Collide(Collider* mover, RigidBody* moverBody, Transform* moverTransform) = 0;
+    // A detect-only test of a moving collider against this one; only the hit flag is meaningful.
+    virtual CollisionData Detect(Collider* mover, RigidBody* moverBody) = 0;
+    // Writes the shape name.
+    virtual void WriteName(std::ostream& out) const;
+    // Calls Behavior::OnCollision of every enabled "Behavior" component of the owner, in the owner's
+    // order, with a copy of each contact of the list whose other object is alive, in list order. The list
+    // is left as it is.
+    virtual void DispatchContacts();
+    virtual const ColliderShapeConversion& GetShape() const { return shape; }
+
+    unsigned Layer() const { return *layer; }
+    void SetLayer(unsigned value) { *layer = value; }
 
     PropertyVariables properties;
     unsigned* layer;
     ColliderShapeConversion shape;
     Hash_String shapeName;
+    std::vector<ContactInfo> contacts;
+
+    // Bookkeeping of the physics system (not copied): the filing the collider was last registered in.
+    std::uint64_t physicsFiling = 0;
+
+protected:
+    // The written forms with a shape's own properties (or their differences) merged over Layer and the
+    // base properties.
+    NamedJson SerializeShape(const PropertyVariables* own) const;
+    NamedJson SerializeShapeRelative(const Component& archetype, const nlohmann::json& ownDiff) const;
 };
 
 } // namespace Vesk

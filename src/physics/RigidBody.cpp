@@ -1,5 +1,10 @@
 #include "physics/RigidBody.hpp"
 
+#include <algorithm>
+#include <cstdio>
+
+#include <imgui.h>
+
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 
@@ -9,6 +14,9 @@ namespace
 {
 
 const RegisterPrototype<Component, RigidBody> rigidBodyPrototype;
+
+const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
+const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
 
 PropertyVariables MakeBodyProperties()
 {
@@ -21,6 +29,14 @@ PropertyVariables MakeBodyProperties()
     const Property<float> rotation(RigidBody::PropertyNames(7), 0.0f);
     const Property<float> drag(RigidBody::PropertyNames(8), 0.0f);
     return PropertyVariables{{0, &type}, {1, &velocity}, {2, &acceleration}, {3, &rotation}, {4, &drag}};
+}
+
+// "{ x, y }" with four significant digits.
+std::string PairText(float x, float y)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "{ %.4g, %.4g }", static_cast<double>(x), static_cast<double>(y));
+    return text;
 }
 
 } // namespace
@@ -41,8 +57,12 @@ const std::string* RigidBody::PropertyNames(int key)
 void RigidBody::BindValues()
 {
     type = &properties.Get<Property<CollisionResolutionConversion>>(0)->value;
-    velocity = properties.Get<PropertyPair<float, float>>(1);
-    acceleration = properties.Get<PropertyPair<float, float>>(2);
+    auto* velocity = properties.Get<PropertyPair<float, float>>(1);
+    auto* acceleration = properties.Get<PropertyPair<float, float>>(2);
+    velocityX = &velocity->first;
+    velocityY = &velocity->second;
+    accelerationX = &acceleration->first;
+    accelerationY = &acceleration->second;
     angularSpeed = &properties.Get<Property<float>>(3)->value;
     drag = &properties.Get<Property<float>>(4)->value;
 }
@@ -66,13 +86,70 @@ nlohmann::json RigidBody::SerializeDiff(const Component& other) const
 bool RigidBody::DrawImGui()
 {
     const bool base = Component::DrawImGui();
-    return properties.DrawAll() && base;
+    const bool own = properties.DrawAll();
+    return base && own;
 }
 
 void RigidBody::Update(float)
 {
     if (owner && owner->visible)
         (new ComponentHandleMessageData(this))->Post();
+}
+
+void RigidBody::Freeze()
+{
+    *velocityX = *velocityY = 0.0f;
+    *accelerationX = *accelerationY = 0.0f;
+}
+
+void RigidBody::EditorWindow(unsigned index)
+{
+    const std::string label = std::to_string(index) + ". Rigid Body";
+    if (!ImGui::CollapsingHeader(label.c_str()))
+        return;
+
+    // The misspelt first item is the text the editor has always shown.
+    static const char* const items[] = {"Dyanamic", "Kinematic", "Static"};
+    const int current = static_cast<int>(type->value);
+    // A None body (beyond the three items) shows its own text.
+    const char* preview = current >= 0 && current < 3 ? items[current] : "None";
+    ImGui::TextColored(LightBlue, "Type: ");
+    ImGui::SameLine();
+    if (ImGui::BeginCombo("##Type", preview))
+    {
+        for (int item = 0; item < 3; ++item)
+        {
+            if (ImGui::Selectable(items[item], item == current))
+            {
+                Freeze();
+                SetResolution(static_cast<CollisionResolution>(item));
+            }
+        }
+        ImGui::EndCombo();
+    }
+
+    ImGui::TextColored(LightBlue, "Velocity: ");
+    ImGui::SameLine();
+    ImGui::TextUnformatted(PairText(*velocityX, *velocityY).c_str());
+    ImGui::TextColored(LightBlue, "Acceleration: ");
+    ImGui::SameLine();
+    ImGui::TextUnformatted(PairText(*accelerationX, *accelerationY).c_str());
+
+    float rotation = *angularSpeed;
+    ImGui::TextColored(LightBlue, "Rotation: ");
+    ImGui::SameLine();
+    if (ImGui::InputFloat("##RotateVel", &rotation, 0.1f, 10.0f, "%.2f", ImGuiInputTextFlags_EnterReturnsTrue))
+        *angularSpeed = rotation;
+
+    float dragValue = *drag;
+    ImGui::TextColored(LightBlue, "Drag: ");
+    ImGui::SameLine();
+    if (ImGui::InputFloat("##Drag", &dragValue, 0.1f, 0.1f, "%.3f", ImGuiInputTextFlags_EnterReturnsTrue))
+        *drag = std::clamp(dragValue, 0.0f, 1.0f);
+
+    if (ImGui::Button("Freeze", ImVec2(75.0f, 25.0f)))
+        Freeze();
+    ImGui::Separator();
 }
 
 } // namespace Vesk

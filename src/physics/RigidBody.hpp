@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Component.hpp"
 #include "core/PropertyPair.hpp"
 #include "physics/CollisionResolution.hpp"
@@ -7,8 +9,12 @@
 namespace Vesk
 {
 
-// A body the physics step moves: its resolution ("Type"), velocity, acceleration, angular speed and drag.
-// While its object is started and visible it registers with the physics system every frame.
+// A body the physics step moves: how the step treats it ("Type": Dynamic, Kinematic, Static, None), its
+// velocity and acceleration (world units per second and per second squared), its angular speed in
+// radians per second ("Rotation") and a stored "Drag" that no step reads. The prototype is Static at
+// rest. While its object is started and visible the body registers with the physics system every frame;
+// behaviours move it by writing the velocity between steps. An object's colliders are filed under its
+// body's Type (Static without a body).
 class RigidBody : public Component
 {
 public:
@@ -30,17 +36,33 @@ public:
     }
     NamedJson Serialize() const override { return SerializeWith(properties); }
     void Start() override {}
-    // Registers the body for this frame's physics step.
+    // Registers the body for the next frame's physics step (posted) when the owner is visible.
     void Update(float dt) override;
     void Draw() override {}
     void SpareHook() override {}
+    // "<index>. Rigid Body": the body type combo (picking an item stops the body), velocity and
+    // acceleration, the angular speed and drag inputs (applied on Enter) and a "Freeze" button.
+    void EditorWindow(unsigned index) override;
+
+    CollisionResolution Resolution() const { return type->value; }
+    // Sets the Type from a value (its text from ResolutionTypeString).
+    void SetResolution(CollisionResolution value) { *type = CollisionResolutionConversion(value); }
+    // Zeroes velocity and acceleration.
+    void Freeze();
 
     PropertyVariables properties;
     CollisionResolutionConversion* type;
-    PropertyPair<float, float>* velocity;
-    PropertyPair<float, float>* acceleration;
+    float* velocityX;
+    float* velocityY;
+    float* accelerationX;
+    float* accelerationY;
     float* angularSpeed;
     float* drag;
+
+    // Bookkeeping of the physics system (not properties, not copied): the filing the body was last
+    // registered in, and the step that last integrated it.
+    std::uint64_t physicsFiling = 0;
+    std::uint64_t integratedStep = 0;
 
 private:
     void BindValues();

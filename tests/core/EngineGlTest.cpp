@@ -24,6 +24,7 @@
 #include "core/MainLoop.hpp"
 #include "core/MessageData.hpp"
 #include "core/PlaceholderSystem.hpp"
+#include "physics/PhysicsSystem.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"
 #include "platform/clock/Clock.hpp"
@@ -82,7 +83,7 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
     ASSERT_EQ(engine->systems.size(), 11u);
     const std::vector<std::pair<int, std::string>> standIns{
         {SystemPlace::Graphics, "GraphicsSystem"},
-        {SystemPlace::Physics, "PhysicsSystem"}};
+    };
     for (const auto& [place, name] : standIns)
     {
         auto* standIn = dynamic_cast<PlaceholderSystem*>(engine->At(place));
@@ -91,6 +92,7 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
     }
     EXPECT_NE(dynamic_cast<AudioSystem*>(engine->At(SystemPlace::Audio)), nullptr);
     EXPECT_NE(dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)), nullptr);
+    EXPECT_NE(dynamic_cast<PhysicsSystem*>(engine->At(SystemPlace::Physics)), nullptr);
     for (System* system : engine->systems)
         EXPECT_EQ(system->engine, engine);
     EXPECT_EQ(CurrentSceneName(), "None"); // before the first frame enters the splash screen

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "physics/Collider.hpp"
+
+namespace Vesk
+{
+
+// An axis-aligned box of "Width" by "Height" world units centred on the owner's world position (not
+// scaled by the Transform's size). The only shape that can be the moving side of a collision test.
+class RectangleCollider : public Collider
+{
+public:
+    RectangleCollider();
+    RectangleCollider(const RectangleCollider& other);
+    RectangleCollider(const RectangleCollider& prototype, const nlohmann::json& object);
+
+    // 0 "Width", 1 "Height".
+    static const std::string* PropertyNames(int key);
+
+    // Width and Height where they differ from the other rectangle's.
+    nlohmann::json SerializeDiff(const Component& other) const override;
+    Component* CreateFromJson(const nlohmann::json& object) const override
+    {
+        return new RectangleCollider(*this, object);
+    }
+    Component* Clone() const override { return new RectangleCollider(*this); }
+    // The base panel, Layer, then Width and Height.
+    bool DrawImGui() override;
+    NamedJson SerializeRelative(const Component& archetype) const override;
+    NamedJson Serialize() const override { return SerializeShape(&own); }
+    // In view when the owner's world position lies within the box's half diagonal plus the camera's
+    // culling radius of the camera centre (position plus shake); always without a camera.
+    bool IsInView(Transform* transform) override;
+    // "<index>. Rectangle": Width, Height and the collision layer, each applied on Enter.
+    void EditorWindow(unsigned index) override;
+
+    // A mover's box overlapping this one is a hit: swept against this box when its owner has a
+    // RigidBody, else a hit with every fraction 1 (a trigger the mover sinks through).
+    CollisionData Collide(Collider* mover, RigidBody* moverBody, Transform* moverTransform) override;
+    // The overlap of a rectangular mover's box with this one.
+    CollisionData Detect(Collider* mover, RigidBody* moverBody) override;
+
+    glm::vec2 Size() const { return {*width, *height}; }
+
+    PropertyVariables own;
+    float* width;
+    float* height;
+
+private:
+    void BindValues();
+};
+
+} // namespace Vesk

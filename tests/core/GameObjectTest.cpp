@@ -210,11 +210,12 @@ TEST_F(GameObjectTest, FullFormOrdersComponentsByTypeHash)
 {
     GameObject* archetype = objects.Add(Archetype(
         json{{"Name", "Crate"}, {"Transform", {{"X", 3}}}, {"Rectangle", json::object()}, {"SpriteSheet", json::object()}}));
-    // "Rectangle" has no prototype yet: unregistered members are ignored.
     std::vector<std::string> types;
     for (const Component* component : archetype->components)
         types.push_back(component->GetTypeName().str());
-    EXPECT_EQ(types, (std::vector<std::string>{"SpriteSheet", "Transform"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"Rectangle", "SpriteSheet", "Transform"}));
+    GameObject* loose = objects.Add(Archetype(json{{"Name", "Odd"}, {"NoSuchComponent", json::object()}}));
+    EXPECT_TRUE(loose->components.empty()); // members naming no registered type are ignored
     json written;
     archetype->SerializeFull(written);
     EXPECT_EQ(written["Transform"]["X"], json(3.0));

@@ -5,6 +5,8 @@
 #include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/ManagerCamera.hpp"
 
 namespace Vesk
 {
@@ -59,7 +61,8 @@ void InitEngine()
     for (System* system : engine.systems)
         system->Init();
 
-    // The camera manager gets area.viewHeight and the 16:9 aspect here once the graphics system exists.
+    if (ManagerCamera* camera = CameraManager())
+        camera->SetView(area.viewHeight, SixteenByNine);
 }
 
 } // namespace Vesk

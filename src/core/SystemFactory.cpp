@@ -10,6 +10,7 @@
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"
 #include "platform/gamepad/Gamepad.hpp"
+#include "render/GraphicsSystem.hpp"
 
 namespace Vesk
 {
@@ -25,7 +26,7 @@ System* CreateSystem(int place)
     case SystemPlace::Window:
         return new WindowSystem;
     case SystemPlace::Graphics:
-        return new PlaceholderSystem("GraphicsSystem");
+        return new GraphicsSystem;
     case SystemPlace::Physics:
         return new PlaceholderSystem("PhysicsSystem");
     case SystemPlace::Input:

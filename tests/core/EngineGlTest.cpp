@@ -78,7 +78,6 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
     Engine* engine = EngineInstance();
     ASSERT_EQ(engine->systems.size(), 11u);
     const std::vector<std::pair<int, std::string>> standIns{
-        {SystemPlace::Graphics, "GraphicsSystem"},
         {SystemPlace::Physics, "PhysicsSystem"},
         {SystemPlace::GameLogic, "GameLogicSystem"},
         {SystemPlace::Audio, "AudioSystem"}};
@@ -355,6 +354,8 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
                                           ("emberlow-ini-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
+    // The renderer reads its programs from ./shaders at start-up (and ends the process without them).
+    std::filesystem::create_directory_symlink(home / "shaders", scratch / "shaders");
     std::filesystem::current_path(scratch);
 
     InitEngine();
@@ -365,6 +366,7 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
 
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
     EXPECT_EQ(WindowHandle, nullptr);
+    std::filesystem::remove(scratch / "shaders");
     EXPECT_TRUE(std::filesystem::is_empty(scratch));
     std::filesystem::current_path(home);
     std::filesystem::remove_all(scratch);

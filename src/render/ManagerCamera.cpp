@@ -118,15 +118,6 @@ void ManagerCamera::OnMessage(MessageData* message, void* owner)
     }
 }
 
-void ManagerCamera::NoteChange(const glm::vec3& position, float height, const glm::vec2& shake)
-{
-    if (position_ != position || height_ != height || shakeOffset_ != shake)
-    {
-        viewChanged_ = true;
-        cullingRadius_ = HalfDiagonal(height_, aspect_);
-    }
-}
-
 void ManagerCamera::AddDefaultTarget()
 {
     static const Hash_String player("Olvi");
@@ -150,9 +141,6 @@ void ManagerCamera::Update(float dt)
     const CameraShakeSettings shake = CameraShakeSettings::Get();
     std::lock_guard<std::mutex> guard(lock_);
     viewChanged_ = false;
-    const glm::vec3 startPosition = position_;
-    const float startHeight = height_;
-    const glm::vec2 startShake = shakeOffset_;
 
     const float s = shakeAmount_;
     const float r1 = RandomRange(-s, s, true);
@@ -172,8 +160,22 @@ void ManagerCamera::Update(float dt)
         CursorWorldPosition() = view + glm::vec2(position_) + shakeOffset_;
     }
 
-    NoteChange(startPosition, startHeight, startShake);
+    Follow(dt);
 
+    // Compared with the view the previous update left, so that a view set between updates (options
+    // from a level, the start-up height) also counts as a change and gets its culling radius.
+    if (position_ != lastPosition_ || height_ != lastHeight_ || shakeOffset_ != lastShake_)
+    {
+        viewChanged_ = true;
+        cullingRadius_ = HalfDiagonal(height_, aspect_);
+    }
+    lastPosition_ = position_;
+    lastHeight_ = height_;
+    lastShake_ = shakeOffset_;
+}
+
+void ManagerCamera::Follow(float dt)
+{
     if (tracked_.empty())
     {
         AddDefaultTarget();
@@ -202,9 +204,7 @@ void ManagerCamera::Update(float dt)
         const float step = 100.0f * std::clamp(gap / std::min(1200.0f, std::max(1.0f, 1200.0f - gap)), 0.0f, 1.0f);
         height_ = step > gap ? limited : height_ + (limited > height_ ? step : -step);
     }
-
     tracked_.clear();
-    NoteChange(startPosition, startHeight, startShake);
 }
 
 glm::vec3 ManagerCamera::FollowTarget(float dt) const
@@ -365,6 +365,7 @@ void ManagerCamera::SetView(float height, float aspect)
     std::lock_guard<std::mutex> guard(lock_);
     height_ = height;
     aspect_ = aspect;
+    cullingRadius_ = HalfDiagonal(height_, aspect_);
 }
 
 } // namespace Vesk

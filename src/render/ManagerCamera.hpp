@@ -46,7 +46,9 @@ public:
 
     // Subscribes OnMessage to message types 17 (camera targets), 7 (options), 6 (shake) and 16 (cursor).
     void Init() override;
-    // The per-frame step: shake, cursor, follow and zoom (see the source for the exact rules).
+    // The per-frame step: shake, cursor, follow and zoom (see the source for the exact rules). The view
+    // counts as changed, and the culling radius follows it, when position, depth, height or shake
+    // offset differ from what the previous update left.
     void Update(float dt) override;
     // Forgets the targets (also at a level change).
     void Shutdown() override;
@@ -73,10 +75,11 @@ public:
     float ShakeAmount() const;
     glm::vec2 ZoomRange() const;   // minimum, maximum
     CameraBorders Borders() const;
-    // Whether position, depth, height or shake offset changed during the last update.
+    // Whether position, depth, height or shake offset changed since the update before the last one.
     bool ViewChanged() const;
 
-    // Sets the view height and aspect (the start-up hand-off of the window's size). Any thread.
+    // Sets the view height and aspect (the start-up hand-off of the window's size) and the culling radius
+    // of that view. Any thread.
     void SetView(float height, float aspect);
 
     // The bus callback for types 17, 7, 6 and 16 (owner: the camera).
@@ -94,10 +97,10 @@ private:
         CamFollow* follow;
     };
 
+    // The follow and zoom steps of the update (lock held).
+    void Follow(float dt);
     glm::vec3 FollowTarget(float dt) const;
     float WantedHeight() const;
-    // Sets the view-changed flag and the culling radius when the view differs from the given one.
-    void NoteChange(const glm::vec3& position, float height, const glm::vec2& shake);
     void AddDefaultTarget();
 
     mutable std::mutex lock_;
@@ -112,6 +115,10 @@ private:
     CameraBorders borders_;
     float shakeAmount_ = 0.0f;
     glm::vec2 shakeOffset_{0.0f};
+    // The view as the last update left it.
+    glm::vec3 lastPosition_{0.0f};
+    float lastHeight_ = 500.0f;
+    glm::vec2 lastShake_{0.0f};
     std::vector<Tracked> tracked_; // main thread only
 };
 

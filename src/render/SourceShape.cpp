@@ -31,7 +31,10 @@ void SourceShape::Draw(Transform* transform)
     ComputeMatrix(transform);
     if (!program->Use())
         return;
-    if (owner->shader->value == SpriteShaderType::Texture)
+    // The flat program takes the colour as "Color"; the textured one has no "Color" and takes it as its
+    // "tint".
+    const bool textured = owner->shader->value == SpriteShaderType::Texture;
+    if (textured)
     {
         program->SetFloat("ObjLight", *owner->objectLight);
         program->SetMat2("ScaleTexture", glm::mat2(1.0f));
@@ -39,7 +42,7 @@ void SourceShape::Draw(Transform* transform)
     }
     program->SetTransformVertex(matrix);
     const auto& c = owner->color;
-    program->SetVec4("Color", c[0], c[1], c[2], c[3]);
+    program->SetVec4(textured ? "tint" : "Color", c[0], c[1], c[2], c[3]);
     mesh->Draw();
     glUseProgram(0);
 }

@@ -15,8 +15,8 @@ public:
     Source* Clone(Sprite* newOwner) const override;
     // False without owner, transform, program or mesh; otherwise the mesh's view test.
     bool IsVisible(Transform* transform) override;
-    // The "Color" uniform and the matrix (plus the neutral cell of the "Texture" program when the owner
-    // draws with it), then the mesh once.
+    // The colour ("Color"; "tint" and the neutral cell when the owner draws with "Texture") and the
+    // matrix, then the mesh once.
     void Draw(Transform* transform) override;
 
     Mesh* mesh = nullptr;

@@ -174,7 +174,8 @@ void SpriteBatch::SelectShader(const std::string& name)
 
 void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
 {
-    if (name == meshName)
+    // The mesh itself decides too: one name ("Circle") may stand for circles of several segment counts.
+    if (name == meshName && sourceMesh == mesh)
         return;
     if (!meshName.empty() && count > 0)
         Flush();

@@ -57,7 +57,8 @@ protected:
         if (!engineBuilt)
             return;
         scene = std::make_unique<SceneBuffer>();
-        ManagerCamera::SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(scene.get()); });
+        shown = scene.get();
+        ManagerCamera::SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(shown); });
         // The graphics system's registrations (and the debug manager's attach messages) take effect at
         // the first bus update.
         Frame();
@@ -70,6 +71,7 @@ protected:
         {
             traces.reset();
             ManagerCamera::SetShownSceneSource({});
+            shown = nullptr;
             scene.reset();
         }
         EngineFixture::TearDown();
@@ -118,6 +120,8 @@ protected:
     }
 
     std::unique_ptr<SceneBuffer> scene;
+    // The buffer the fixture updates and draws each frame (the test's own scene unless a test says so).
+    SceneBuffer* shown = nullptr;
     std::unique_ptr<TraceCatcher> traces;
 
 private:
@@ -125,10 +129,10 @@ private:
     {
         const float step = static_cast<float>(FramePeriod);
         StepSystems(step);
-        for (std::size_t i = 0; i < scene->objects.size(); ++i)
+        for (std::size_t i = 0; i < shown->objects.size(); ++i)
         {
-            scene->objects[i]->Update(step);
-            scene->objects[i]->Draw();
+            shown->objects[i]->Update(step);
+            shown->objects[i]->Draw();
         }
         DrawFrame();
         Image image;

@@ -354,12 +354,6 @@ CameraBorders ManagerCamera::Borders() const
     return borders_;
 }
 
-bool ManagerCamera::ViewChanged() const
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return viewChanged_;
-}
-
 void ManagerCamera::SetView(float height, float aspect)
 {
     std::lock_guard<std::mutex> guard(lock_);

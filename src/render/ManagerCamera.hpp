@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -76,7 +77,8 @@ public:
     glm::vec2 ZoomRange() const;   // minimum, maximum
     CameraBorders Borders() const;
     // Whether position, depth, height or shake offset changed since the update before the last one.
-    bool ViewChanged() const;
+    // Written by the update only, so read without the lock (main thread).
+    bool ViewChanged() const { return viewChanged_.load(std::memory_order_relaxed); }
 
     // Sets the view height and aspect (the start-up hand-off of the window's size) and the culling radius
     // of that view. Any thread.
@@ -109,7 +111,7 @@ private:
     float aspect_ = 1.7777778f;
     float speed_ = 100.0f;
     float cullingRadius_;
-    bool viewChanged_ = false;
+    std::atomic<bool> viewChanged_{false};
     float zoomMin_ = 200.0f;
     float zoomMax_ = 10000.0f;
     CameraBorders borders_;

@@ -67,6 +67,15 @@ public:
 
 private:
     std::map<int, std::unique_ptr<SpriteLayer>> layers_;
+    // The group the last sprite was filed in (entries and groups are never erased, so it stays valid):
+    // consecutive sprites of one layer, order and shader skip the look-ups.
+    struct LastGroup
+    {
+        int layer = -1;
+        int precedence = 0;
+        std::string shader;
+        std::vector<SpriteEntry>* group = nullptr;
+    } last_;
 };
 
 } // namespace Vesk

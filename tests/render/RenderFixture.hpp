@@ -47,6 +47,20 @@ inline void WaitForDisplay()
     }
 }
 
+// A GL harness window, retried while the display refuses the connection; null without a display or
+// when every attempt failed.
+inline std::unique_ptr<GlHarness> MakeHarness(int width = 320, int height = 180)
+{
+    for (int attempt = 0; attempt < 5 && HaveDisplay(); ++attempt)
+    {
+        WaitForDisplay();
+        auto harness = std::make_unique<GlHarness>(width, height);
+        if (harness->Ready())
+            return harness;
+    }
+    return nullptr;
+}
+
 class RenderFixture : public EngineFixture
 {
 protected:

@@ -23,9 +23,8 @@ protected:
         BusFixture::SetUp();
         if (!Vesk::Test::HaveDisplay())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        Vesk::Test::WaitForDisplay();
-        harness = std::make_unique<Vesk::Test::GlHarness>();
-        ASSERT_TRUE(harness->Ready());
+        harness = Vesk::Test::MakeHarness();
+        ASSERT_TRUE(harness && harness->Ready());
     }
     void TearDown() override
     {
@@ -160,8 +159,9 @@ TEST(ShaderDeathTest, AProgramThatDoesNotLinkEndsTheProcessWithCodeOne)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Vesk::Test::WaitForDisplay();
-            Vesk::Test::GlHarness harness;
+            auto harness = Vesk::Test::MakeHarness();
+            if (!harness)
+                std::abort(); // no context: the test fails instead of passing for the wrong reason
             ManagerShader::AddShader("./shaders/ColorMesh_Vertex.vert", "./shaders/NoSuch.frag", Hash_String("Broken"));
         },
         ::testing::ExitedWithCode(1), "Unable to compile/link/validate shader programs. ");

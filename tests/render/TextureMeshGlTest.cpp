@@ -25,9 +25,8 @@ protected:
         BusFixture::SetUp();
         if (!Vesk::Test::HaveDisplay())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        Vesk::Test::WaitForDisplay();
-        harness = std::make_unique<Vesk::Test::GlHarness>(200, 200);
-        ASSERT_TRUE(harness->Ready());
+        harness = Vesk::Test::MakeHarness(200, 200);
+        ASSERT_TRUE(harness && harness->Ready());
     }
     void TearDown() override
     {

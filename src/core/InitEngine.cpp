@@ -8,6 +8,8 @@
 #include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/ManagerCamera.hpp"
 
 namespace Vesk
 {
@@ -75,7 +77,8 @@ bool InitEngine(System* (*factory)(int place))
         }
     }
 
-    // The camera manager gets area.viewHeight and the 16:9 aspect here once the graphics system exists.
+    if (ManagerCamera* camera = CameraManager())
+        camera->SetView(area.viewHeight, SixteenByNine);
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/clock/Clock.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/Manager.hpp"
 
 namespace Vesk
 {
@@ -84,7 +86,8 @@ void DrawFrame()
     }
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    // The graphics system's managers draw here, in their list order, once it exists.
+    for (Manager* manager : GraphicsManagers())
+        manager->Draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

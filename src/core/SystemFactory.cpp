@@ -13,6 +13,7 @@
 #include "editor/SystemEditor.hpp"
 #include "physics/PhysicsSystem.hpp"
 #include "platform/gamepad/Gamepad.hpp"
+#include "render/GraphicsSystem.hpp"
 
 namespace Vesk
 {
@@ -28,7 +29,7 @@ System* CreateSystem(int place)
     case SystemPlace::Window:
         return new WindowSystem;
     case SystemPlace::Graphics:
-        return new PlaceholderSystem("GraphicsSystem");
+        return new GraphicsSystem;
     case SystemPlace::Physics:
         return new PhysicsSystem;
     case SystemPlace::Input:

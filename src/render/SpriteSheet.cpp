@@ -1,6 +1,16 @@
 #include "render/SpriteSheet.hpp"
 
+#include <algorithm>
+#include <memory>
+
+#include <imgui.h>
+
 #include "core/ComponentRegistry.hpp"
+#include "editor/FileChooser.hpp"
+#include "render/ManagerMesh.hpp"
+#include "render/ManagerShader.hpp"
+#include "render/ManagerTexture.hpp"
+#include "render/SourceSheet.hpp"
 
 namespace Vesk
 {
@@ -20,7 +30,28 @@ PropertyVariables MakeSheetProperties()
     return PropertyVariables{{0, &mesh}, {1, &texture}, {2, &rows}, {3, &columns}, {4, &frame}};
 }
 
+const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
+
+// The sheet panel's edit buffers, shared by every sheet shown.
+struct SheetFields
+{
+    int frame = 0;
+    std::unique_ptr<FileChooser> texture;
+};
+
+SheetFields& Fields()
+{
+    static SheetFields fields;
+    return fields;
+}
+
 } // namespace
+
+const Hash_String& SpriteSheet::TypeName()
+{
+    static const Hash_String type("SpriteSheet");
+    return type;
+}
 
 const std::string* SpriteSheet::PropertyNames(int key)
 {
@@ -38,15 +69,28 @@ void SpriteSheet::BindValues()
     frame = *frameProperty;
 }
 
-SpriteSheet::SpriteSheet() : properties(MakeSheetProperties()) { BindValues(); }
+SpriteSheet::SpriteSheet() : properties(MakeSheetProperties())
+{
+    BindValues();
+    source = new SourceSheet(this);
+}
 
-SpriteSheet::SpriteSheet(const SpriteSheet& other) : Sprite(other), properties(other.properties) { BindValues(); }
+SpriteSheet::SpriteSheet(const SpriteSheet& other) : Sprite(other), properties(other.properties)
+{
+    BindValues();
+    source = other.source ? other.source->Clone(this) : new SourceSheet(this);
+}
 
 SpriteSheet::SpriteSheet(const SpriteSheet& prototype, const nlohmann::json& object)
     : Sprite(prototype, object), properties(prototype.properties, object)
 {
     BindValues();
+    source = prototype.source ? prototype.source->Clone(this) : new SourceSheet(this);
 }
+
+SpriteSheet::~SpriteSheet() { delete source; }
+
+SourceSheet* SpriteSheet::SheetSource() const { return static_cast<SourceSheet*>(source); }
 
 nlohmann::json SpriteSheet::SerializeDiff(const Component& other) const
 {
@@ -58,6 +102,70 @@ bool SpriteSheet::DrawImGui()
 {
     const bool sprite = Sprite::DrawImGui();
     return properties.DrawAll() && sprite;
+}
+
+bool SpriteSheet::IsInView(Transform* transformToTest)
+{
+    return source && transformToTest ? source->IsVisible(transformToTest) : false;
+}
+
+void SpriteSheet::Render()
+{
+    if (source && transform)
+        source->Draw(transform);
+}
+
+void SpriteSheet::RebuildSource()
+{
+    if (!source)
+    {
+        Trace("Source Sheet was not allocated in constructor", 1);
+        return;
+    }
+    SourceSheet* sheet = SheetSource();
+    sheet->mesh = ManagerMesh::GetMesh(mesh->text, 100);
+    sheet->texture = ManagerTexture::GetTexture(texture->str());
+    sheet->SetShader(ManagerShader::GetShader(Hash_String(shader->text)));
+    sheet->SetFrame(frame, *rows, *columns);
+    dirty = false;
+}
+
+unsigned SpriteSheet::CellCount() const { return std::max(*rows, 1u) * std::max(*columns, 1u); }
+
+void SpriteSheet::CommitFrameIndex(int value)
+{
+    const long long last = static_cast<long long>(CellCount()) - 1;
+    frame = static_cast<unsigned>(std::clamp(static_cast<long long>(value), 0LL, last));
+    dirty = true;
+}
+
+void SpriteSheet::EditorWindow(unsigned index)
+{
+    SheetFields& fields = Fields();
+    if (!fields.texture)
+        fields.texture =
+            std::make_unique<FileChooser>("Texture: ", "./Kolt_Assets/Art_Assets/", ".png", texture->str(), true);
+    fields.texture->SetSelection(texture->str());
+    fields.frame = static_cast<int>(frame);
+
+    if (!ImGui::CollapsingHeader((std::to_string(index) + ". Sprite Sheet").c_str()))
+        return;
+
+    ImGui::TextColored(Yellow, "Frame Index: ");
+    if (ImGui::InputInt("##FrameIndex", &fields.frame, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue))
+        CommitFrameIndex(fields.frame);
+
+    DrawSpriteEditor(*this);
+    ImGui::TextUnformatted("");
+    ImGui::Separator();
+
+    fields.texture->Draw();
+    const Hash_String chosen(fields.texture->GetSelection());
+    if (chosen != *texture)
+    {
+        *texture = chosen;
+        dirty = true;
+    }
 }
 
 } // namespace Vesk

@@ -5,15 +5,23 @@
 namespace Vesk
 {
 
-// Draws one cell of a texture sheet. "Frame" keeps the value read from JSON; `frame` is the cell shown,
-// changed by animation and the inspector (which then mark the sprite dirty).
+class SourceSheet;
+
+// Draws one cell of a texture sheet: "Mesh" (usually "Square"), "Texture" (the image path), "Rows" and
+// "Columns" of the sheet, and "Frame". "Frame" keeps the value read from JSON; `frame` is the cell shown,
+// changed by animation and the inspector (which then mark the sprite dirty, so the next registration
+// applies it). Cell 0 is the image's top-left cell; rows or columns below 1 count as 1.
 class SpriteSheet : public Sprite
 {
 public:
     SpriteSheet();
+    // A copy whose new source shares the program, mesh and texture; `frame` from "Frame".
     SpriteSheet(const SpriteSheet& other);
     SpriteSheet(const SpriteSheet& prototype, const nlohmann::json& object);
+    // Deletes the source.
+    ~SpriteSheet() override;
 
+    static const Hash_String& TypeName();
     // 0 "Mesh", 1 "Texture", 2 "Rows", 3 "Columns", 4 "Frame".
     static const std::string* PropertyNames(int key);
 
@@ -26,13 +34,23 @@ public:
         return SerializeSpriteRelative(archetype, SerializeDiff(archetype));
     }
     NamedJson Serialize() const override { return SerializeSprite(properties); }
-    bool IsInView(Transform* transform) override { return transform != nullptr; }
-    const Hash_String& GetTypeName() const override { return typeName; }
-    void Render() override {}
-    void RebuildSource() override { dirty = false; }
+    bool IsInView(Transform* transformToTest) override;
+    const Hash_String& GetTypeName() const override { return TypeName(); }
+    // "<index>. Sprite Sheet" header with the frame index, the shared sprite block and the texture chooser.
+    void EditorWindow(unsigned index) override;
+    void Render() override;
+    // The mesh, the texture, the program, then the cell of `frame`.
+    void RebuildSource() override;
+
+    // What the inspector stores for a committed frame index: raised to 0, lowered to the last cell; the
+    // sprite is marked dirty.
+    void CommitFrameIndex(int value);
+    // Rows times columns, each counted as at least 1.
+    unsigned CellCount() const;
+
+    SourceSheet* SheetSource() const;
 
     PropertyVariables properties;
-    Hash_String typeName{"SpriteSheet"};
     MeshTypeConversion* mesh;
     Hash_String* texture;
     unsigned* rows;

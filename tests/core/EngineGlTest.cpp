@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "audio/AudioSystem.hpp"
 #include "core/GameLogicSystem.hpp"
+#include "render/GraphicsSystem.hpp"
 #include <vector>
 
 #include <GL/glew.h>
@@ -81,15 +83,9 @@ TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
 {
     Engine* engine = EngineInstance();
     ASSERT_EQ(engine->systems.size(), 11u);
-    const std::vector<std::pair<int, std::string>> standIns{
-        {SystemPlace::Graphics, "GraphicsSystem"},
-    };
-    for (const auto& [place, name] : standIns)
-    {
-        auto* standIn = dynamic_cast<PlaceholderSystem*>(engine->At(place));
-        ASSERT_NE(standIn, nullptr) << place;
-        EXPECT_EQ(standIn->StandsFor(), name);
-    }
+    for (System* system : engine->systems)
+        EXPECT_EQ(dynamic_cast<PlaceholderSystem*>(system), nullptr); // every place holds its real system
+    EXPECT_NE(dynamic_cast<GraphicsSystem*>(engine->At(SystemPlace::Graphics)), nullptr);
     EXPECT_NE(dynamic_cast<AudioSystem*>(engine->At(SystemPlace::Audio)), nullptr);
     EXPECT_NE(dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)), nullptr);
     EXPECT_NE(dynamic_cast<PhysicsSystem*>(engine->At(SystemPlace::Physics)), nullptr);
@@ -362,8 +358,10 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
                                           ("emberlow-ini-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
-    // The game needs its asset pack (the audio system refuses to start without it).
+    // The game needs its asset pack (the audio system refuses to start without it) and its shader
+    // programs (the renderer ends the process without them).
     std::filesystem::create_directory_symlink(home / "Kolt_Assets", scratch / "Kolt_Assets");
+    std::filesystem::create_directory_symlink(home / "shaders", scratch / "shaders");
     std::filesystem::current_path(scratch);
 
     ASSERT_TRUE(InitEngine());
@@ -377,7 +375,8 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(scratch))
         written.push_back(entry.path().filename().string());
-    EXPECT_EQ(written, std::vector<std::string>{"Kolt_Assets"});
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"Kolt_Assets", "shaders"}));
     std::filesystem::current_path(home);
     std::filesystem::remove_all(scratch);
 }
@@ -408,6 +407,7 @@ TEST(EngineStartGlTest, WithoutTheAudioGuidListStartUpShutsDownCleanlyAndFails)
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("emberlow-noaudio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch / "Kolt_Assets");
+    std::filesystem::create_directory_symlink(home / "shaders", scratch / "shaders");
     // The scenes are there, the audio pack is not.
     std::filesystem::create_directory_symlink(home / "Kolt_Assets" / "Data_Assets", scratch / "Kolt_Assets" / "Data_Assets");
     std::filesystem::current_path(scratch);

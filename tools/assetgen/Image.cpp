@@ -27,6 +27,38 @@ void Image::FillRect(int x, int y, int width, int height, Rgba colour)
             Set(column, row, colour);
 }
 
+namespace
+{
+std::uint8_t ToByte(float value)
+{
+    const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
+}
+} // namespace
+
+Colour Image::Get(int x, int y) const
+{
+    const Rgba p = At(x, y);
+    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+}
+
+void Image::Put(int x, int y, const Colour& colour)
+{
+    Set(x, y, {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b), ToByte(colour.a)});
+}
+
+void Image::Blend(int x, int y, const Colour& colour)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || colour.a <= 0.0f)
+        return;
+    const Colour under = Get(x, y);
+    const float a = colour.a + under.a * (1.0f - colour.a);
+    if (a <= 0.0f)
+        return;
+    auto channel = [&](float top, float bottom) { return (top * colour.a + bottom * under.a * (1.0f - colour.a)) / a; };
+    Put(x, y, {channel(colour.r, under.r), channel(colour.g, under.g), channel(colour.b, under.b), a});
+}
+
 bool Image::WritePng(const std::string& path) const
 {
     std::error_code error;

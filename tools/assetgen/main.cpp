@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "CaveArt.hpp"
 #include "DebugTextures.hpp"
 #include "Image.hpp"
+#include "LightArt.hpp"
+#include "TitleArt.hpp"
 
 namespace
 {
@@ -29,6 +32,16 @@ const std::vector<Asset>& Assets()
 {
     static const std::vector<Asset> assets{
         {"Debug/Default_Texture.png", &MakeDefaultTexture},
+        {"Art_Assets/Emberlow_Logo.png", &MakeTitleLogo},
+        {"Art_Assets/Lantern_Mark.png", &MakeLanternMark},
+        {"Art_Assets/Cave_Backdrop.png", &MakeCaveBackdrop},
+        {"Art_Assets/Cave_Frame.png", &MakeCaveFrame},
+        {"Art_Assets/Vignette.png", &MakeVignette},
+        {"Art_Assets/Stone_Tiles.png", &MakeStoneTiles},
+        {"Art_Assets/Moss_Tiles.png", &MakeMossTiles},
+        {"Art_Assets/LightTextures/Soft_Light.png", &MakeSoftLight},
+        {"Art_Assets/LightTextures/Core_Light.png", &MakeCoreLight},
+        {"Art_Assets/VFX/Embers.png", &MakeEmbers},
     };
     return assets;
 }

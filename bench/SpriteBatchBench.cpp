@@ -1,0 +1,108 @@
+// The CPU cost of submitting a frame's sprites to the instanced batch: 2000 sheet sprites of one texture,
+// drawn in 20 instanced calls of 100. Run under xvfb-run -a -s "-screen 0 1920x1080x24".
+//
+// llvmpipe runs the vertex stage and bins the triangles inside the draw call, on the calling thread, so
+// a draw costs that thread what a GPU would do. The "Engine" benchmarks therefore stand in for the
+// instanced draw entry points (counting the calls and instances); everything else, the uniform uploads
+// included, is the real thing. "WithDriver" draws for real, for comparison. Each frame's image is
+// finished outside the timed part.
+#include <optional>
+
+#include <benchmark/benchmark.h>
+
+#include "RenderBenchScene.hpp"
+#include "core/EventSystem.hpp"
+#include "render/ManagerSpriteLayers.hpp"
+#include "render/Sprite.hpp"
+
+namespace
+{
+
+using namespace Vesk;
+
+struct DrawCounter
+{
+    static inline long draws = 0;
+    static inline long instances = 0;
+    static void GLAPIENTRY Elements(GLenum, GLsizei, GLenum, const void*, GLsizei n)
+    {
+        ++draws;
+        instances += n;
+    }
+};
+
+// Replaces the instanced draw entry point for its lifetime.
+struct StubbedDraws
+{
+    StubbedDraws() : real(__glewDrawElementsInstanced) { __glewDrawElementsInstanced = &DrawCounter::Elements; }
+    ~StubbedDraws() { __glewDrawElementsInstanced = real; }
+    PFNGLDRAWELEMENTSINSTANCEDPROC real;
+};
+
+std::vector<Sprite*> Sprites()
+{
+    std::vector<Sprite*> sprites;
+    for (GameObject* object : Bench::RenderScene::Get().scene.objects)
+        sprites.push_back(object->GetComponent<Sprite>());
+    return sprites;
+}
+
+void Report(benchmark::State& state, std::size_t sprites)
+{
+    state.counters["sprites"] = static_cast<double>(sprites);
+    state.counters["draws_per_frame"] =
+        static_cast<double>(DrawCounter::draws) / static_cast<double>(std::max<long>(1, state.iterations()));
+    state.counters["instances_per_frame"] =
+        static_cast<double>(DrawCounter::instances) / static_cast<double>(std::max<long>(1, state.iterations()));
+    DrawCounter::draws = DrawCounter::instances = 0;
+}
+
+// Filing the sprites and the sprite layers' pass: batch adds, matrices, uniform uploads, draw calls.
+void FileAndSubmit(benchmark::State& state, bool stub)
+{
+    const std::vector<Sprite*> sprites = Sprites();
+    std::optional<StubbedDraws> stubbed;
+    if (stub)
+        stubbed.emplace();
+    DrawCounter::draws = DrawCounter::instances = 0;
+    for (auto _ : state)
+    {
+        for (Sprite* sprite : sprites)
+            SpriteLayersManager()->AddSprite(sprite);
+        SpriteLayersManager()->Draw();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    Report(state, sprites.size());
+}
+
+void Engine(benchmark::State& state) { FileAndSubmit(state, true); }
+void WithDriver(benchmark::State& state) { FileAndSubmit(state, false); }
+
+// The whole way of a frame's sprites: each registration posted from its Draw, delivered by the bus to the
+// graphics system and filed, then the sprite layers' pass (draws stubbed as above).
+void EngineThroughTheBus(benchmark::State& state)
+{
+    const std::vector<Sprite*> sprites = Sprites();
+    auto* bus = static_cast<EventSystem*>(EngineInstance()->At(SystemPlace::Event));
+    StubbedDraws stubbed;
+    DrawCounter::draws = DrawCounter::instances = 0;
+    for (auto _ : state)
+    {
+        for (Sprite* sprite : sprites)
+            sprite->Draw();
+        bus->Update(0.0f);
+        SpriteLayersManager()->Draw();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    Report(state, sprites.size());
+}
+
+BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EngineThroughTheBus)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(WithDriver)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,14 @@
+#version 420 core
+// The finished light map: the light map on unit 0 plus its blurred bright parts on unit 1.
+
+layout(binding = 0) uniform sampler2D LightMap;
+layout(binding = 1) uniform sampler2D Bloom;
+
+in vec2 screenCoord;
+
+out vec4 fragColor;
+
+void main()
+{
+    fragColor = vec4(texture(LightMap, screenCoord).rgb + texture(Bloom, screenCoord).rgb, 1.0);
+}

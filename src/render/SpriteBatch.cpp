@@ -1,0 +1,313 @@
+#include "render/SpriteBatch.hpp"
+
+#include <GL/glew.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/FrameUniformFlags.hpp"
+#include "render/LightingSettings.hpp"
+#include "render/ManagerShader.hpp"
+#include "render/Mesh.hpp"
+#include "render/SourceShape.hpp"
+#include "render/SourceSheet.hpp"
+#include "render/SpriteShape.hpp"
+#include "render/SpriteSheet.hpp"
+#include "render/Texture.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+// The locations of one uniform array's elements in one program; a negative location is an element the
+// program lacks. When every element is there the whole array is written with one call.
+struct ArrayLocations
+{
+    std::array<int, SpriteBatch::Capacity> element{};
+    bool whole = false;
+
+    void Fill(unsigned program, const std::string& base)
+    {
+        whole = true;
+        for (int i = 0; i < SpriteBatch::Capacity; ++i)
+        {
+            element[i] = glGetUniformLocation(program, (base + std::to_string(i) + "]").c_str());
+            whole = whole && element[i] >= 0;
+        }
+    }
+
+    template <class Write> void Set(int count, Write&& write) const
+    {
+        if (whole)
+        {
+            write(element[0], 0, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            if (element[i] >= 0)
+                write(element[i], i, 1);
+        }
+    }
+};
+
+// Looked up once for the program they belong to; a new program (a new graphics system) looks them up
+// again.
+struct ColorLocations
+{
+    unsigned program = 0;
+    ArrayLocations transforms, tints;
+};
+
+struct TextureLocations
+{
+    unsigned program = 0;
+    ArrayLocations transforms, scales, frames, tints, lights;
+};
+
+const ColorLocations& ColorTable(unsigned program)
+{
+    static ColorLocations table;
+    if (table.program != program)
+    {
+        table.program = program;
+        table.transforms.Fill(program, "Transforms[");
+        table.tints.Fill(program, "Tints[");
+    }
+    return table;
+}
+
+const TextureLocations& TextureTable(unsigned program)
+{
+    static TextureLocations table;
+    if (table.program != program)
+    {
+        table.program = program;
+        table.transforms.Fill(program, "Transforms[");
+        table.scales.Fill(program, "ScaleTextures[");
+        table.frames.Fill(program, "TextureFrame[");
+        table.tints.Fill(program, "Tints[");
+        table.lights.Fill(program, "ObjLights[");
+    }
+    return table;
+}
+
+const Hash_String& ProgramOfClass(const std::string& name)
+{
+    static const Hash_String colour("ParticleColor"), texture("ParticleTexture");
+    return SpriteBatch::IsColorClass(name) ? colour : texture;
+}
+
+} // namespace
+
+bool SpriteBatch::IsColorClass(const std::string& name) { return name == "Color" || name == "ParticleColor"; }
+
+void SpriteBatch::Add(Sprite* sprite)
+{
+    static const Hash_String shapeType("SpriteShape"), sheetType("SpriteSheet"), spineType("SpriteSpine"),
+        emitterType("Emitter");
+    const Hash_String& type = sprite->GetTypeName();
+    if (type == shapeType)
+    {
+        spine = false;
+        AddShape(static_cast<SpriteShape&>(*sprite));
+        ++count;
+    }
+    else if (type == sheetType)
+    {
+        spine = false;
+        AddSheet(static_cast<SpriteSheet&>(*sprite));
+        ++count;
+    }
+    else if (type == spineType)
+    {
+        if (!spine)
+        {
+            Flush();
+            if (program)
+            {
+                glUseProgram(0);
+                programBound = false;
+            }
+        }
+        spine = true;
+        sprite->Render();
+        // The skeleton drew with a program of its own: the next batched sprite binds its program afresh.
+        shaderName.clear();
+    }
+    else if (type == emitterType)
+    {
+        spine = false;
+        AddEmitter(*sprite);
+    }
+    if (count >= Capacity)
+        Flush();
+}
+
+void SpriteBatch::SetShader(const std::string& name)
+{
+    shaderName = name;
+    program = ManagerShader::GetShader(ProgramOfClass(name));
+    if (program)
+    {
+        program->Use();
+        programBound = true;
+    }
+}
+
+void SpriteBatch::SelectShader(const std::string& name)
+{
+    if (name == shaderName)
+        return;
+    if (shaderName.empty())
+    {
+        SetShader(name);
+        return;
+    }
+    if (IsColorClass(name) != IsColorClass(shaderName) && program)
+    {
+        Flush();
+        glUseProgram(0);
+        programBound = false;
+        SetShader(name);
+    }
+}
+
+void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
+{
+    // The mesh itself decides too: one name ("Circle") may stand for circles of several segment counts.
+    if (name == meshName && sourceMesh == mesh)
+        return;
+    if (!meshName.empty() && count > 0)
+        Flush();
+    meshName = name;
+    mesh = sourceMesh;
+}
+
+void SpriteBatch::SelectTexture(const Hash_String& path, Texture* sourceTexture)
+{
+    if (path == texturePath)
+        return;
+    if (!texturePath.empty())
+        Flush();
+    texturePath = path;
+    texture = sourceTexture;
+}
+
+void SpriteBatch::AddShape(SpriteShape& shape)
+{
+    SelectShader(shape.shader->text);
+    SourceShape* source = shape.ShapeSource();
+    SelectMesh(shape.mesh->text, source->mesh);
+    source->ComputeMatrix(shape.transform);
+    source->computed = false;
+    transforms[count] = source->GetMatrix();
+    tints[count] = glm::vec4(shape.color[0], shape.color[1], shape.color[2], shape.color[3]);
+}
+
+void SpriteBatch::AddSheet(SpriteSheet& sheet)
+{
+    SelectShader(sheet.shader->text);
+    SourceSheet* source = sheet.SheetSource();
+    SelectTexture(*sheet.texture, source->texture);
+    SelectMesh(sheet.mesh->text, source->mesh);
+    source->SetFrame(sheet.frame, *sheet.rows, *sheet.columns);
+    scales[count] = source->scale;
+    frames[count] = source->offset;
+    source->ComputeMatrix(sheet.transform);
+    source->computed = false;
+    transforms[count] = source->GetMatrix();
+    lights[count] = *sheet.objectLight;
+    tints[count] = glm::vec4(sheet.color[0], sheet.color[1], sheet.color[2], sheet.color[3]);
+}
+
+void SpriteBatch::AddEmitter(Sprite&)
+{
+    // Emitters and their particle managers come with the particle system, which adds one instance per
+    // live or held particle here (flushing at Capacity).
+}
+
+void SpriteBatch::Flush()
+{
+    // An empty batch draws nothing; issuing a zero-instance draw would only cost a call.
+    if (count == 0 || !mesh)
+    {
+        count = 0;
+        return;
+    }
+    if (!programBound)
+        SetShader(shaderName);
+    if (!program)
+    {
+        count = 0;
+        return;
+    }
+    if (IsColorClass(shaderName))
+        UploadColorClass();
+    else if (texture)
+        UploadTextureClass();
+    count = 0;
+}
+
+void SpriteBatch::UploadColorClass()
+{
+    const ColorLocations& table = ColorTable(program->Handle());
+    table.transforms.Set(count, [&](int location, int first, int n) {
+        glUniformMatrix4fv(location, n, GL_FALSE, glm::value_ptr(transforms[first]));
+    });
+    table.tints.Set(count, [&](int location, int first, int n) {
+        glUniform4fv(location, n, glm::value_ptr(tints[first]));
+    });
+    mesh->DrawInstanced(count);
+}
+
+void SpriteBatch::UploadTextureClass()
+{
+    ColorCorrectionFlags& flags = BatchColorCorrection();
+    if (!flags.gamma || !flags.exposure || !flags.exposureOn || !flags.gammaOn)
+    {
+        const LightingSettings lighting = LightingSettings::Get();
+        const unsigned handle = program->Handle();
+        auto once = [handle](bool& flag, const char* name, auto&& write) {
+            if (flag)
+                return;
+            const int location = glGetUniformLocation(handle, name);
+            if (location < 0)
+                return;
+            write(location);
+            flag = true;
+        };
+        once(flags.gamma, "Gamma", [&](int location) { glUniform1f(location, lighting.gamma); });
+        once(flags.exposure, "Exposure", [&](int location) { glUniform1f(location, lighting.exposure); });
+        once(flags.exposureOn, "exposureOn", [&](int location) { glUniform1i(location, lighting.exposureOn ? 1 : 0); });
+        once(flags.gammaOn, "gammaOn", [&](int location) { glUniform1i(location, lighting.gammaOn ? 1 : 0); });
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+
+    const TextureLocations& table = TextureTable(program->Handle());
+    table.transforms.Set(count, [&](int location, int first, int n) {
+        glUniformMatrix4fv(location, n, GL_FALSE, glm::value_ptr(transforms[first]));
+    });
+    table.tints.Set(count, [&](int location, int first, int n) {
+        glUniform4fv(location, n, glm::value_ptr(tints[first]));
+    });
+    table.lights.Set(count, [&](int location, int first, int n) { glUniform1fv(location, n, &lights[first]); });
+    table.scales.Set(count, [&](int location, int first, int n) {
+        glUniformMatrix2fv(location, n, GL_FALSE, glm::value_ptr(scales[first]));
+    });
+    table.frames.Set(count, [&](int location, int first, int n) {
+        glUniform2fv(location, n, glm::value_ptr(frames[first]));
+    });
+    mesh->DrawInstanced(count);
+}
+
+void SpriteBatch::ReleaseProgram()
+{
+    if (program)
+    {
+        glUseProgram(0);
+        programBound = false;
+    }
+}
+
+} // namespace Vesk

@@ -1,0 +1,48 @@
+#include "render/Texture.hpp"
+
+#include <GL/glew.h>
+#include <stb_image.h>
+
+#include "core/MessageData.hpp"
+
+namespace Vesk
+{
+namespace
+{
+constexpr const char* ReplacementImage = "./Kolt_Assets/Debug/Default_Texture.png";
+} // namespace
+
+Texture::Texture(std::string requested, bool flip) : path(std::move(requested))
+{
+    stbi_set_flip_vertically_on_load(flip ? 1 : 0);
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels)
+    {
+        stbi_set_flip_vertically_on_load(1);
+        pixels = stbi_load(ReplacementImage, &width, &height, &channels, 4);
+    }
+    if (!pixels)
+    {
+        width = height = 0;
+        PostTrace("Could not find requested Texture: " + path + " - Check passed string for valid file path.", 1);
+        return;
+    }
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    stbi_image_free(pixels);
+}
+
+Texture::~Texture()
+{
+    if (id != 0)
+        glDeleteTextures(1, &id);
+}
+
+} // namespace Vesk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace Vesk
+{
+
+// One image file as a GL texture: 8-bit RGBA, clamped to the edge, nearest filtering, no mipmaps. When
+// the file cannot be decoded the replacement image "./Kolt_Assets/Debug/Default_Texture.png" is loaded
+// instead (always flipped); when that fails too the texture has GL name 0 and size 0 and a level-1 trace
+// "Could not find requested Texture: <path> - Check passed string for valid file path." is posted.
+// Either way the texture keeps the requested path. Main thread only (needs the GL context).
+class Texture
+{
+public:
+    // flip: decode the image bottom row first, so that texture coordinate v = 1 is the top of the image.
+    Texture(std::string path, bool flip);
+    // Deletes the GL texture.
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& Path() const { return path; }
+
+    std::string path;
+    unsigned id = 0; // GL texture name
+    int width = 0;
+    int height = 0;
+};
+
+} // namespace Vesk

@@ -1,0 +1,190 @@
+// Textures and meshes by name: caching, the replacement image, upload formats, and the built-in shapes.
+#include <filesystem>
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include "render/ManagerMesh.hpp"
+#include "render/ManagerShader.hpp"
+#include "render/ManagerTexture.hpp"
+#include "support/BusFixture.hpp"
+#include "render/RenderFixture.hpp"
+#include "support/GlHarness.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+class TextureMeshGlTest : public Vesk::Test::BusFixture
+{
+protected:
+    void SetUp() override
+    {
+        BusFixture::SetUp();
+        if (!Vesk::Test::HaveDisplay())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        harness = Vesk::Test::MakeHarness(200, 200);
+        ASSERT_TRUE(harness && harness->Ready());
+    }
+    void TearDown() override
+    {
+        if (harness)
+        {
+            textures.Shutdown();
+            meshes.Shutdown();
+            shaders.Shutdown();
+        }
+        harness.reset();
+        BusFixture::TearDown();
+    }
+
+    // The texture's level 0 as RGBA8, bottom row first (as GL holds it).
+    static std::vector<unsigned char> Texels(const Texture& texture)
+    {
+        std::vector<unsigned char> texels(static_cast<std::size_t>(texture.width) * texture.height * 4);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return texels;
+    }
+
+    ManagerTexture textures;
+    ManagerMesh meshes;
+    ManagerShader shaders;
+    std::unique_ptr<Vesk::Test::GlHarness> harness;
+};
+
+TEST_F(TextureMeshGlTest, OnePathSharesOneTextureAndAnotherSpellingIsAnotherEntry)
+{
+    const std::string path = "./Kolt_Assets/Debug/Default_Texture.png";
+    Texture* first = ManagerTexture::GetTexture(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->id, 0u);
+    EXPECT_EQ(ManagerTexture::GetTexture(path), first);
+    Texture* doubled = ManagerTexture::GetTexture("./Kolt_Assets//Debug/Default_Texture.png");
+    EXPECT_NE(doubled, first);
+    EXPECT_EQ(ManagerTexture::Cache().size(), 2u);
+}
+
+TEST_F(TextureMeshGlTest, AnEmptyPathAnswersNullWithAPostedTraceEachTime)
+{
+    EXPECT_EQ(ManagerTexture::GetTexture(""), nullptr);
+    EXPECT_EQ(ManagerTexture::GetTexture(""), nullptr);
+    EXPECT_EQ(traces->Count("Texture File String is empty."), 0) << "posted, not sent";
+    Deliver();
+    EXPECT_EQ(traces->Count("Texture File String is empty."), 2);
+    EXPECT_TRUE(ManagerTexture::Cache().empty());
+}
+
+TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
+{
+    Texture* missing = ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->path, "./Kolt_Assets/NoSuch.png");
+    EXPECT_EQ(missing->width, 64);
+    EXPECT_EQ(missing->height, 64);
+    EXPECT_NE(missing->id, 0u);
+    EXPECT_EQ(ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png"), missing);
+    EXPECT_EQ(ManagerTexture::Cache().size(), 1u);
+    Deliver();
+    EXPECT_TRUE(traces->Traces().empty());
+}
+
+TEST_F(TextureMeshGlTest, AThreeChannelImageIsUploadedOpaqueAndFlipped)
+{
+    std::filesystem::create_directories("build/test-fixtures/render");
+    const std::string path = "build/test-fixtures/render/TopRed.png";
+    // Two rows: red on top, blue below; three channels.
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255};
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 3, pixels, 6));
+
+    Texture* texture = ManagerTexture::GetTexture(path);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->width, 2);
+    const std::vector<unsigned char> texels = Texels(*texture);
+    // GL's first row is the image's bottom row: v = 1 is the top of the image.
+    EXPECT_EQ(std::vector<unsigned char>(texels.begin(), texels.begin() + 4), (std::vector<unsigned char>{0, 0, 255, 255}));
+    EXPECT_EQ(std::vector<unsigned char>(texels.end() - 4, texels.end()), (std::vector<unsigned char>{255, 0, 0, 255}));
+}
+
+TEST_F(TextureMeshGlTest, CirclesAreNamedByTheirSegmentCountWhichIsClamped)
+{
+    struct Case
+    {
+        unsigned segments;
+        const char* name;
+        std::size_t vertices;
+    };
+    for (const Case& c : {Case{100, "Circle100", 102}, Case{16, "Circle16", 18}, Case{0, "Circle3", 5},
+                          Case{2, "Circle3", 5}, Case{70000, "Circle65533", 65535}})
+    {
+        Mesh* circle = ManagerMesh::GetMesh("Circle", c.segments);
+        ASSERT_NE(circle, nullptr) << c.segments;
+        EXPECT_EQ(circle->name, c.name);
+        EXPECT_EQ(circle->positions.size(), c.vertices);
+        EXPECT_EQ(circle->count, static_cast<int>(c.vertices));
+        EXPECT_EQ(circle->kind, MeshPrimitive::TriangleFan);
+        // The first and last rim vertices coincide.
+        EXPECT_NEAR(circle->positions[1].x, circle->positions.back().x, 1e-6f);
+        EXPECT_NEAR(circle->positions[1].y, circle->positions.back().y, 1e-6f);
+    }
+    EXPECT_NE(ManagerMesh::GetMesh("Circle", 100), ManagerMesh::GetMesh("Circle", 16));
+    // An uncached circle name builds the circle of the given count.
+    EXPECT_EQ(ManagerMesh::GetMesh("Circle7", 12)->name, "Circle12");
+}
+
+TEST_F(TextureMeshGlTest, BuiltInShapesAndUnknownNames)
+{
+    Mesh* square = ManagerMesh::GetMesh("Square", 7);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(ManagerMesh::GetMesh("Square", 100), square);
+    EXPECT_EQ(square->positions.front(), glm::vec3(0.5f, -0.5f, 1.0f));
+    EXPECT_EQ(square->texCoords.front(), glm::vec2(1.0f, 0.0f));
+    Mesh* screen = ManagerMesh::GetMesh("ScreenQuad", 100);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->texCoords[1], glm::vec2(2.0f, 0.0f));
+    EXPECT_EQ(screen->texCoords[2], glm::vec2(0.0f, 2.0f));
+    for (const char* name : {"Point", "Line", "Triangle"})
+        EXPECT_NE(ManagerMesh::GetMesh(name, 100), nullptr) << name;
+
+    EXPECT_EQ(ManagerMesh::GetMesh("Hexagon", 100), nullptr);
+    Deliver();
+    EXPECT_TRUE(traces->Contains("Could not find requested Mesh: Hexagon - Valid input includes: 'Point', 'Line', "
+                                 "'Triangle', 'Square', 'ScreenQuad', and 'Circle'.",
+                                 1));
+}
+
+TEST_F(TextureMeshGlTest, TheSquaresTwoTrianglesCoverItExactlyOnce)
+{
+    Mesh* square = ManagerMesh::GetMesh("Square", 100);
+    ShaderProgram* color = ManagerShader::GetShader(Hash_String("Color"));
+    ASSERT_TRUE(square && color && color->Use());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    // 100 by 100 pixels in the 200 by 200 window.
+    color->SetTransformVertex(glm::mat4(1.0f, 0, 0, 0, 0, 1.0f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+    color->SetVec4("Color", 0.25f, 0.25f, 0.25f, 1.0f);
+    square->Draw();
+    glUseProgram(0);
+    const Vesk::Test::Image image = harness->ReadPixels();
+    int inside = 0, twice = 0;
+    for (int y = 0; y < 200; ++y)
+    {
+        for (int x = 0; x < 200; ++x)
+        {
+            const int red = image.At(x, y)[0];
+            inside += red > 0;
+            twice += red > 100;
+        }
+    }
+    EXPECT_EQ(inside, 100 * 100);
+    EXPECT_EQ(twice, 0);
+}
+
+} // namespace
+} // namespace Vesk

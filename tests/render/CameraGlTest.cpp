@@ -2,6 +2,8 @@
 // view follows its targets without leaving the level's borders.
 #include <gtest/gtest.h>
 
+#include "core/GameLogicSystem.hpp"
+
 #include "core/MessageData.hpp"
 #include "render/CameraShakeSettings.hpp"
 #include "render/ManagerCamera.hpp"
@@ -143,6 +145,18 @@ TEST_F(CameraGlTest, TheViewFollowsItsTargetButNotPastTheBorders)
 
 TEST_F(CameraGlTest, TwoTargetsZoomTheViewToTheMeanOfTheirSizes)
 {
+    // The shipped scenes' camera sections arrive while the first scene loads; let them, then open the
+    // borders so that only the targets decide.
+    auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
+    for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
+        StepFrames(1);
+    SendOptions([](CamOptionsMessageData& o) {
+        o.useBorder = true;
+        o.borderLeft = -100000;
+        o.borderRight = 100000;
+        o.borderBottom = -100000;
+        o.borderTop = 100000;
+    });
     json near = SpriteObject("Near", -100, 0, 200, 200, "SpriteShape", Shape("Midground", 0, {1, 0, 0, 1}));
     near["CamFollow"] = {{"Size", 1000.0}, {"Weight", 1.0}};
     json far = SpriteObject("Far", 100, 0, 10, 10, "SpriteShape", Shape("Midground", 0, {0, 0, 1, 1}));

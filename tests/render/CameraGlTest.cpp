@@ -62,6 +62,17 @@ void SendOptions(const std::function<void(CamOptionsMessageData&)>& fill)
 class CameraGlTest : public Vesk::Test::RenderFixture
 {
 protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        if (IsSkipped())
+            return;
+        // The shipped scenes' camera sections arrive while the first scene loads: let them arrive before a
+        // test sets the camera up, so they cannot overwrite it halfway.
+        auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
+        for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
+            StepFrames(1);
+    }
     void TearDown() override
     {
         CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake = CameraShakeSettings(); });
@@ -145,11 +156,7 @@ TEST_F(CameraGlTest, TheViewFollowsItsTargetButNotPastTheBorders)
 
 TEST_F(CameraGlTest, TwoTargetsZoomTheViewToTheMeanOfTheirSizes)
 {
-    // The shipped scenes' camera sections arrive while the first scene loads; let them, then open the
-    // borders so that only the targets decide.
-    auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
-    for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
-        StepFrames(1);
+    // Open borders, so that only the targets decide.
     SendOptions([](CamOptionsMessageData& o) {
         o.useBorder = true;
         o.borderLeft = -100000;

@@ -62,17 +62,6 @@ void SendOptions(const std::function<void(CamOptionsMessageData&)>& fill)
 class CameraGlTest : public Vesk::Test::RenderFixture
 {
 protected:
-    void SetUp() override
-    {
-        RenderFixture::SetUp();
-        if (IsSkipped())
-            return;
-        // The shipped scenes' camera sections arrive while the first scene loads: let them arrive before a
-        // test sets the camera up, so they cannot overwrite it halfway.
-        auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
-        for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
-            StepFrames(1);
-    }
     void TearDown() override
     {
         CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake = CameraShakeSettings(); });

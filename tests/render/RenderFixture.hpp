@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EventSystem.hpp"
+#include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/MainLoop.hpp"
 #include "core/SceneBuffer.hpp"
@@ -76,6 +77,11 @@ protected:
         // The graphics system's registrations (and the debug manager's attach messages) take effect at
         // the first bus update.
         Frame();
+        // The game's own scene flow runs too: let its first load (and the camera section it sends from
+        // the loading task) finish before a test sets anything up.
+        auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
+        for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
+            Frame();
         traces = std::make_unique<TraceCatcher>(Bus());
     }
 

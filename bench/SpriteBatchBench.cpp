@@ -6,6 +6,7 @@
 // instanced draw entry points (counting the calls and instances); everything else, the uniform uploads
 // included, is the real thing. "WithDriver" draws for real, for comparison. Each frame's image is
 // finished outside the timed part.
+#include <algorithm>
 #include <optional>
 
 #include <benchmark/benchmark.h>
@@ -70,14 +71,35 @@ void FileAndSubmit(benchmark::State& state, bool stub)
         for (Sprite* sprite : sprites)
             SpriteLayersManager()->AddSprite(sprite);
         SpriteLayersManager()->Draw();
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
+        if (!stub)
+        {
+            state.PauseTiming();
+            glFinish();
+            state.ResumeTiming();
+        }
     }
     Report(state, sprites.size());
 }
 
 void Engine(benchmark::State& state) { FileAndSubmit(state, true); }
+
+// The sprite layers' pass alone (the sprites are filed outside the timed part, as the bus files them at
+// the start of a frame): batch adds, matrices, uniform uploads and draw calls, draws stubbed as above.
+void EnginePassOnly(benchmark::State& state)
+{
+    const std::vector<Sprite*> sprites = Sprites();
+    StubbedDraws stubbed;
+    DrawCounter::draws = DrawCounter::instances = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (Sprite* sprite : sprites)
+            SpriteLayersManager()->AddSprite(sprite);
+        state.ResumeTiming();
+        SpriteLayersManager()->Draw();
+    }
+    Report(state, sprites.size());
+}
 void WithDriver(benchmark::State& state) { FileAndSubmit(state, false); }
 
 // The whole way of a frame's sprites: each registration posted from its Draw, delivered by the bus to the
@@ -94,15 +116,31 @@ void EngineThroughTheBus(benchmark::State& state)
             sprite->Draw();
         bus->Update(0.0f);
         SpriteLayersManager()->Draw();
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
     }
     Report(state, sprites.size());
 }
 
-BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(EngineThroughTheBus)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+// The machine is shared: the fastest of several runs is the one least disturbed by other work.
+double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
+BENCHMARK(Engine)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(EnginePassOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(EngineThroughTheBus)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(WithDriver)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

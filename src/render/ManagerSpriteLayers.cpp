@@ -2,8 +2,6 @@
 
 #include "core/GameObject.hpp"
 #include "render/FrameUniformFlags.hpp"
-#include "core/Transform.hpp"
-#include "render/Source.hpp"
 #include "render/Sprite.hpp"
 
 namespace Vesk
@@ -42,44 +40,6 @@ void ManagerSpriteLayers::AddSprite(Sprite* sprite)
     last_.group->push_back({sprite, owner ? owner->alive : nullptr});
 }
 
-namespace
-{
-
-// The draw pass walks sprites scattered over the heap; asking for the next ones' memory early lets the
-// loads overlap instead of stalling one sprite at a time.
-void Prefetch(const std::vector<SpriteEntry>& group, std::size_t i)
-{
-    constexpr std::size_t Far = 8, Near = 4;
-    if (i + Far < group.size())
-    {
-        const Sprite* far = group[i + Far].sprite;
-        __builtin_prefetch(far);
-        __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
-        __builtin_prefetch(reinterpret_cast<const char*>(far) + 128);
-        __builtin_prefetch(reinterpret_cast<const char*>(far) + 192);
-        __builtin_prefetch(group[i + Far].alive.get());
-    }
-    if (i + Near < group.size())
-    {
-        const Sprite* near = group[i + Near].sprite;
-        if (near->transform)
-        {
-            __builtin_prefetch(near->transform);
-            __builtin_prefetch(&near->transform->matrix);
-        }
-        if (near->source)
-        {
-            __builtin_prefetch(near->source);
-            __builtin_prefetch(reinterpret_cast<const char*>(near->source) + 64);
-        }
-        __builtin_prefetch(near->layer);
-        __builtin_prefetch(near->parallax);
-        __builtin_prefetch(near->shader);
-    }
-}
-
-} // namespace
-
 void ManagerSpriteLayers::Draw()
 {
     for (auto& [number, layer] : layers_)
@@ -92,13 +52,10 @@ void ManagerSpriteLayers::Draw()
                 continue;
             for (auto& [shader, group] : order.groups)
             {
-                const std::size_t count = group.size();
-                for (std::size_t i = 0; i < count; ++i)
+                for (const SpriteEntry& entry : group)
                 {
-                    Prefetch(group, i);
-                    const SpriteEntry& entry = group[i];
                     if (entry.alive && *entry.alive && entry.sprite)
-                        batch.Add(entry.sprite);
+                        batch.Add(entry.sprite, shader);
                 }
                 batch.Flush();
             }

@@ -101,7 +101,9 @@ const Hash_String& ProgramOfClass(const std::string& name)
 
 bool SpriteBatch::IsColorClass(const std::string& name) { return name == "Color" || name == "ParticleColor"; }
 
-void SpriteBatch::Add(Sprite* sprite)
+void SpriteBatch::Add(Sprite* sprite) { Add(sprite, sprite->shader->text); }
+
+void SpriteBatch::Add(Sprite* sprite, const std::string& shaderText)
 {
     static const Hash_String shapeType("SpriteShape"), sheetType("SpriteSheet"), spineType("SpriteSpine"),
         emitterType("Emitter");
@@ -109,13 +111,13 @@ void SpriteBatch::Add(Sprite* sprite)
     if (type == shapeType)
     {
         spine = false;
-        AddShape(static_cast<SpriteShape&>(*sprite));
+        AddShape(static_cast<SpriteShape&>(*sprite), shaderText);
         ++count;
     }
     else if (type == sheetType)
     {
         spine = false;
-        AddSheet(static_cast<SpriteSheet&>(*sprite));
+        AddSheet(static_cast<SpriteSheet&>(*sprite), shaderText);
         ++count;
     }
     else if (type == spineType)
@@ -137,7 +139,7 @@ void SpriteBatch::Add(Sprite* sprite)
     else if (type == emitterType)
     {
         spine = false;
-        AddEmitter(*sprite);
+        AddEmitter(*sprite, shaderText);
     }
     if (count >= Capacity)
         Flush();
@@ -174,8 +176,8 @@ void SpriteBatch::SelectShader(const std::string& name)
 
 void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
 {
-    // The mesh itself decides too: one name ("Circle") may stand for circles of several segment counts.
-    if (name == meshName && sourceMesh == mesh)
+    // The mesh decides, not its name alone: "Circle" stands for circles of every segment count.
+    if (sourceMesh == mesh && !meshName.empty())
         return;
     if (!meshName.empty() && count > 0)
         Flush();
@@ -185,7 +187,7 @@ void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
 
 void SpriteBatch::SelectTexture(const Hash_String& path, Texture* sourceTexture)
 {
-    if (path == texturePath)
+    if (sourceTexture == texture && !texturePath.empty())
         return;
     if (!texturePath.empty())
         Flush();
@@ -193,9 +195,9 @@ void SpriteBatch::SelectTexture(const Hash_String& path, Texture* sourceTexture)
     texture = sourceTexture;
 }
 
-void SpriteBatch::AddShape(SpriteShape& shape)
+void SpriteBatch::AddShape(SpriteShape& shape, const std::string& shaderText)
 {
-    SelectShader(shape.shader->text);
+    SelectShader(shaderText);
     SourceShape* source = shape.ShapeSource();
     SelectMesh(shape.mesh->text, source->mesh);
     source->ComputeMatrix(shape.transform);
@@ -204,9 +206,9 @@ void SpriteBatch::AddShape(SpriteShape& shape)
     tints[count] = glm::vec4(shape.color[0], shape.color[1], shape.color[2], shape.color[3]);
 }
 
-void SpriteBatch::AddSheet(SpriteSheet& sheet)
+void SpriteBatch::AddSheet(SpriteSheet& sheet, const std::string& shaderText)
 {
-    SelectShader(sheet.shader->text);
+    SelectShader(shaderText);
     SourceSheet* source = sheet.SheetSource();
     SelectTexture(*sheet.texture, source->texture);
     SelectMesh(sheet.mesh->text, source->mesh);
@@ -220,7 +222,7 @@ void SpriteBatch::AddSheet(SpriteSheet& sheet)
     tints[count] = glm::vec4(sheet.color[0], sheet.color[1], sheet.color[2], sheet.color[3]);
 }
 
-void SpriteBatch::AddEmitter(Sprite&)
+void SpriteBatch::AddEmitter(Sprite&, const std::string&)
 {
     // Emitters and their particle managers come with the particle system, which adds one instance per
     // live or held particle here (flushing at Capacity).

@@ -35,15 +35,17 @@ public:
     // Adds one sprite by its type name ("SpriteShape", "SpriteSheet", "SpriteSpine", "Emitter"; any other
     // is ignored), then flushes once the batch holds Capacity instances.
     void Add(Sprite* sprite);
+    // The same for a sprite of a shader group whose name (the sprites' "Shader" text) the caller holds.
+    void Add(Sprite* sprite, const std::string& shaderText);
     // Draws what the batch holds (nothing without a mesh, a program, or for the texture class a texture)
     // and empties it.
     void Flush();
     // Makes the program of the name's class current and remembers the name.
     void SetShader(const std::string& name);
-    void AddShape(SpriteShape& shape);
-    void AddSheet(SpriteSheet& sheet);
+    void AddShape(SpriteShape& shape, const std::string& shaderText);
+    void AddSheet(SpriteSheet& sheet, const std::string& shaderText);
     // Particles of an emitter with a particle manager, one instance each.
-    void AddEmitter(Sprite& emitter);
+    void AddEmitter(Sprite& emitter, const std::string& shaderText);
     // Unbinds the held program at the end of the sprite pass (the names are kept).
     void ReleaseProgram();
 
@@ -68,6 +70,8 @@ public:
 
 private:
     void SelectShader(const std::string& name);
+    // The mesh and texture are told apart by identity (one name or path is one mesh or texture); the
+    // name is read only when the mesh or texture changes.
     void SelectMesh(const std::string& name, Mesh* sourceMesh);
     void SelectTexture(const Hash_String& path, Texture* sourceTexture);
     void UploadColorClass();

@@ -57,8 +57,6 @@ SpriteShape::SpriteShape(const SpriteShape& prototype, const nlohmann::json& obj
 
 SpriteShape::~SpriteShape() { delete source; }
 
-SourceShape* SpriteShape::ShapeSource() const { return static_cast<SourceShape*>(source); }
-
 nlohmann::json SpriteShape::SerializeDiff(const Component& other) const
 {
     const auto* shape = dynamic_cast<const SpriteShape*>(&other);

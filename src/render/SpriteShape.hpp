@@ -1,11 +1,10 @@
 #pragma once
 
+#include "render/SourceShape.hpp"
 #include "render/Sprite.hpp"
 
 namespace Vesk
 {
-
-class SourceShape;
 
 // Draws a mesh ("Mesh", default "Square") in the sprite's flat colour.
 class SpriteShape : public Sprite
@@ -40,7 +39,8 @@ public:
     // The program from "Shader", the mesh from "Mesh" (100 circle segments).
     void RebuildSource() override;
 
-    SourceShape* ShapeSource() const;
+    // The source as its own kind (the constructors make it one).
+    SourceShape* ShapeSource() const { return static_cast<SourceShape*>(source); }
 
     PropertyVariables properties;
     MeshTypeConversion* mesh;

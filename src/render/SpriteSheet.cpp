@@ -90,8 +90,6 @@ SpriteSheet::SpriteSheet(const SpriteSheet& prototype, const nlohmann::json& obj
 
 SpriteSheet::~SpriteSheet() { delete source; }
 
-SourceSheet* SpriteSheet::SheetSource() const { return static_cast<SourceSheet*>(source); }
-
 nlohmann::json SpriteSheet::SerializeDiff(const Component& other) const
 {
     const auto* sheet = dynamic_cast<const SpriteSheet*>(&other);

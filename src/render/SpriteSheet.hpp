@@ -1,11 +1,10 @@
 #pragma once
 
+#include "render/SourceSheet.hpp"
 #include "render/Sprite.hpp"
 
 namespace Vesk
 {
-
-class SourceSheet;
 
 // Draws one cell of a texture sheet: "Mesh" (usually "Square"), "Texture" (the image path), "Rows" and
 // "Columns" of the sheet, and "Frame". "Frame" keeps the value read from JSON; `frame` is the cell shown,
@@ -48,7 +47,8 @@ public:
     // Rows times columns, each counted as at least 1.
     unsigned CellCount() const;
 
-    SourceSheet* SheetSource() const;
+    // The source as its own kind (the constructors make it one).
+    SourceSheet* SheetSource() const { return static_cast<SourceSheet*>(source); }
 
     PropertyVariables properties;
     MeshTypeConversion* mesh;

@@ -95,6 +95,8 @@ protected:
             scene.reset();
         }
         EngineFixture::TearDown();
+        // Let the server finish tearing the window down before the next test connects.
+        WaitForDisplay();
     }
 
     static EventSystem& Bus() { return *static_cast<EventSystem*>(EngineInstance()->At(SystemPlace::Event)); }

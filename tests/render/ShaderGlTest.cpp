@@ -31,6 +31,7 @@ protected:
         if (harness)
             manager.Shutdown();
         harness.reset();
+        Vesk::Test::WaitForDisplay();
         BusFixture::TearDown();
     }
 

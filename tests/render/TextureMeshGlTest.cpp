@@ -37,6 +37,7 @@ protected:
             shaders.Shutdown();
         }
         harness.reset();
+        Vesk::Test::WaitForDisplay();
         BusFixture::TearDown();
     }
 

@@ -117,8 +117,7 @@ Transform::Transform(const Transform& prototype, const nlohmann::json& object)
 
 nlohmann::json Transform::SerializeDiff(const Component& other) const
 {
-    const auto* transform = dynamic_cast<const Transform*>(&other);
-    return transform ? properties.SerializeDiff(transform->properties) : properties.SerializeAll();
+    return OwnPropertiesDiff(*this, other);
 }
 
 Component* Transform::CreateFromJson(const nlohmann::json& object) const { return new Transform(*this, object); }

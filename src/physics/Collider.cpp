@@ -54,8 +54,7 @@ Collider::Collider(const Collider& prototype, const nlohmann::json& object)
 
 nlohmann::json Collider::SerializeDiff(const Component& other) const
 {
-    const auto* collider = dynamic_cast<const Collider*>(&other);
-    return collider ? properties.SerializeDiff(collider->properties) : properties.SerializeAll();
+    return OwnPropertiesDiff(*this, other);
 }
 
 bool Collider::DrawImGui()

@@ -79,8 +79,7 @@ RigidBody::RigidBody(const RigidBody& prototype, const nlohmann::json& object)
 
 nlohmann::json RigidBody::SerializeDiff(const Component& other) const
 {
-    const auto* body = dynamic_cast<const RigidBody*>(&other);
-    return body ? properties.SerializeDiff(body->properties) : properties.SerializeAll();
+    return OwnPropertiesDiff(*this, other);
 }
 
 bool RigidBody::DrawImGui()

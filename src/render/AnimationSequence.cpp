@@ -59,8 +59,7 @@ AnimationSequence::~AnimationSequence() { Stop(); }
 
 nlohmann::json AnimationSequence::SerializeDiff(const Component& other) const
 {
-    const auto* animation = dynamic_cast<const AnimationSequence*>(&other);
-    return animation ? properties.SerializeDiff(animation->properties) : properties.SerializeAll();
+    return OwnPropertiesDiff(*this, other);
 }
 
 bool AnimationSequence::DrawImGui()

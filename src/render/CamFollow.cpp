@@ -57,8 +57,7 @@ CamFollow::CamFollow(const CamFollow& prototype, const nlohmann::json& object)
 
 nlohmann::json CamFollow::SerializeDiff(const Component& other) const
 {
-    const auto* follow = dynamic_cast<const CamFollow*>(&other);
-    return follow ? properties.SerializeDiff(follow->properties) : properties.SerializeAll();
+    return OwnPropertiesDiff(*this, other);
 }
 
 bool CamFollow::DrawImGui()

@@ -59,8 +59,7 @@ SpriteShape::~SpriteShape() { delete source; }
 
 nlohmann::json SpriteShape::SerializeDiff(const Component& other) const
 {
-    const auto* shape = dynamic_cast<const SpriteShape*>(&other);
-    return shape ? properties.SerializeDiff(shape->properties) : properties.SerializeAll();
+    return OwnPropertiesDiff(*this, other);
 }
 
 bool SpriteShape::DrawImGui()

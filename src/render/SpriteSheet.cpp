@@ -92,8 +92,7 @@ SpriteSheet::~SpriteSheet() { delete source; }
 
 nlohmann::json SpriteSheet::SerializeDiff(const Component& other) const
 {
-    const auto* sheet = dynamic_cast<const SpriteSheet*>(&other);
-    return sheet ? properties.SerializeDiff(sheet->properties) : properties.SerializeAll();
+    return OwnPropertiesDiff(*this, other);
 }
 
 bool SpriteSheet::DrawImGui()

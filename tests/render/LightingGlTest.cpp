@@ -340,6 +340,39 @@ TEST_F(LightingGlTest, ALightRidingARotatedParentIsTurnedByBothRotations)
     EXPECT_FALSE(lit(0, 148));
 }
 
+TEST_F(LightingGlTest, AHudLightStaysInHudUnitsWhileTheViewMoves)
+{
+    PlainLight();
+    Spawn(LightObject("WorldLamp", 0, 0, 100, "Add", {1, 1, 1, 1}));
+    // A light whose object's sprite is on the HUD: a tiny unlit dot there.
+    json hud = LightObject("HudLamp", 600, 300, 100, "Add", {1, 1, 1, 1});
+    hud["SpriteSheet"] = Sheet("HUD", 0, SolidLight, 1, 1, 0);
+    hud["Transform"]["Width"] = 1.0;
+    hud["Transform"]["Height"] = 1.0;
+    Spawn(hud);
+    const auto lightAt = [&](float x, float y) {
+        Step();
+        Step();
+        const Texels map = Read(LightingManager()->LightMap());
+        const auto [tx, ty] = TexelOf(map, x, y);
+        return map.At(tx, ty)[0];
+    };
+    EXPECT_GT(lightAt(0, 0), 0.9f);
+    EXPECT_GT(lightAt(600, 300), 0.9f);
+
+    auto* options = new CamOptionsMessageData;
+    options->usePosition = true;
+    options->positionX = 300;
+    options->positionY = 100;
+    options->Send();
+    for (int i = 0; i < 4; ++i)
+        Step();
+    // The world light moved with the view; the HUD light stayed where the HUD put it.
+    EXPECT_GT(lightAt(-300, -100), 0.9f);
+    EXPECT_LT(lightAt(0, 0), 0.1f);
+    EXPECT_GT(lightAt(600, 300), 0.9f);
+}
+
 TEST_F(LightingGlTest, BlendGroupsAddSubtractAndCapTheMap)
 {
     PlainLight(0.5f);

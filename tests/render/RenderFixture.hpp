@@ -67,6 +67,9 @@ class RenderFixture : public EngineFixture
 protected:
     void SetUp() override
     {
+        // The renderer's tests draw scenes of their own: the game's scene flow runs on a pack whose
+        // scenes are all empty, so the shipped scenes' objects never mix in.
+        dataFolder = "./tests/fixtures/blankPack/";
         WaitForDisplay();
         EngineFixture::SetUp();
         if (!engineBuilt)

@@ -1,5 +1,5 @@
-// The splash and loading screens composed from the shipped art (fixture scene files read by the real
-// scene reader), drawn without the light pass.
+// The shipped splash and loading screens (the pack's own scene files read by the real scene reader),
+// drawn without the light pass.
 #include <gtest/gtest.h>
 
 #include "core/SceneBuffer.hpp"
@@ -17,7 +17,7 @@ protected:
     // Reads a scene's archetype and level files into the back buffer, activates it and shows it.
     void Load(const char* archetypes, const char* level)
     {
-        SerialSystem serial(buffers, "tests/fixtures/render/");
+        SerialSystem serial(buffers, SerialSystem::DataFolder);
         serial.LoadFile(Hash_String(archetypes), SerialSystem::Archetypes);
         serial.LoadFile(Hash_String(level), SerialSystem::Level);
         buffers.Back().Activate();
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 {
-    Load("Splash_Archetypes.json", "Splash_Level.json");
+    Load("SplashScreenArch.json", "SplashScreen.json");
     ASSERT_EQ(buffers.Front().objects.size(), 23u);
     const auto image = StepFrames(3, "splash-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
@@ -84,7 +84,7 @@ TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 
 TEST_F(SplashSceneGlTest, TheLoadingScreenIsAGlowingLanternMarkOnTheHud)
 {
-    Load("Loading_Archetypes.json", "Loading_Level.json");
+    Load("LoadingArch.json", "Loading.json");
     const auto image = StepFrames(3, "loading-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
     EXPECT_GT(Brightness(image, 1700, 880, 1780, 960), 60.0);

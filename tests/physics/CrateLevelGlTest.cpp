@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/GameObject.hpp"
-#include "core/SceneBuffer.hpp"
-#include "core/SerialSystem.hpp"
 #include "core/Transform.hpp"
 #include "physics/CameraView.hpp"
 #include "physics/Collider.hpp"
@@ -23,19 +21,8 @@ protected:
         RenderFixture::SetUp();
         if (!engineBuilt)
             return;
-        SerialSystem serial(buffers, "tests/physics/fixtures/");
         // The fixture level with archetypes that draw: a coloured crate and stone floor tiles.
-        serial.LoadFile(Hash_String("CrateDrawnArchetypes.json"), SerialSystem::Archetypes);
-        serial.LoadFile(Hash_String("CrateLevel.json"), SerialSystem::Level);
-        buffers.Back().Activate();
-        buffers.Swap();
-        shown = &buffers.Front();
-    }
-
-    void TearDown() override
-    {
-        shown = scene.get();
-        RenderFixture::TearDown();
+        ShowSceneFiles("tests/physics/fixtures/", "CrateDrawnArchetypes.json", "CrateLevel.json");
     }
 
     // Whether the pixel at a world point is drawn (the clear colour is black).
@@ -45,13 +32,11 @@ protected:
         const auto p = image.At(at[0], at[1]);
         return p[0] + p[1] + p[2] > 30;
     }
-
-    SceneBuffers buffers;
 };
 
 TEST_F(CrateLevelGlTest, TheCrateFallsSlidesAndStopsAtTheWallOnScreen)
 {
-    GameObject* crate = buffers.Front().FindByName(Hash_String("Crate"));
+    GameObject* crate = files.Front().FindByName(Hash_String("Crate"));
     ASSERT_NE(crate, nullptr);
     auto* transform = crate->GetComponent<Transform>();
     const float restingY = -176.0f + 12.0f, stopX = 560.0f - 12.0f;
@@ -82,7 +67,7 @@ TEST_F(CrateLevelGlTest, TheCameraIsTheCollidersView)
 {
     CameraView* view = GetCameraView();
     ASSERT_NE(view, nullptr) << "the camera installs itself when the graphics system starts";
-    GameObject* crate = buffers.Front().FindByName(Hash_String("Crate"));
+    GameObject* crate = files.Front().FindByName(Hash_String("Crate"));
     auto* collider = crate->GetComponent<Collider>();
     auto* transform = crate->GetComponent<Transform>();
     Step();

@@ -14,21 +14,9 @@ namespace
 class SplashSceneGlTest : public Vesk::Test::RenderFixture
 {
 protected:
-    // Reads a scene's archetype and level files into the back buffer, activates it and shows it.
     void Load(const char* archetypes, const char* level)
     {
-        SerialSystem serial(buffers, SerialSystem::DataFolder);
-        serial.LoadFile(Hash_String(archetypes), SerialSystem::Archetypes);
-        serial.LoadFile(Hash_String(level), SerialSystem::Level);
-        buffers.Back().Activate();
-        buffers.Swap();
-        shown = &buffers.Front();
-    }
-
-    void TearDown() override
-    {
-        shown = scene.get();
-        RenderFixture::TearDown();
+        ShowSceneFiles(SerialSystem::DataFolder, archetypes, level);
     }
 
     // The renderer's own complaints (missing images, meshes, programs or uniforms) among the traces.
@@ -57,14 +45,12 @@ protected:
             }
         return sum / ((x1 - x0) * (y1 - y0));
     }
-
-    SceneBuffers buffers;
 };
 
 TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 {
     Load("SplashScreenArch.json", "SplashScreen.json");
-    ASSERT_EQ(buffers.Front().objects.size(), 23u);
+    ASSERT_EQ(files.Front().objects.size(), 23u);
     const auto image = StepFrames(3, "splash-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
 

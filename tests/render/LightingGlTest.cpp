@@ -451,6 +451,34 @@ TEST_F(LightingGlTest, ALightAboveTheCutoffGrowsAHaloAndOneBelowItNone)
     }
 }
 
+TEST_F(LightingGlTest, BlurPassesAreKeptWithinZeroAndSixteen)
+{
+    PlainLight(0.0f, true);
+    Spawn(LightObject("Lamp", 0, 0, 100, "Add", {3, 3, 3, 1}));
+    const auto outputWith = [&](int passes) {
+        LightingSettings::Change([&](LightingSettings& s) { s.blurPasses = passes; });
+        Step();
+        Step();
+        return Read(LightingManager()->Output());
+    };
+    // None (or fewer than none): the bright parts are not blurred, so no halo, and the mix adds the
+    // cleared blur target: the output is the light map.
+    for (int passes : {0, -3})
+    {
+        const Texels output = outputWith(passes);
+        const auto [cx, cy] = TexelOf(output, 0, 0);
+        EXPECT_NEAR(output.At(cx, cy)[0], 3.0f, 1e-2f) << passes;
+        EXPECT_EQ(output.At(cx + 55, cy)[0], 0.0f) << passes;
+    }
+    // Far more than sixteen blurs as much as sixteen.
+    const Texels sixteen = outputWith(16);
+    const Texels many = outputWith(100000);
+    ASSERT_EQ(sixteen.rgba.size(), many.rgba.size());
+    EXPECT_TRUE(sixteen.rgba == many.rgba);
+    const auto [cx, cy] = TexelOf(sixteen, 0, 0);
+    EXPECT_GT(sixteen.At(cx + 55, cy)[0], 0.05f);
+}
+
 TEST_F(LightingGlTest, BloomShowsAsAHaloOnTheScreen)
 {
     PlainLight(0.05f, true);

@@ -25,21 +25,12 @@ protected:
 
     void TearDown() override
     {
-        shown = scene.get();
         if (engineBuilt)
             LightingSettings::Change([this](LightingSettings& s) { s = saved; });
         RenderFixture::TearDown();
     }
 
-    void Load(const char* archetypes, const char* level)
-    {
-        SerialSystem serial(buffers, "tests/fixtures/render/");
-        serial.LoadFile(Hash_String(archetypes), SerialSystem::Archetypes);
-        serial.LoadFile(Hash_String(level), SerialSystem::Level);
-        buffers.Back().Activate();
-        buffers.Swap();
-        shown = &buffers.Front();
-    }
+    void Load(const char* archetypes, const char* level) { ShowSceneFiles("tests/fixtures/render/", archetypes, level); }
 
     std::vector<std::string> RendererTraces() const
     {
@@ -58,7 +49,7 @@ protected:
     int Lights()
     {
         int count = 0;
-        for (GameObject* object : buffers.Front().objects)
+        for (GameObject* object : files.Front().objects)
             count += object->GetComponent<Light>() ? 1 : 0;
         return count;
     }
@@ -89,7 +80,6 @@ protected:
         return texel[0];
     }
 
-    SceneBuffers buffers;
     LightingSettings saved;
 };
 

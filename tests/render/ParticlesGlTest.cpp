@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/SceneBuffer.hpp"
+#include "core/SerialSystem.hpp"
 #include "core/Transform.hpp"
 #include "render/Emitter.hpp"
 #include "render/GlCallLog.hpp"
@@ -190,6 +192,53 @@ TEST_F(ParticlesGlTest, AnEmittersLiveParticlesDrawInCallsOfAHundred)
     EXPECT_TRUE(std::search(particleDraws.begin(), particleDraws.end(), expected.begin(), expected.end()) !=
                 particleDraws.end())
         << "draws of the frame: " << ::testing::PrintToString(particleDraws);
+}
+
+// The splash screen with embers rising from the lantern and dust drifting through the cave, read from
+// fixture scene files by the real scene reader.
+class SplashParticlesGlTest : public ParticlesGlTest
+{
+protected:
+    void TearDown() override
+    {
+        shown = scene.get();
+        ParticlesGlTest::TearDown();
+    }
+
+    SceneBuffers buffers;
+};
+
+TEST_F(SplashParticlesGlTest, EmbersRiseFromTheLanternAndDustDriftsThroughTheCave)
+{
+    if (!engineBuilt)
+        GTEST_SKIP() << "no display";
+    SerialSystem serial(buffers, "tests/fixtures/render/");
+    serial.LoadFile(Hash_String("Splash_Particles_Archetypes.json"), SerialSystem::Archetypes);
+    serial.LoadFile(Hash_String("Splash_Particles_Level.json"), SerialSystem::Level);
+    buffers.Back().Activate();
+    buffers.Swap();
+    shown = &buffers.Front();
+    ASSERT_EQ(buffers.Front().objects.size(), 25u);
+    GameObject* embers = buffers.Front().FindByName(Hash_String("LanternEmbers"));
+    GameObject* dust = buffers.Front().FindByName(Hash_String("Dust"));
+    ASSERT_TRUE(embers && dust);
+
+    const auto image = StepFrames(150, "splash-particles");
+    // Complete forms: the property readers find every member, and the renderer everything it needs.
+    for (const auto& trace : traces->Traces())
+        for (const char* start : {"Could not find requested Mesh", "Could not find requested Shader",
+                                  "Could not find requested Texture", "A Property could not", "Uniform variable",
+                                  "Texture File String", "Source ", "Emitter "})
+            EXPECT_NE(trace.text.rfind(start, 0), 0u) << trace.text;
+    EXPECT_GT(embers->GetComponent<Emitter>()->manager->LiveCount(), 10u);
+    EXPECT_GT(dust->GetComponent<Emitter>()->manager->LiveCount(), 20u);
+    // Embers above the flame, which is at about y = -190 on the HUD.
+    double above = 0.0;
+    for (const Particle* particle : embers->GetComponent<Emitter>()->manager->pool)
+        if (particle->alive && particle->position.y > -120.0f)
+            above += 1.0;
+    EXPECT_GT(above, 3.0) << "embers have risen above the lantern";
+    EXPECT_GT(Brightness(image, 0.0f, 200.0f, 300), 1.0) << "something warm drifts above the lantern";
 }
 
 } // namespace

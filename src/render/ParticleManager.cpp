@@ -1,6 +1,7 @@
 #include "render/ParticleManager.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/Property.hpp"
 #include "core/Transform.hpp"
@@ -205,9 +206,10 @@ void ParticleManager::ReadJson(const nlohmann::json& object, const ParticleOrigi
 
 ParticleManager* ParticleManager::CreateFromJson(const nlohmann::json& object, Emitter* owner) const
 {
-    auto* made = new ParticleManager(ShapeName(), *this, object, owner);
+    // A JSON type error in the behaviour list or the origin must not leak the new manager.
+    std::unique_ptr<ParticleManager> made(new ParticleManager(ShapeName(), *this, object, owner));
     made->ReadJson(object, origin, source);
-    return made;
+    return made.release();
 }
 
 ParticleManager* ParticleManager::CloneFrom(const ParticleManager& other, Emitter* owner) const

@@ -1,5 +1,7 @@
 #include "render/ParticleManagerTexture.hpp"
 
+#include <memory>
+
 #include "core/Property.hpp"
 #include "render/Emitter.hpp"
 #include "render/ManagerTexture.hpp"
@@ -77,9 +79,10 @@ void ParticleManagerTexture::BindTexture()
 
 ParticleManager* ParticleManagerTexture::CreateFromJson(const nlohmann::json& object, Emitter* owner) const
 {
-    auto* made = new ParticleManagerTexture(*this, object, owner);
+    // A JSON type error in the behaviour list or the origin must not leak the new manager.
+    std::unique_ptr<ParticleManager> made(new ParticleManagerTexture(*this, object, owner));
     made->ReadJson(object, origin, source);
-    return made;
+    return made.release();
 }
 
 ParticleManager* ParticleManagerTexture::CloneFrom(const ParticleManager& other, Emitter* owner) const

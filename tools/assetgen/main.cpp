@@ -16,6 +16,7 @@
 #include "DebugTextures.hpp"
 #include "Image.hpp"
 #include "LightArt.hpp"
+#include "ParticleArt.hpp"
 #include "TitleArt.hpp"
 
 namespace
@@ -42,6 +43,8 @@ const std::vector<Asset>& Assets()
         {"Art_Assets/LightTextures/Soft_Light.png", &MakeSoftLight},
         {"Art_Assets/LightTextures/Core_Light.png", &MakeCoreLight},
         {"Art_Assets/VFX/Embers.png", &MakeEmbers},
+        {"Art_Assets/VFX/Sparks.png", &MakeSparks},
+        {"Art_Assets/VFX/Dust_Mote.png", &MakeDustMote},
     };
     return assets;
 }

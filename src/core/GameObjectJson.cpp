@@ -98,6 +98,12 @@ GameObject::GameObject(const json& fullForm) : GameObject()
         properties.DeserializeAll(fullForm);
         if (!fullForm.is_object())
             return;
+        const auto append = [this](Component* component) {
+            if (component)
+                components.push_back(component);
+            else
+                PostTrace("Component added pointed to NULL.", 2);
+        };
         for (const auto& [type, prototype] : ComponentRegistry::Global().Entries())
         {
             auto member = fullForm.find(type.str());
@@ -106,13 +112,17 @@ GameObject::GameObject(const json& fullForm) : GameObject()
             if (member->is_array())
             {
                 for (const json& element : *member)
-                    AddComponent(prototype->CreateFromJson(element));
+                    append(prototype->CreateFromJson(element));
             }
             else
             {
-                AddComponent(prototype->CreateFromJson(*member));
+                append(prototype->CreateFromJson(*member));
             }
         }
+        // The components come in registry order: owners are given once the list is complete, so that
+        // those finding siblings (a sprite its Transform) find them (see the copy constructor).
+        for (Component* component : components)
+            component->SetOwner(this);
     });
 }
 

@@ -86,6 +86,28 @@ protected:
     Mesh square{MeshPrimitive::TriangleStrip, "Square"};
 };
 
+TEST_F(SpriteTest, AnObjectReadFromItsFullFormGivesItsSpritesTheirTransform)
+{
+    // The components are read in registry order, which puts some sprite kinds before the Transform.
+    for (const char* kind : {"SpriteShape", "SpriteSheet", "Emitter"})
+    {
+        auto* object = new GameObject(
+            nlohmann::json{{"Name", "Lamp"}, {kind, {{"LayerType", "Midground"}}}, {"Transform", {{"X", 3.0}}}});
+        Deliver();
+        auto* transform = object->GetComponent<Transform>();
+        Sprite* sprite = nullptr;
+        for (Component* component : object->components)
+            if (!sprite)
+                sprite = dynamic_cast<Sprite*>(component);
+        ASSERT_NE(transform, nullptr) << kind;
+        ASSERT_NE(sprite, nullptr) << kind;
+        EXPECT_EQ(sprite->transform, transform) << kind;
+        EXPECT_EQ(traces->Count("Parent of Sprite Component has no Transform."), 0) << kind;
+        object->Destroy();
+        Deliver();
+    }
+}
+
 TEST_F(SpriteTest, SheetCellsCountFromTheTopLeftAndRowsOrColumnsBelowOneCountAsOne)
 {
     struct Case

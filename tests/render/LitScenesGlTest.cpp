@@ -1,5 +1,5 @@
-// The splash and loading screens lit by real lights (fixture scene files read by the real scene reader):
-// a glowing lantern in a dark cave, with bloom around its flame.
+// The shipped splash and loading screens lit by real lights (the pack's scene files read by the real
+// scene reader): a glowing lantern in a dark cave, with bloom around its flame.
 #include <gtest/gtest.h>
 
 #include "core/SceneBuffer.hpp"
@@ -30,7 +30,7 @@ protected:
         RenderFixture::TearDown();
     }
 
-    void Load(const char* archetypes, const char* level) { ShowSceneFiles("tests/fixtures/render/", archetypes, level); }
+    void Load(const char* archetypes, const char* level) { ShowSceneFiles(SerialSystem::DataFolder, archetypes, level); }
 
     std::vector<std::string> RendererTraces() const
     {
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(LitScenesGlTest, TheLitSplashIsADarkCaveAroundAGlowingLantern)
 {
-    Load("Lit_Splash_Archetypes.json", "Lit_Splash_Level.json");
+    Load("SplashScreenArch.json", "SplashScreen.json");
     EXPECT_EQ(Lights(), 3);
     EXPECT_FLOAT_EQ(LightingSettings::Get().ambient, 0.1f);
     const auto image = StepFrames(4, "lit-splash");
@@ -109,7 +109,7 @@ TEST_F(LitScenesGlTest, TheLitSplashIsADarkCaveAroundAGlowingLantern)
 
 TEST_F(LitScenesGlTest, TheLitLoadingScreenIsALanternLightingTheCaveCorner)
 {
-    Load("Lit_Loading_Archetypes.json", "Lit_Loading_Level.json");
+    Load("LoadingArch.json", "Loading.json");
     EXPECT_EQ(Lights(), 2);
     const auto image = StepFrames(4, "lit-loading");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();

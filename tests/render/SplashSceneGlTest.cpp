@@ -1,5 +1,5 @@
 // The shipped splash and loading screens (the pack's own scene files read by the real scene reader),
-// drawn without the light pass.
+// lit by the level's lights.
 #include <gtest/gtest.h>
 
 #include "core/SceneBuffer.hpp"
@@ -50,7 +50,7 @@ protected:
 TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 {
     Load("SplashScreenArch.json", "SplashScreen.json");
-    ASSERT_EQ(files.Front().objects.size(), 23u);
+    ASSERT_EQ(files.Front().objects.size(), 25u);
     const auto image = StepFrames(3, "splash-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
 
@@ -58,12 +58,12 @@ TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
     const double title = Brightness(image, 700, 230, 1220, 350);
     const double lantern = Brightness(image, 900, 600, 1020, 760);
     const double corner = Brightness(image, 0, 0, 160, 120);
-    EXPECT_GT(title, 80.0);
+    EXPECT_GT(title, 60.0);
     EXPECT_GT(lantern, 80.0);
     EXPECT_LT(corner, 20.0);
     // The flame burns white-hot in a warm glow.
     const auto flame = image.At(960, 730);
-    EXPECT_GT(std::min({flame[0], flame[1], flame[2]}), 180);
+    EXPECT_GT(std::min({flame[0], flame[1], flame[2]}), 160);
     const auto glow = image.At(860, 640);
     EXPECT_GT(glow[0], glow[2] + 40);
 }
@@ -74,7 +74,7 @@ TEST_F(SplashSceneGlTest, TheLoadingScreenIsAGlowingLanternMarkOnTheHud)
     const auto image = StepFrames(3, "loading-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
     EXPECT_GT(Brightness(image, 1700, 880, 1780, 960), 60.0);
-    EXPECT_LT(Brightness(image, 0, 0, 1400, 700), 2.0);
+    EXPECT_LT(Brightness(image, 0, 0, 1400, 700), 12.0);
 }
 
 } // namespace

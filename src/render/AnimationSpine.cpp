@@ -161,6 +161,7 @@ void AnimationSpine::EditorWindow(unsigned index)
     PlayFields& fields = Fields();
     ImGui::TextColored(Yellow, "Play Animation: ");
     ImGui::Checkbox("Loop", &fields.loop);
+    ImGui::SetNextItemWidth(200.0f);
     ImGui::InputText("##", fields.name, sizeof fields.name);
     ImGui::SameLine();
     if (ImGui::Button("Play"))

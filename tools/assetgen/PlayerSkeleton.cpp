@@ -3,27 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
-#include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "Shapes.hpp"
+#include "SkeletonKit.hpp"
 
 namespace Vesk::AssetGen
 {
 namespace
 {
 
-using nlohmann::ordered_json;
-
-// One packed image of the page: top-left corner (y down from the page top) and size in pixels.
-struct Region
-{
-    const char* name;
-    int x, y, w, h;
-};
+using ordered_json = OrderedJson;
+using Region = SkeletonRegion;
 
 constexpr int PageWidth = 128;
 constexpr int PageHeight = 128;
@@ -51,57 +41,15 @@ const Colour Eye{1.0f, 0.86f, 0.55f, 1.0f};
 const Colour Brass{0.62f, 0.45f, 0.22f, 1.0f};
 const Colour Flame{1.0f, 0.80f, 0.45f, 1.0f};
 
-// Signed distance (negative inside) of a shape, in the region's own pixels (y down).
-using Field = std::function<float(Point)>;
-
-float Capsule(Point p, Point a, Point b, float radius) { return SegmentDistance(p, a, b) - radius; }
-
-float Box(Point p, float x0, float y0, float x1, float y1, float round)
+void CloakSilhouette(Image& page, const Region& region, const Field& field)
 {
-    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
-    const float hx = (x1 - x0) * 0.5f - round, hy = (y1 - y0) * 0.5f - round;
-    const float qx = std::abs(p.x - cx) - hx, qy = std::abs(p.y - cy) - hy;
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-    return outside + std::min(std::max(qx, qy), 0.0f) - round;
-}
-
-// Fills the field's inside with the cloak colour, a warm rim along its edge that faces the lantern
-// (left), and an antialiased border.
-void Silhouette(Image& page, const Region& region, const Field& field)
-{
-    for (int y = 0; y < region.h; ++y)
-        for (int x = 0; x < region.w; ++x)
-        {
-            const Point p{x + 0.5f, y + 0.5f};
-            const float d = field(p);
-            const float coverage = Clamp01(0.5f - d);
-            if (coverage <= 0.0f)
-                continue;
-            // Light from the left: the rim is brightest where the left neighbour is outside.
-            const float leftOutside = Clamp01(field({p.x - 2.5f, p.y}) + 0.5f);
-            const float edge = SmoothStep(-3.0f, 0.0f, d);
-            Colour c = Mix(Cloak, Rim, Clamp01(leftOutside * 0.85f + edge * 0.25f));
-            c.a = coverage;
-            page.Put(region.x + x, region.y + y, c);
-        }
-}
-
-void Dot(Image& page, const Region& region, Point centre, float radius, const Colour& colour)
-{
-    for (int y = 0; y < region.h; ++y)
-        for (int x = 0; x < region.w; ++x)
-        {
-            const float d = std::hypot(x + 0.5f - centre.x, y + 0.5f - centre.y) - radius;
-            const float coverage = Clamp01(0.5f - d);
-            if (coverage > 0.0f)
-                page.Blend(region.x + x, region.y + y, {colour.r, colour.g, colour.b, colour.a * coverage});
-        }
+    Silhouette(page, region, field, Cloak, Rim);
 }
 
 void DrawHead(Image& page)
 {
     const Region& r = Find("Olvi_Head");
-    Silhouette(page, r, [](Point p) {
+    CloakSilhouette(page, r, [](Point p) {
         const float skull = std::hypot(p.x - 19.0f, p.y - 23.0f) - 14.5f;
         const float hood = Capsule(p, {21.0f, 20.0f}, {34.0f, 6.0f}, 4.5f);
         return std::min(skull, hood);
@@ -114,7 +62,7 @@ void DrawHead(Image& page)
 void DrawBody(Image& page)
 {
     const Region& r = Find("Olvi_Body");
-    Silhouette(page, r, [](Point p) {
+    CloakSilhouette(page, r, [](Point p) {
         // A cloak widening from the shoulders to its hem.
         const float t = Clamp01((p.y - 3.0f) / 48.0f);
         const float half = Mix(10.0f, 18.0f, t);
@@ -128,7 +76,7 @@ void DrawBody(Image& page)
 void DrawLeg(Image& page)
 {
     const Region& r = Find("Olvi_Leg");
-    Silhouette(page, r, [](Point p) {
+    CloakSilhouette(page, r, [](Point p) {
         const float shin = Capsule(p, {9.0f, 5.0f}, {9.0f, 35.0f}, 5.5f);
         const float foot = Capsule(p, {9.0f, 38.0f}, {3.5f, 39.5f}, 3.5f);
         return std::min(shin, foot);
@@ -138,7 +86,7 @@ void DrawLeg(Image& page)
 void DrawArm(Image& page)
 {
     const Region& r = Find("Olvi_Arm");
-    Silhouette(page, r, [](Point p) { return Capsule(p, {7.0f, 5.0f}, {7.0f, 31.0f}, 4.5f); });
+    CloakSilhouette(page, r, [](Point p) { return Capsule(p, {7.0f, 5.0f}, {7.0f, 31.0f}, 4.5f); });
 }
 
 void DrawLantern(Image& page)
@@ -169,31 +117,7 @@ void DrawLantern(Image& page)
         }
 }
 
-// Values as the file shows them: floats written through double keep their float noise, so round.
-double Tidy(float value) { return std::round(static_cast<double>(value) * 10000.0) / 10000.0; }
-
-// Keys of a timeline: time and the values that follow it.
-ordered_json Rotate(const std::vector<std::pair<float, float>>& keys)
-{
-    ordered_json list = ordered_json::array();
-    for (const auto& [time, angle] : keys)
-        list.push_back({{"time", Tidy(time)}, {"angle", Tidy(angle)}});
-    return list;
-}
-
-ordered_json Translate(const std::vector<std::array<float, 3>>& keys)
-{
-    ordered_json list = ordered_json::array();
-    for (const auto& key : keys)
-        list.push_back({{"time", Tidy(key[0])}, {"x", Tidy(key[1])}, {"y", Tidy(key[2])}});
-    return list;
-}
-
-ordered_json Attachment(const char* region, float x, float y)
-{
-    const Region& r = Find(region);
-    return {{"x", x}, {"y", y}, {"width", r.w}, {"height", r.h}};
-}
+ordered_json Attachment(const char* region, float x, float y) { return RegionAttachment(Find(region), x, y); }
 
 } // namespace
 
@@ -208,16 +132,7 @@ Image MakePlayerPage()
     return page;
 }
 
-std::string MakePlayerAtlas()
-{
-    std::ostringstream text;
-    text << "\nOlvi.png\nsize: " << PageWidth << "," << PageHeight
-         << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-    for (const Region& r : Regions())
-        text << r.name << "\n  rotate: false\n  xy: " << r.x << ", " << r.y << "\n  size: " << r.w << ", " << r.h
-             << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
-    return text.str();
-}
+std::string MakePlayerAtlas() { return AtlasText("Olvi.png", PageWidth, PageHeight, Regions()); }
 
 std::string MakePlayerSkeleton()
 {
@@ -262,67 +177,66 @@ std::string MakePlayerSkeleton()
     ordered_json animations;
     // Breathing on the spot, the lantern swaying a little.
     animations["G1_Anim_IdleL_01"]["bones"] = {
-        {"hip", {{"translate", Translate({{0, 0, 0}, {0.8f, 0, -1.5f}, {1.6f, 0, 0}})}}},
-        {"head", {{"rotate", Rotate({{0, 0}, {0.8f, 3}, {1.6f, 0}})}}},
-        {"arm_front", {{"rotate", Rotate({{0, -4}, {0.8f, 4}, {1.6f, -4}})}}},
-        {"lantern", {{"rotate", Rotate({{0, 5}, {0.8f, -5}, {1.6f, 5}})}}},
+        {"hip", {{"translate", TranslateKeys({{0, 0, 0}, {0.8f, 0, -1.5f}, {1.6f, 0, 0}})}}},
+        {"head", {{"rotate", RotateKeys({{0, 0}, {0.8f, 3}, {1.6f, 0}})}}},
+        {"arm_front", {{"rotate", RotateKeys({{0, -4}, {0.8f, 4}, {1.6f, -4}})}}},
+        {"lantern", {{"rotate", RotateKeys({{0, 5}, {0.8f, -5}, {1.6f, 5}})}}},
     };
     // A run to the left: legs and arms swing against each other, a foot falls at 0.15 s and 0.45 s.
     animations["G1_Anim_RunL_01"]["bones"] = {
-        {"hip", {{"translate", Translate({{0, 0, 0}, {0.15f, 0, -4}, {0.3f, 0, 0}, {0.45f, 0, -4}, {0.6f, 0, 0}})}}},
-        {"torso", {{"rotate", Rotate({{0, 10}, {0.6f, 10}})}}},
-        {"leg_front", {{"rotate", Rotate({{0, -35}, {0.3f, 35}, {0.6f, -35}})}}},
-        {"leg_back", {{"rotate", Rotate({{0, 35}, {0.3f, -35}, {0.6f, 35}})}}},
-        {"arm_front", {{"rotate", Rotate({{0, 30}, {0.3f, -30}, {0.6f, 30}})}}},
-        {"arm_back", {{"rotate", Rotate({{0, -30}, {0.3f, 30}, {0.6f, -30}})}}},
-        {"lantern", {{"rotate", Rotate({{0, -20}, {0.3f, 20}, {0.6f, -20}})}}},
+        {"hip", {{"translate", TranslateKeys({{0, 0, 0}, {0.15f, 0, -4}, {0.3f, 0, 0}, {0.45f, 0, -4}, {0.6f, 0, 0}})}}},
+        {"torso", {{"rotate", RotateKeys({{0, 10}, {0.6f, 10}})}}},
+        {"leg_front", {{"rotate", RotateKeys({{0, -35}, {0.3f, 35}, {0.6f, -35}})}}},
+        {"leg_back", {{"rotate", RotateKeys({{0, 35}, {0.3f, -35}, {0.6f, 35}})}}},
+        {"arm_front", {{"rotate", RotateKeys({{0, 30}, {0.3f, -30}, {0.6f, 30}})}}},
+        {"arm_back", {{"rotate", RotateKeys({{0, -30}, {0.3f, 30}, {0.6f, -30}})}}},
+        {"lantern", {{"rotate", RotateKeys({{0, -20}, {0.3f, 20}, {0.6f, -20}})}}},
     };
     animations["G1_Anim_RunL_01"]["events"] =
         ordered_json::array({{{"time", 0.15}, {"name", "G1_Event_Footstep_01"}},
                              {{"time", 0.45}, {"name", "G1_Event_Footstep_01"}}});
     // Take-off: knees tuck, arms rise.
     animations["G1_Anim_JumpL_01"]["bones"] = {
-        {"hip", {{"translate", Translate({{0, 0, -5}, {0.15f, 0, 2}, {0.4f, 0, 0}})}}},
-        {"leg_front", {{"rotate", Rotate({{0, 0}, {0.2f, -40}, {0.4f, -30}})}}},
-        {"leg_back", {{"rotate", Rotate({{0, 0}, {0.2f, 25}, {0.4f, 20}})}}},
-        {"arm_front", {{"rotate", Rotate({{0, 0}, {0.2f, -120}, {0.4f, -110}})}}},
-        {"arm_back", {{"rotate", Rotate({{0, 0}, {0.2f, 110}, {0.4f, 100}})}}},
+        {"hip", {{"translate", TranslateKeys({{0, 0, -5}, {0.15f, 0, 2}, {0.4f, 0, 0}})}}},
+        {"leg_front", {{"rotate", RotateKeys({{0, 0}, {0.2f, -40}, {0.4f, -30}})}}},
+        {"leg_back", {{"rotate", RotateKeys({{0, 0}, {0.2f, 25}, {0.4f, 20}})}}},
+        {"arm_front", {{"rotate", RotateKeys({{0, 0}, {0.2f, -120}, {0.4f, -110}})}}},
+        {"arm_back", {{"rotate", RotateKeys({{0, 0}, {0.2f, 110}, {0.4f, 100}})}}},
     };
     // Falling: limbs spread and flutter.
     animations["G1_Anim_FallL_01"]["bones"] = {
-        {"leg_front", {{"rotate", Rotate({{0, -20}, {0.25f, -28}, {0.5f, -20}})}}},
-        {"leg_back", {{"rotate", Rotate({{0, 15}, {0.25f, 22}, {0.5f, 15}})}}},
-        {"arm_front", {{"rotate", Rotate({{0, -140}, {0.25f, -125}, {0.5f, -140}})}}},
-        {"arm_back", {{"rotate", Rotate({{0, 140}, {0.25f, 125}, {0.5f, 140}})}}},
+        {"leg_front", {{"rotate", RotateKeys({{0, -20}, {0.25f, -28}, {0.5f, -20}})}}},
+        {"leg_back", {{"rotate", RotateKeys({{0, 15}, {0.25f, 22}, {0.5f, 15}})}}},
+        {"arm_front", {{"rotate", RotateKeys({{0, -140}, {0.25f, -125}, {0.5f, -140}})}}},
+        {"arm_back", {{"rotate", RotateKeys({{0, 140}, {0.25f, 125}, {0.5f, 140}})}}},
     };
     // Landing: a crouch and back up.
     animations["G1_Anim_LandL_01"]["bones"] = {
-        {"hip", {{"translate", Translate({{0, 0, 0}, {0.1f, 0, -8}, {0.3f, 0, 0}})}}},
-        {"torso", {{"rotate", Rotate({{0, 0}, {0.1f, 12}, {0.3f, 0}})}}},
-        {"arm_front", {{"rotate", Rotate({{0, -30}, {0.1f, 20}, {0.3f, 0}})}}},
+        {"hip", {{"translate", TranslateKeys({{0, 0, 0}, {0.1f, 0, -8}, {0.3f, 0, 0}})}}},
+        {"torso", {{"rotate", RotateKeys({{0, 0}, {0.1f, 12}, {0.3f, 0}})}}},
+        {"arm_front", {{"rotate", RotateKeys({{0, -30}, {0.1f, 20}, {0.3f, 0}})}}},
     };
     // The lantern swung forward in an arc and back.
     animations["G1_Anim_SwingL_01"]["bones"] = {
-        {"arm_front", {{"rotate", Rotate({{0, 20}, {0.2f, -110}, {0.5f, 0}})}}},
-        {"lantern", {{"rotate", Rotate({{0, 0}, {0.2f, 60}, {0.5f, 0}})}}},
-        {"torso", {{"rotate", Rotate({{0, -4}, {0.2f, 8}, {0.5f, 0}})}}},
+        {"arm_front", {{"rotate", RotateKeys({{0, 20}, {0.2f, -110}, {0.5f, 0}})}}},
+        {"lantern", {{"rotate", RotateKeys({{0, 0}, {0.2f, 60}, {0.5f, 0}})}}},
+        {"torso", {{"rotate", RotateKeys({{0, -4}, {0.2f, 8}, {0.5f, 0}})}}},
     };
     // Collapse: the body folds forward onto the ground and fades.
     animations["G1_Anim_DeathL_01"]["bones"] = {
-        {"hip", {{"translate", Translate({{0, 0, 0}, {0.5f, 0, -24}, {1.0f, 0, -30}})}}},
-        {"torso", {{"rotate", Rotate({{0, 0}, {0.5f, 45}, {1.0f, 80}})}}},
-        {"head", {{"rotate", Rotate({{0, 0}, {1.0f, 20}})}}},
-        {"arm_front", {{"rotate", Rotate({{0, 0}, {1.0f, -60}})}}},
-        {"leg_front", {{"rotate", Rotate({{0, 0}, {1.0f, -70}})}}},
-        {"leg_back", {{"rotate", Rotate({{0, 0}, {1.0f, -50}})}}},
+        {"hip", {{"translate", TranslateKeys({{0, 0, 0}, {0.5f, 0, -24}, {1.0f, 0, -30}})}}},
+        {"torso", {{"rotate", RotateKeys({{0, 0}, {0.5f, 45}, {1.0f, 80}})}}},
+        {"head", {{"rotate", RotateKeys({{0, 0}, {1.0f, 20}})}}},
+        {"arm_front", {{"rotate", RotateKeys({{0, 0}, {1.0f, -60}})}}},
+        {"leg_front", {{"rotate", RotateKeys({{0, 0}, {1.0f, -70}})}}},
+        {"leg_back", {{"rotate", RotateKeys({{0, 0}, {1.0f, -50}})}}},
     };
     ordered_json fade;
     for (const auto& slot : slots)
-        fade[slot[0]]["color"] =
-            ordered_json::array({{{"time", 0.4}, {"color", "FFFFFFFF"}}, {{"time", 1.0}, {"color", "FFFFFF55"}}});
+        fade[slot[0]]["color"] = ColorKeys({{0.4f, "FFFFFFFF"}, {1.0f, "FFFFFF55"}});
     animations["G1_Anim_DeathL_01"]["slots"] = fade;
     skeleton["animations"] = animations;
-    return skeleton.dump(1, '\t') + "\n";
+    return SkeletonText(skeleton);
 }
 
 } // namespace Vesk::AssetGen

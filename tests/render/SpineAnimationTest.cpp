@@ -7,6 +7,7 @@
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
+#include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSpine.hpp"
 #include "render/SpriteSpine.hpp"
@@ -328,6 +329,41 @@ TEST_F(SpineAnimationTest, TheShippedPlayerHasEveryClipAndStepsTwicePerRunLoop)
     animation->SetAnimation("G1_Anim_IdleL_01", true);
     Frame();
     EXPECT_GT(animation->FindBone("head")->worldY, animation->FindBone("lantern")->worldY + 25.0f);
+}
+
+TEST(ShippedSkeletons, EachReadsWithTheClipsTheGameAsksFor)
+{
+    struct Shipped
+    {
+        const char* atlas;
+        const char* skeleton;
+        std::vector<const char*> clips;
+    };
+    const Shipped shipped[] = {
+        {"Kolt_Assets/Art_Assets/DarkWall.txt", "Kolt_Assets/Art_Assets/DarkWall.json", {"Ene_DarkWall_Anim_Idle_01"}},
+        {"Kolt_Assets/Art_Assets/Animatic.txt",
+         "Kolt_Assets/Art_Assets/Animatic.json",
+         {"Opening_Animatic_01", "Closing_Animatic_Anim_01"}},
+    };
+    for (const Shipped& entry : shipped)
+    {
+        spAnimationState* state = nullptr;
+        spSkeleton* skeleton = nullptr;
+        LoadSkeleton(entry.atlas, entry.skeleton, state, skeleton, 1.0f, 0.0f);
+        ASSERT_NE(skeleton, nullptr) << entry.skeleton;
+        for (const char* clip : entry.clips)
+        {
+            spAnimation* animation = spSkeletonData_findAnimation(skeleton->data, clip);
+            ASSERT_NE(animation, nullptr) << clip;
+            EXPECT_GT(animation->duration, 1.0f) << clip;
+        }
+        spSkeletonData* data = skeleton->data;
+        spSkeleton_dispose(skeleton);
+        spSkeletonData_dispose(data);
+        spAnimationStateData* mixes = state->data;
+        spAnimationState_dispose(state);
+        spAnimationStateData_dispose(mixes);
+    }
 }
 
 } // namespace

@@ -163,6 +163,35 @@ TEST_F(SpineGlTest, ThePlayerRunsUprightBesideASheetCyclingItsFrames)
     EXPECT_NE(static_cast<SpriteSheet*>(embers->FindComponent(Hash_String("Sprite")))->frame, 0u);
 }
 
+TEST_F(SpineGlTest, TheShadowWallAndTheOpeningAnimaticPose)
+{
+    auto spine = [](const char* name) {
+        const std::string root = std::string("./Kolt_Assets/Art_Assets/") + name;
+        return json{{"LayerType", "HUD"}, {"Shader", "Texture"}, {"Scalar", 1.0},
+                    {"SpineAtlas", root + ".txt"}, {"SpineJSON", root + ".json"}};
+    };
+    GameObject* wall = Spawn(Vesk::Test::SpriteObject("Wall", 700.0f, -300.0f, 2.5f, 2.5f, "SpriteSpine", spine("DarkWall")));
+    GameObject* animatic =
+        Spawn(Vesk::Test::SpriteObject("Animatic", -150.0f, -200.0f, 1.5f, 1.5f, "SpriteSpine", spine("Animatic")));
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(animatic, nullptr);
+    auto play = [](GameObject* object, const char* clip, float at) {
+        auto* sprite = static_cast<SpriteSpine*>(object->FindComponent(Hash_String("Sprite")));
+        ASSERT_TRUE(sprite->SpineSource()->SetAnimation(clip, false));
+        spAnimationState_getCurrent(sprite->SpineSource()->state, 0)->trackTime = at;
+    };
+    play(wall, "Ene_DarkWall_Anim_Idle_01", 0.7f);
+    play(animatic, "Opening_Animatic_01", 3.0f);
+    const auto image = StepFrames(2, "spine-wall-and-animatic");
+    EXPECT_FALSE(traces->Contains("Spine has no animation!"));
+    // The moon glows pale at the animatic's top right; the wall's eyes glint; the wall itself is dark.
+    const auto [mx, my] = ScreenOf(-150.0f + 1.5f * 170.0f, -200.0f + 1.5f * 200.0f);
+    const auto moon = image.At(mx, my);
+    EXPECT_GT(moon[2], 180);
+    const auto [wx, wy] = ScreenOf(700.0f, -300.0f + 2.5f * 40.0f);
+    EXPECT_LT(image.At(wx, wy)[0], 60);
+}
+
 TEST_F(SpineGlTest, PagesGetTheirOwnTexturesSharedByEverySkeletonOfTheAtlas)
 {
     const json spine{{"LayerType", "HUD"}, {"Shader", "Texture"}, {"Scalar", 1.0},

@@ -18,6 +18,8 @@
 #include "CaveArt.hpp"
 #include "DebugTextures.hpp"
 #include "Image.hpp"
+#include "AnimaticSkeleton.hpp"
+#include "DarkWallSkeleton.hpp"
 #include "LightArt.hpp"
 #include "PlayerSkeleton.hpp"
 #include "TitleArt.hpp"
@@ -47,6 +49,8 @@ const std::vector<Asset>& Assets()
         {"Art_Assets/LightTextures/Core_Light.png", &MakeCoreLight},
         {"Art_Assets/VFX/Embers.png", &MakeEmbers},
         {"Art_Assets/Olvi.png", &MakePlayerPage},
+        {"Art_Assets/DarkWall.png", &MakeDarkWallPage},
+        {"Art_Assets/Animatic.png", &MakeAnimaticPage},
     };
     return assets;
 }
@@ -62,6 +66,10 @@ const std::vector<TextAsset>& TextAssets()
     static const std::vector<TextAsset> assets{
         {"Art_Assets/Olvi.txt", &MakePlayerAtlas},
         {"Art_Assets/Olvi.json", &MakePlayerSkeleton},
+        {"Art_Assets/DarkWall.txt", &MakeDarkWallAtlas},
+        {"Art_Assets/DarkWall.json", &MakeDarkWallSkeleton},
+        {"Art_Assets/Animatic.txt", &MakeAnimaticAtlas},
+        {"Art_Assets/Animatic.json", &MakeAnimaticSkeleton},
     };
     return assets;
 }

@@ -48,9 +48,11 @@ std::vector<Sprite*> Sprites()
     return sprites;
 }
 
-void Report(benchmark::State& state, std::size_t sprites)
+void Report(benchmark::State& state, std::size_t sprites, bool counted = true)
 {
     state.counters["sprites"] = static_cast<double>(sprites);
+    if (!counted)
+        return;
     state.counters["draws_per_frame"] =
         static_cast<double>(DrawCounter::draws) / static_cast<double>(std::max<long>(1, state.iterations()));
     state.counters["instances_per_frame"] =
@@ -78,7 +80,7 @@ void FileAndSubmit(benchmark::State& state, bool stub)
             state.ResumeTiming();
         }
     }
-    Report(state, sprites.size());
+    Report(state, sprites.size(), stub);
 }
 
 void Engine(benchmark::State& state) { FileAndSubmit(state, true); }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/GameObject.hpp"
+#include "render/ManagerCamera.hpp"
 
 namespace Vesk
 {
@@ -17,12 +18,15 @@ GameLogicSystem::~GameLogicSystem()
 {
     serial_.WaitForTasks();
     listeners.Clear();
+    ManagerCamera::SetShownSceneSource({});
 }
 
 void GameLogicSystem::Init()
 {
     buffers_.Front().Activate();
     buffers_.Back().Activate();
+    // The camera's default target ("Olvi") is looked up in the scene being shown.
+    ManagerCamera::SetShownSceneSource([this]() -> const SceneBuffer* { return &buffers_.Front(); });
     sceneManager_.Init(&serial_);
     if (!sceneManager_.sceneList.Contains("Game_SplashScreen"))
     {

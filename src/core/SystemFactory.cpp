@@ -18,6 +18,13 @@
 namespace Vesk
 {
 
+System* CreateGameLogicSystem(const std::string& dataFolder)
+{
+    auto* logic = new GameLogicSystem(dataFolder);
+    SetCurrentSceneNameSource([logic] { return logic->Scenes().Current().str(); });
+    return logic;
+}
+
 System* CreateSystem(int place)
 {
     switch (place)
@@ -35,13 +42,7 @@ System* CreateSystem(int place)
     case SystemPlace::Input:
         return new InputSystem;
     case SystemPlace::GameLogic:
-        // The game logic system takes the one gamepad snapshot when it is built; it is the source of the
-        // current scene's name.
-    {
-        auto* logic = new GameLogicSystem;
-        SetCurrentSceneNameSource([logic] { return logic->Scenes().Current().str(); });
-        return logic;
-    }
+        return CreateGameLogicSystem(SerialSystem::DataFolder);
     case SystemPlace::Interpolation:
         return new Interpolate::InterpolationSystem;
     case SystemPlace::Audio:

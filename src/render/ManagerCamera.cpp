@@ -51,10 +51,17 @@ ManagerCamera::ManagerCamera() : cullingRadius_(std::sqrt(260030.88f)) {}
 
 void ManagerCamera::SetShownSceneSource(ShownSceneSource source) { ShownScene() = std::move(source); }
 
+ManagerCamera::~ManagerCamera()
+{
+    if (GetCameraView() == this)
+        SetCameraView(nullptr);
+}
+
 void ManagerCamera::Init()
 {
     for (int type : {MessageType::ComponentHandle, MessageType::CamOptions, MessageType::CamShake, MessageType::Mouse})
         listeners.Listen(type, &ManagerCamera::OnMessage);
+    SetCameraView(this);
 }
 
 void ManagerCamera::Shutdown() { tracked_.clear(); }

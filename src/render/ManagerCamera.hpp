@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "physics/CameraView.hpp"
 #include "render/Manager.hpp"
 
 namespace Vesk
@@ -35,17 +36,22 @@ struct CameraBorders
 // they ask for. It hands out the view-projection matrix for any parallax, the HUD matrix, the culling
 // radius, whether the view changed in the last update, and the cursor in world coordinates.
 //
+// It is the view the colliders' visibility tests read: Init installs it with SetCameraView, the destructor
+// removes it.
+//
 // Threads: the update, the matrices and the registrations run on the main thread. Options messages
 // (type 7) may arrive on the level-loading task; one lock guards every field they write and is held by
 // the handler, by the update and by the readers below, so the readers may be called from any thread.
-class ManagerCamera final : public Manager
+class ManagerCamera final : public Manager, public CameraView
 {
 public:
     // Position (0, 0, 0), height 500, aspect 16:9, speed 100, the culling radius of that view, zoom range
     // [200, 10000], borders at +-10000, no targets.
     ManagerCamera();
+    ~ManagerCamera() override;
 
-    // Subscribes OnMessage to message types 17 (camera targets), 7 (options), 6 (shake) and 16 (cursor).
+    // Subscribes OnMessage to message types 17 (camera targets), 7 (options), 6 (shake) and 16 (cursor),
+    // and installs the camera as the colliders' view.
     void Init() override;
     // The per-frame step: shake, cursor, follow and zoom (see the source for the exact rules). The view
     // counts as changed, and the culling radius follows it, when position, depth, height or shake
@@ -65,14 +71,16 @@ public:
     static const glm::mat4& GetHudMatrix();
 
     // Locked reads of the current view.
-    glm::vec3 Position() const;    // x, y and the depth z
-    glm::vec2 ShakeOffset() const;
+    glm::vec3 Position() const override;    // x, y and the depth z
+    glm::vec2 ShakeOffset() const override;
     glm::vec3 ViewCentre() const;  // position plus shake offset, with z
     float Depth() const;
     float Height() const;
     float Aspect() const;
     float Speed() const;
-    float CullingRadius() const;
+    float CullingRadius() const override;
+    // GetViewProjection(0, any point).
+    glm::mat4 ViewProjection() const override { return GetViewProjection(0.0f, glm::vec2(0.0f)); }
     float ShakeAmount() const;
     glm::vec2 ZoomRange() const;   // minimum, maximum
     CameraBorders Borders() const;

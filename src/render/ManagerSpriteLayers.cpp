@@ -2,6 +2,7 @@
 
 #include "core/GameObject.hpp"
 #include "render/FrameUniformFlags.hpp"
+#include "core/Transform.hpp"
 #include "render/Sprite.hpp"
 
 namespace Vesk
@@ -40,6 +41,41 @@ void ManagerSpriteLayers::AddSprite(Sprite* sprite)
     last_.group->push_back({sprite, owner ? owner->alive : nullptr});
 }
 
+namespace
+{
+
+// The pass walks sprites scattered over the heap: asking early for the memory of the sprites a few
+// places ahead lets those loads overlap with the work on the current one.
+void PrefetchAhead(const std::vector<SpriteEntry>& group, std::size_t i)
+{
+    constexpr std::size_t Far = 8, Near = 3;
+    if (i + Far < group.size())
+    {
+        const auto* far = reinterpret_cast<const char*>(group[i + Far].sprite);
+        for (int line = 0; line < 5; ++line)
+            __builtin_prefetch(far + 64 * line);
+        __builtin_prefetch(group[i + Far].alive.get());
+    }
+    if (i + Near < group.size())
+    {
+        const Sprite* near = group[i + Near].sprite;
+        __builtin_prefetch(near->source);
+        __builtin_prefetch(near->layer);
+        __builtin_prefetch(near->parallax);
+        __builtin_prefetch(near->objectLight);
+        __builtin_prefetch(near->flipX);
+        if (const Transform* transform = near->transform)
+        {
+            __builtin_prefetch(transform);
+            __builtin_prefetch(&transform->matrix);
+            __builtin_prefetch(transform->rotation);
+            __builtin_prefetch(transform->height);
+        }
+    }
+}
+
+} // namespace
+
 void ManagerSpriteLayers::Draw()
 {
     for (auto& [number, layer] : layers_)
@@ -52,8 +88,10 @@ void ManagerSpriteLayers::Draw()
                 continue;
             for (auto& [shader, group] : order.groups)
             {
-                for (const SpriteEntry& entry : group)
+                for (std::size_t i = 0; i < group.size(); ++i)
                 {
+                    PrefetchAhead(group, i);
+                    const SpriteEntry& entry = group[i];
                     if (entry.alive && *entry.alive && entry.sprite)
                         batch.Add(entry.sprite, shader);
                 }

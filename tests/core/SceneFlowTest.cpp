@@ -6,6 +6,9 @@
 #include "core/InputSystem.hpp"
 #include "core/PauseKey.hpp"
 #include "core/System.hpp"
+#include "core/Transform.hpp"
+#include "render/CamFollow.hpp"
+#include "render/ManagerCamera.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/ProbeComponent.hpp"
 
@@ -137,6 +140,23 @@ TEST_F(SceneFlowTest, FromTheLoadingSceneToALevelAndOut)
     harness->Frame();
     EXPECT_FALSE(Running);
     EXPECT_TRUE(TakeAudio().empty());
+}
+
+TEST_F(SceneFlowTest, TheCameraLooksForOlviInTheShownBuffer)
+{
+    harness->Frame();
+    auto* olvi = new GameObject;
+    olvi->SetName(Hash_String("Olvi"));
+    auto* transform = new Transform;
+    transform->position = {500.0f, 0.0f};
+    olvi->components.push_back(transform);
+    transform->SetOwner(olvi);
+    olvi->components.push_back(new CamFollow(olvi));
+    ASSERT_TRUE(harness->Logic().FrontBuffer().AddObject(olvi, false));
+
+    ManagerCamera camera;
+    camera.Update(1.0f / 30.0f);
+    EXPECT_GT(camera.Position().x, 0.0f) << "no registrations: the camera follows the shown scene's Olvi";
 }
 
 TEST_F(SceneFlowTest, MessagesOfTheSceneLeftAreDropped)

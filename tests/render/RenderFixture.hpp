@@ -19,6 +19,7 @@
 #include "core/GameObject.hpp"
 #include "core/MainLoop.hpp"
 #include "core/SceneBuffer.hpp"
+#include "core/SerialSystem.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
@@ -67,6 +68,9 @@ class RenderFixture : public EngineFixture
 protected:
     void SetUp() override
     {
+        // The renderer's tests draw scenes of their own: the game's scene flow runs on a pack whose
+        // scenes are all empty, so the shipped scenes' objects never mix in.
+        dataFolder = "./tests/fixtures/blankPack/";
         WaitForDisplay();
         EngineFixture::SetUp();
         if (!engineBuilt)
@@ -93,6 +97,8 @@ protected:
             ManagerCamera::SetShownSceneSource({});
             shown = nullptr;
             scene.reset();
+            files.Front().Clear();
+            files.Front().ClearArchetypes();
         }
         EngineFixture::TearDown();
         // Let the server finish tearing the window down before the next test connects.
@@ -122,6 +128,18 @@ protected:
         return object;
     }
 
+    // Reads a scene's archetype and level files from folder with the real scene reader and shows that
+    // scene (in files) instead of the test's own.
+    void ShowSceneFiles(const std::string& folder, const char* archetypes, const char* level)
+    {
+        SerialSystem serial(files, folder);
+        serial.LoadFile(Hash_String(archetypes), SerialSystem::Archetypes);
+        serial.LoadFile(Hash_String(level), SerialSystem::Level);
+        files.Back().Activate();
+        files.Swap();
+        shown = &files.Front();
+    }
+
     // One frame in the engine's order, with the test's scene updated and drawn where the game logic
     // system would do it.
     void Step() { StepScene(""); }
@@ -144,6 +162,8 @@ protected:
     std::unique_ptr<SceneBuffer> scene;
     // The buffer the fixture updates and draws each frame (the test's own scene unless a test says so).
     SceneBuffer* shown = nullptr;
+    // The scene read by ShowSceneFiles (front buffer).
+    SceneBuffers files;
     std::unique_ptr<TraceCatcher> traces;
 
 private:

@@ -1,5 +1,5 @@
-// The splash and loading screens composed from the shipped art (fixture scene files read by the real
-// scene reader), drawn without the light pass.
+// The shipped splash and loading screens (the pack's own scene files read by the real scene reader),
+// drawn without the light pass.
 #include <gtest/gtest.h>
 
 #include "core/SceneBuffer.hpp"
@@ -14,21 +14,9 @@ namespace
 class SplashSceneGlTest : public Vesk::Test::RenderFixture
 {
 protected:
-    // Reads a scene's archetype and level files into the back buffer, activates it and shows it.
     void Load(const char* archetypes, const char* level)
     {
-        SerialSystem serial(buffers, "tests/fixtures/render/");
-        serial.LoadFile(Hash_String(archetypes), SerialSystem::Archetypes);
-        serial.LoadFile(Hash_String(level), SerialSystem::Level);
-        buffers.Back().Activate();
-        buffers.Swap();
-        shown = &buffers.Front();
-    }
-
-    void TearDown() override
-    {
-        shown = scene.get();
-        RenderFixture::TearDown();
+        ShowSceneFiles(SerialSystem::DataFolder, archetypes, level);
     }
 
     // The renderer's own complaints (missing images, meshes, programs or uniforms) among the traces.
@@ -57,14 +45,12 @@ protected:
             }
         return sum / ((x1 - x0) * (y1 - y0));
     }
-
-    SceneBuffers buffers;
 };
 
 TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 {
-    Load("Splash_Archetypes.json", "Splash_Level.json");
-    ASSERT_EQ(buffers.Front().objects.size(), 23u);
+    Load("SplashScreenArch.json", "SplashScreen.json");
+    ASSERT_EQ(files.Front().objects.size(), 23u);
     const auto image = StepFrames(3, "splash-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
 
@@ -84,7 +70,7 @@ TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 
 TEST_F(SplashSceneGlTest, TheLoadingScreenIsAGlowingLanternMarkOnTheHud)
 {
-    Load("Loading_Archetypes.json", "Loading_Level.json");
+    Load("LoadingArch.json", "Loading.json");
     const auto image = StepFrames(3, "loading-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
     EXPECT_GT(Brightness(image, 1700, 880, 1780, 960), 60.0);

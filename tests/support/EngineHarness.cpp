@@ -1,6 +1,7 @@
 #include "support/EngineHarness.hpp"
 
 #include "audio/AudioSystem.hpp"
+#include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
 #include "core/InitEngine.hpp"
 #include "core/InputSystem.hpp"
@@ -36,7 +37,7 @@ System* CreateHarnessSystem(int place)
     case SystemPlace::Physics:
         return new PlaceholderSystem("PhysicsSystem");
     case SystemPlace::GameLogic:
-        return new GameLogicSystem(HarnessDataFolder());
+        return CreateGameLogicSystem(HarnessDataFolder());
     case SystemPlace::Audio:
         return new AudioSystem(AudioSystem::Settings{"", true});
     case SystemPlace::Editor:
@@ -69,6 +70,7 @@ EngineHarness::~EngineHarness()
     traces.reset();
     audio.reset();
     ShutdownEngine();
+    SetCurrentSceneNameSource({});
 }
 
 void EngineHarness::Frame() { StepSystems(static_cast<float>(FramePeriod)); }

@@ -11,6 +11,7 @@
 #include "core/InitEngine.hpp"
 #include "core/MainLoop.hpp"
 #include "core/System.hpp"
+#include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 
 namespace Vesk::Test
@@ -109,11 +110,30 @@ void GlHarness::Swap()
         glfwSwapBuffers(window_);
 }
 
+namespace
+{
+
+std::string& FixtureDataFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+System* CreateFixtureSystem(int place)
+{
+    if (place == SystemPlace::GameLogic)
+        return CreateGameLogicSystem(FixtureDataFolder());
+    return CreateSystem(place);
+}
+
+} // namespace
+
 void EngineFixture::SetUp()
 {
     if (!HaveDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    ASSERT_TRUE(InitEngine());
+    FixtureDataFolder() = dataFolder;
+    ASSERT_TRUE(InitEngine(&CreateFixtureSystem));
     engineBuilt = true;
 }
 

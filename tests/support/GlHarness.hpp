@@ -63,7 +63,8 @@ private:
 };
 
 // A fixture that builds the real engine (InitEngine: full-screen window, every system initialised) for
-// each test and shuts it down afterwards. Skips the test without a display.
+// each test and shuts it down afterwards. Skips the test without a display. The game logic system reads
+// its scenes from dataFolder (the shipped pack unless a fixture sets another before SetUp).
 class EngineFixture : public ::testing::Test
 {
 protected:
@@ -79,6 +80,7 @@ protected:
     void Key(int key, int action, int mods = 0);
 
     bool engineBuilt = false;
+    std::string dataFolder = "./Kolt_Assets/Data_Assets/";
 };
 
 } // namespace Vesk::Test

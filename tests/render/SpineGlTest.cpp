@@ -10,7 +10,6 @@
 
 #include "core/ComponentRegistry.hpp"
 #include "core/SceneBuffer.hpp"
-#include "core/SerialSystem.hpp"
 #include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSequence.hpp"
@@ -69,19 +68,9 @@ using json = nlohmann::json;
 class SpineGlTest : public Vesk::Test::RenderFixture
 {
 protected:
-    void Load(const char* archetypes, const char* level)
-    {
-        SerialSystem serial(buffers, "tests/fixtures/render/");
-        serial.LoadFile(Hash_String(archetypes), SerialSystem::Archetypes);
-        serial.LoadFile(Hash_String(level), SerialSystem::Level);
-        buffers.Back().Activate();
-        buffers.Swap();
-        shown = &buffers.Front();
-    }
     void TearDown() override
     {
         Recording() = nullptr;
-        shown = scene.get();
         RenderFixture::TearDown();
     }
 
@@ -121,14 +110,13 @@ protected:
         return sum;
     }
 
-    SceneBuffers buffers;
 };
 
 TEST_F(SpineGlTest, ThePlayerRunsUprightBesideASheetCyclingItsFrames)
 {
-    Load("Spine_Archetypes.json", "Spine_Level.json");
-    GameObject* player = buffers.Front().FindByName(Hash_String("SplashPlayer"));
-    GameObject* embers = buffers.Front().FindByName(Hash_String("SplashEmbers"));
+    ShowSceneFiles("tests/fixtures/render/", "Spine_Archetypes.json", "Spine_Level.json");
+    GameObject* player = files.Front().FindByName(Hash_String("SplashPlayer"));
+    GameObject* embers = files.Front().FindByName(Hash_String("SplashEmbers"));
     ASSERT_NE(player, nullptr);
     ASSERT_NE(embers, nullptr);
     auto* animation = player->GetComponent<AnimationSpine>();

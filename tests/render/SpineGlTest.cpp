@@ -4,12 +4,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/ComponentRegistry.hpp"
 #include "core/SceneBuffer.hpp"
+#include "core/SerialSystem.hpp"
 #include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSequence.hpp"
@@ -149,6 +151,44 @@ TEST_F(SpineGlTest, ThePlayerRunsUprightBesideASheetCyclingItsFrames)
     const auto [ex, ey] = ScreenOf(160.0f, -180.0f);
     EXPECT_GT(Difference(first, image, ex - 96, ey - 96, ex + 96, ey + 96), 100000);
     EXPECT_NE(static_cast<SpriteSheet*>(embers->FindComponent(Hash_String("Sprite")))->frame, 0u);
+}
+
+TEST_F(SpineGlTest, ThePlayerStandsBesideTheLanternOfTheShippedSplashScreen)
+{
+    // The objects meant for the shipped splash scene, added to it as its level file would add them.
+    ShowSceneFiles(SerialSystem::DataFolder, "SplashScreenArch.json", "SplashScreen.json");
+    std::ifstream file("tests/fixtures/render/Spine_SplashObjects.json");
+    const json objects = json::parse(file);
+    SceneBuffer& splash = files.Front();
+    for (const json& form : objects["Archetypes"])
+    {
+        auto* archetype = new GameObject(form);
+        archetype->archetype = true;
+        splash.archetypes.push_back(archetype);
+    }
+    GameObject* player = nullptr;
+    for (const json& entry : objects["Scene"])
+    {
+        GameObject* archetype = nullptr;
+        for (GameObject* candidate : splash.archetypes)
+            if (candidate->Name() == Hash_String(entry["Archetype"].get<std::string>()))
+                archetype = candidate;
+        ASSERT_NE(archetype, nullptr);
+        player = new GameObject(*archetype, entry);
+        ASSERT_TRUE(splash.AddObject(player, false));
+        player->AttachComponents();
+        for (Component* component : player->components)
+            component->Start();
+    }
+    ASSERT_NE(player, nullptr);
+    player->GetComponent<AnimationSpine>()->SetAnimation("G1_Anim_IdleL_01", true);
+    const auto image = StepFrames(12, "spine-splash-player");
+    EXPECT_FALSE(traces->Contains("Spine has no animation!"));
+    // Standing on the mossy pillar left of the lantern: feet at y -310, about 200 pixels tall.
+    const auto [fx, fy] = ScreenOf(-150.0f, -310.0f);
+    const Warm warm = WarmPixels(image, fx - 100, fy - 240, fx + 100, fy + 10);
+    EXPECT_GT(warm.count, 200);
+    EXPECT_LT(warm.top, fy - 150);
 }
 
 TEST_F(SpineGlTest, TheShadowWallAndTheOpeningAnimaticPose)

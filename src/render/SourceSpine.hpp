@@ -93,7 +93,9 @@ private:
     void Dispose();
     void MakeBuffers();
     SpineBatch* current_ = nullptr;
+    // Reused from draw to draw: one mesh's world vertices, and one batch split into its three blocks.
     std::vector<float> scratch_;
+    std::vector<float> positions_, colours_, uvs_;
 };
 
 } // namespace Vesk

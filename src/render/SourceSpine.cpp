@@ -279,10 +279,12 @@ void SourceSpine::FlushBatch()
         return;
     const auto& vertices = current_->vertices;
     const int n = static_cast<int>(vertices.size());
-    std::vector<float> positions, colours, uvs;
-    positions.reserve(static_cast<std::size_t>(n) * 3);
-    colours.reserve(static_cast<std::size_t>(n) * 4);
-    uvs.reserve(static_cast<std::size_t>(n) * 2);
+    std::vector<float>& positions = positions_;
+    std::vector<float>& colours = colours_;
+    std::vector<float>& uvs = uvs_;
+    positions.clear();
+    colours.clear();
+    uvs.clear();
     for (const SpineVertex& v : vertices)
     {
         positions.insert(positions.end(), {v.x, v.y, 0.0f});

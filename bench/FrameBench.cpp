@@ -1,12 +1,14 @@
 // A frame of the engine with 2000 sprites against a bare instanced draw of the same quads (same program,
-// mesh, texture and per-instance data, uploaded and drawn in calls of 100), measured alternately in the
-// same run at 1920 by 1080. Each frame is timed until its image is finished (glFinish); presenting it is
+// mesh, texture and per-instance data, uploaded and drawn in calls of 100) after a bare bloom chain of
+// the light pass's sizes (the engine lights every frame), measured alternately in the same run at 1920
+// by 1080. Each frame is timed until its image is finished (glFinish); presenting it is
 // left out of both. Run under xvfb-run -a -s "-screen 0 1920x1080x24".
 #include <chrono>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "BareLightChain.hpp"
 #include "RenderBenchScene.hpp"
 #include "render/LightingSettings.hpp"
 #include "render/ManagerMesh.hpp"
@@ -85,7 +87,16 @@ double Milliseconds(Clock::duration duration) { return std::chrono::duration<dou
 void EngineFrameAgainstBareDraw(benchmark::State& state)
 {
     Bench::RenderScene& world = Bench::RenderScene::Get();
+    LightingSettings::Change([](LightingSettings& s) {
+        s.bloom = true;
+        s.blurPasses = 2;
+        s.downsampling = 4.0f;
+    });
     const BareDraw bare;
+    const Bench::BareLightChain chain(1920, 1055, 4.0f);
+    world.EngineFrame();
+    chain.Frame(2);
+    glFinish();
     double engine = 0.0, baseline = 0.0;
     for (auto _ : state)
     {
@@ -98,6 +109,7 @@ void EngineFrameAgainstBareDraw(benchmark::State& state)
         state.ResumeTiming();
 
         start = Clock::now();
+        chain.Frame(2);
         bare.Frame();
         glFinish();
         baseline += Milliseconds(Clock::now() - start);

@@ -8,11 +8,13 @@
 #include <GL/glew.h>
 #include <nlohmann/json.hpp>
 
+#include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/InitEngine.hpp"
 #include "core/MainLoop.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/System.hpp"
+#include "core/SystemFactory.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "core/Transform.hpp"
 #include "render/ManagerCamera.hpp"
@@ -61,9 +63,18 @@ private:
             std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1080x24\"\n");
             std::exit(1);
         }
-        InitEngine();
+        // The game's scene flow runs on the tests' blank pack: no shipped objects or lights are drawn
+        // besides the benchmark's own sprites.
+        InitEngine([](int place) {
+            return place == SystemPlace::GameLogic ? CreateGameLogicSystem("./tests/fixtures/blankPack/")
+                                                   : CreateSystem(place);
+        });
+        // The graphics system's registrations take effect, and the first scene load (which sends its
+        // level's lighting and camera sections) is collected before anything is set or measured.
+        auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
+        for (int i = 0; i < 300 && (i < 1 || logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
+            RunFrame(static_cast<float>(FramePeriod));
         ManagerCamera::SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(&scene); });
-        RunFrame(static_cast<float>(FramePeriod)); // the graphics system's registrations take effect
 
         const nlohmann::json sprite = {{"LayerType", "Midground"}, {"LayerPrecedence", 0}, {"Shader", "Texture"},
                                        {"Mesh", "Square"},         {"Flip", {{"X", false}, {"Y", false}}},

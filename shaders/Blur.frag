@@ -1,6 +1,7 @@
 #version 420 core
 // One direction of a separable nine-tap Gaussian blur of the image on unit 0: along x when "horizontal"
-// is 1, along y when it is 0.
+// is 1, along y when it is 0. The taps lie two texels apart (the linear filter fills between them), so
+// that a glow spreads well beyond its source at a quarter of the screen's resolution.
 
 layout(binding = 0) uniform sampler2D Image;
 
@@ -15,7 +16,7 @@ const float weights[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016
 void main()
 {
     vec2 texel = 1.0 / vec2(textureSize(Image, 0));
-    vec2 step = horizontal != 0 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
+    vec2 step = 2.0 * (horizontal != 0 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y));
     vec3 sum = texture(Image, screenCoord).rgb * weights[0];
     for (int i = 1; i < 5; ++i)
     {

@@ -16,7 +16,7 @@ out vec4 fragColor;
 void main()
 {
     vec4 color = vertexColor * Color;
-    vec3 light = texture(LightMap, screenCoord).rgb;
+    vec3 light = max(texture(LightMap, screenCoord).rgb, vec3(0.0));
     color.rgb *= mix(vec3(1.0), light, clamp(ObjLight, 0.0, 1.0));
     fragColor = color;
 }

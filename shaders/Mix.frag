@@ -1,5 +1,6 @@
 #version 420 core
-// The finished light map: the light map on unit 0 plus its blurred bright parts on unit 1.
+// The finished light map: the light map on unit 0 plus its blurred bright parts on unit 1, never below
+// zero (subtracted lights may take the light map below it).
 
 layout(binding = 0) uniform sampler2D LightMap;
 layout(binding = 1) uniform sampler2D Bloom;
@@ -10,5 +11,5 @@ out vec4 fragColor;
 
 void main()
 {
-    fragColor = vec4(texture(LightMap, screenCoord).rgb + texture(Bloom, screenCoord).rgb, 1.0);
+    fragColor = vec4(max(texture(LightMap, screenCoord).rgb + texture(Bloom, screenCoord).rgb, vec3(0.0)), 1.0);
 }

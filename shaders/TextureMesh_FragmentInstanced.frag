@@ -19,7 +19,7 @@ out vec4 fragColor;
 void main()
 {
     vec4 color = texture(Sheet, cellCoord) * vertexColor;
-    vec3 light = texture(LightMap, screenCoord).rgb;
+    vec3 light = max(texture(LightMap, screenCoord).rgb, vec3(0.0));
     color.rgb *= mix(vec3(1.0), light, clamp(objectLight, 0.0, 1.0));
     if (exposureOn != 0)
         color.rgb *= Exposure;

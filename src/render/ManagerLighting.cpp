@@ -1,39 +1,324 @@
 #include "render/ManagerLighting.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
 #include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "core/GameObject.hpp"
+#include "core/MessageData.hpp"
+#include "core/Transform.hpp"
+#include "core/WindowSystem.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/Light.hpp"
+#include "render/LightingSettings.hpp"
+#include "render/ManagerCamera.hpp"
+#include "render/ManagerMesh.hpp"
+#include "render/ManagerShader.hpp"
+#include "render/ManagerTexture.hpp"
+#include "render/Sprite.hpp"
 
 namespace Vesk
 {
+namespace
+{
+
+// The light targets are this many rows shorter than the window.
+constexpr int ShortRows = 25;
+constexpr int MaxBlurPasses = 16;
+
+void LightMessageCallback(MessageData* message, void* owner) { ManagerLighting::OnLightMessage(message, owner); }
+
+GLenum Equation(LightBlendType type)
+{
+    switch (type)
+    {
+    case LightBlendType::Subtract:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case LightBlendType::Multiply:
+        return GL_MIN;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+// A usable program of that name, or null.
+ShaderProgram* Program(const char* name)
+{
+    ShaderProgram* program = ManagerShader::GetShader(Hash_String(name));
+    return program && program->Usable() ? program : nullptr;
+}
+
+// The light's square: the owner's world position and rotation, side "Strength". Null without a Transform.
+bool LightModel(const Light& light, glm::mat4& model, bool& hud)
+{
+    GameObject* owner = light.GetOwner();
+    auto* transform = owner ? owner->GetComponent<Transform>() : nullptr;
+    if (!transform)
+        return false;
+    transform->UpdateMatrix();
+    float rotation = *transform->rotation;
+    if (GameObject* parent = transform->LiveParent())
+    {
+        if (const auto* parentTransform = parent->GetComponent<Transform>())
+            rotation += *parentTransform->rotation;
+    }
+    const glm::vec2 position = transform->WorldPosition();
+    const float c = std::cos(rotation), s = std::sin(rotation), side = *light.strength;
+    model = glm::mat4(side * c, side * s, 0.0f, 0.0f, -side * s, side * c, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                      position.x, position.y, 0.0f, 1.0f);
+    const auto* sprite = owner->GetComponent<Sprite>();
+    hud = sprite && sprite->layer->value == DrawLayer::HUD;
+    return true;
+}
+
+} // namespace
+
+LightBlendType BlendTypeEnum(const std::string& text)
+{
+    if (text == "Add")
+        return LightBlendType::Add;
+    if (text == "Multiply")
+        return LightBlendType::Multiply;
+    if (text == "Subtract")
+        return LightBlendType::Subtract;
+    Trace("No corresponding blend type found for: \"" + text + "\". Check spelling. Returning Add as default.", 1);
+    return LightBlendType::Add;
+}
+
+std::string BlendTypeString(LightBlendType type)
+{
+    switch (type)
+    {
+    case LightBlendType::Add:
+        return "Add";
+    case LightBlendType::Subtract:
+        return "Subtract";
+    case LightBlendType::Multiply:
+        return "Multiply";
+    }
+    Trace("No corresponding string found given blend type. Returning Add as default.", 1);
+    return "Add";
+}
+
+std::pair<int, int> BlurTargetSize(int windowWidth, int windowHeight, float downsampling)
+{
+    const float factor = downsampling >= 1.0f ? downsampling : 1.0f;
+    const auto scaled = [factor](int size) {
+        const float value = static_cast<float>(size) / factor;
+        return value >= 1.0f ? static_cast<int>(value) : 1;
+    };
+    return {scaled(windowWidth), scaled(windowHeight - ShortRows)};
+}
+
+ManagerLighting::ManagerLighting() = default;
+ManagerLighting::~ManagerLighting() = default;
 
 void ManagerLighting::Init()
 {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    listeners.Listen(MessageType::ComponentHandle, &LightMessageCallback);
+    const int width = ScreenWidth, height = ScreenHeight - ShortRows;
+    const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth, ScreenHeight, LightingSettings::Get().downsampling);
+    lightMap_ = std::make_unique<Framebuffer>(height, width);
+    output_ = std::make_unique<Framebuffer>(height, width);
+    blur_[0] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
+    blur_[1] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void ManagerLighting::Shutdown()
 {
-    if (white_ != 0)
-        glDeleteTextures(1, &white_);
-    white_ = 0;
+    groups_.clear();
+    lightMap_.reset();
+    output_.reset();
+    blur_[0].reset();
+    blur_[1].reset();
+}
+
+unsigned ManagerLighting::LightMapTexture() const
+{
+    const Framebuffer* finished = bloomOn_ ? output_.get() : lightMap_.get();
+    return finished ? finished->Texture() : 0;
+}
+
+std::size_t ManagerLighting::LightCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [type, entries] : groups_)
+        count += entries.size();
+    return count;
+}
+
+void ManagerLighting::OnLightMessage(MessageData* message, void* owner)
+{
+    if (!message || message->type != MessageType::ComponentHandle || !owner)
+        return;
+    Component* component = static_cast<ComponentHandleMessageData*>(message)->component;
+    if (!component || component->GetTypeName() != Light::Family())
+        return;
+    if (auto* light = dynamic_cast<Light*>(component))
+        static_cast<ManagerLighting*>(owner)->File(light);
+}
+
+void ManagerLighting::File(Light* light)
+{
+    GameObject* owner = light->GetOwner();
+    if (!owner)
+        return;
+    groups_[BlendTypeEnum(light->blendType->str())].push_back({light, owner->alive});
 }
 
 void ManagerLighting::Draw()
 {
-    glEnable(GL_BLEND);
+    const auto missing = [](const std::unique_ptr<Framebuffer>& target) { return !target || target->Handle() == 0; };
+    if (missing(lightMap_) || missing(output_) || missing(blur_[0]) || missing(blur_[1]))
+    {
+        groups_.clear();
+        return;
+    }
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const LightingSettings settings = LightingSettings::Get();
+    bloomOn_ = settings.bloom;
+    const int passes = std::clamp(settings.blurPasses, 0, MaxBlurPasses);
+
+    const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth, ScreenHeight, settings.downsampling);
+    for (auto& target : blur_)
+    {
+        if (target->Height() != blurHeight || target->Width() != blurWidth)
+            target->Resize(blurHeight, blurWidth);
+    }
+
+    // A target that the bloom passes below draw over completely needs no clear.
+    ShaderProgram* extract = Program("Extract");
+    lightMap_->Clear(settings.ambient, settings.ambient, settings.ambient, 1.0f, 0);
+    if (!settings.bloom || !extract)
+        output_->Clear(0.0f, 0.0f, 0.0f, 1.0f, -1);
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!settings.bloom || passes * 2 <= i)
+            blur_[i]->Clear(0.0f, 0.0f, 0.0f, 1.0f, -1);
+    }
+
+    lightMap_->Bind();
+    if (!CheckBuff())
+    {
+        std::cerr << "BUFFWRONG AT BEGIN OF DRAW!" << std::endl;
+        groups_.clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        return;
+    }
+
+    if (ShaderProgram* texture = Program("Texture"); texture && texture->Use())
+        texture->SetFloat("Ambient", settings.ambient);
+
+    DrawLights();
+
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, white_);
+
+    if (settings.bloom)
+        Bloom(settings.bloomCutoff, passes);
+
+    groups_.clear();
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    (settings.bloom ? output_ : lightMap_)->BindTexture(1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    // Skeleton slots may leave other blend modes behind them from the previous frame.
+    glEnable(GL_BLEND);
+}
+
+void ManagerLighting::DrawLights()
+{
+    Mesh* square = ManagerMesh::GetMesh("Square", 0);
+    ShaderProgram* compute = Program("LightCompute");
+    ManagerCamera* camera = CameraManager();
+    const glm::mat4 world = camera ? camera->GetViewProjection(0.0f, glm::vec2(0.0f)) : glm::mat4(1.0f);
+    if (compute && compute->Use())
+    {
+        compute->SetMat2("ScaleTexture", glm::mat2(1.0f));
+        compute->SetTextureFrame(0.0f, 0.0f);
+    }
+    glEnable(GL_BLEND);
+    for (const auto& [type, entries] : groups_)
+    {
+        glBlendEquation(Equation(type));
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        for (const Entry& entry : entries)
+        {
+            if (!entry.alive || !*entry.alive)
+                continue;
+            const Light& light = *entry.light;
+            Texture* texture = ManagerTexture::GetTexture(light.texture->str());
+            if (!texture)
+                continue;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture->id);
+            if (compute)
+            {
+                glm::mat4 model;
+                bool hud = false;
+                if (!LightModel(light, model, hud))
+                    continue;
+                compute->SetTransformVertex((hud ? ManagerCamera::GetHudMatrix() : world) * model);
+                compute->SetVec4("Tint", *light.r, *light.g, *light.b, *light.a);
+            }
+            if (square)
+                square->Draw();
+        }
+    }
+}
+
+void ManagerLighting::Bloom(float cutoff, int passes)
+{
+    // Every bloom pass covers its whole target with opaque texels: blending would only cost time.
+    glDisable(GL_BLEND);
+    if (ShaderProgram* extract = Program("Extract"); extract && extract->Use())
+    {
+        extract->SetFloat("BloomCutoff", cutoff);
+        output_->Bind();
+        lightMap_->BindTexture(0);
+        Framebuffer::DrawScreenQuad();
+    }
+    if (ShaderProgram* blur = Program("Blur"); blur && blur->Use())
+    {
+        for (int i = 0; i < 2 * passes; ++i)
+        {
+            blur_[i % 2]->Bind();
+            blur->SetInt("horizontal", i % 2 == 0 ? 1 : 0);
+            (i == 0 ? output_ : blur_[(i - 1) % 2])->BindTexture(0);
+            Framebuffer::DrawScreenQuad();
+        }
+    }
+    glUseProgram(0);
+    MixPass();
+    glEnable(GL_BLEND);
+}
+
+void ManagerLighting::MixPass()
+{
+    ShaderProgram* mix = Program("Mix");
+    if (!mix)
+    {
+        Trace(std::string("Mix") + ": " + "COULD NOT FIND BLEND SHADER YET BLEND WAS ENABLED!!!", 2);
+        return;
+    }
+    mix->Use();
+    // Mix draws over the whole output opaquely, so the output needs no clear first.
+    output_->Bind();
+    lightMap_->BindTexture(0);
+    blur_[1]->BindTexture(1);
+    Framebuffer::DrawScreenQuad();
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace Vesk

@@ -1,31 +1,98 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/Framebuffer.hpp"
 #include "render/Manager.hpp"
 
 namespace Vesk
 {
 
-// Place 0 of the graphics managers: the light pass, which runs first in every frame's draw and leaves
-// the light map on texture unit 1 for the sprite programs. Until the light map is built it leaves a 1x1
-// white texture there, so every sprite draws unlit, and puts the normal blend function back in force
-// (a skeleton's slot may have changed it in the previous frame). Main thread only.
+class Light;
+class MessageData;
+
+// How a light group changes the light map; groups are drawn in this order. "Add" adds the light
+// (weighted by its alpha), "Subtract" takes it away (a shadow), "Multiply" caps the light map at the
+// light's colour (its texture's colour times its tint: white leaves the map as it is).
+enum class LightBlendType
+{
+    Add = 0,
+    Subtract = 1,
+    Multiply = 2
+};
+
+// "Add", "Subtract" and "Multiply" (whole text, exact case); any other text sends "No corresponding
+// blend type found for: \"<text>\". Check spelling. Returning Add as default." (level 1) and answers Add.
+LightBlendType BlendTypeEnum(const std::string& text);
+// The text of a blend type; any other value sends "No corresponding string found given blend type.
+// Returning Add as default." (level 1) and answers "Add".
+std::string BlendTypeString(LightBlendType type);
+
+// Place 0 of the graphics managers: the light pass, which runs first in every frame's draw. It renders
+// the light map, a floating-point image the size of the window less 25 rows (as the window was at Init),
+// cleared to the ambient level, into which every light registered for the frame is blended by its group.
+// With bloom on, the bright parts (above the cutoff) are extracted, blurred in two smaller targets (the
+// window over "Downsampling", which counts as at least 1; at least 1 by 1) "BlurPasses" times each way
+// (clamped to [0, 16]) and added back into the output target. The finished map is left on texture unit 1
+// for the sprite programs, and the texture program's "Ambient" is set. Main thread only.
 class ManagerLighting final : public Manager
 {
 public:
-    // Creates the white texture.
+    ManagerLighting();
+    ~ManagerLighting() override;
+
+    // Subscribes OnLightMessage to message type 17 and creates the four targets at the window's size;
+    // leaves texture 0 bound to GL_TEXTURE_2D.
     void Init() override;
     void Update(float) override {}
-    // Deletes the white texture.
+    // Deletes the four targets (the pass then draws nothing) and forgets the lights.
     void Shutdown() override;
-    void Clear() override {}
-    // Binds the white texture to unit 1, leaves unit 0 active, restores the normal blend function.
+    // Forgets the lights registered for this frame.
+    void Clear() override { groups_.clear(); }
+    // The light pass. Afterwards: the default framebuffer bound, the viewport as before, no program, the
+    // add blend equation with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) and blending on, the finished map on
+    // unit 1 and texture 0 on unit 0, which is active. The lights of the frame are forgotten.
     void Draw() override;
+    // The last bloom step: the light map on unit 0 plus the blurred bright parts on unit 1, into the
+    // output target (a level-2 trace, and the output left as extracted, without the "Mix" program).
+    void MixPass();
 
-    // The texture the sprite programs read as the light map (GL name; 0 before Init).
-    unsigned LightMapTexture() const { return white_; }
+    // The bus callback for type 17: files a registered light (owner: the manager).
+    static void OnLightMessage(MessageData* message, void* owner);
+
+    // The targets (null before Init and after Shutdown); blur index 0 or 1.
+    const Framebuffer* LightMap() const { return lightMap_.get(); }
+    const Framebuffer* Output() const { return output_.get(); }
+    const Framebuffer* Blur(int i) const { return blur_[i & 1].get(); }
+    // The texture the sprite programs read as the finished light map: the output with bloom on, else
+    // the light map (0 before Init).
+    unsigned LightMapTexture() const;
+    // How many lights are filed for the coming pass.
+    std::size_t LightCount() const;
 
 private:
-    unsigned white_ = 0;
+    struct Entry
+    {
+        Light* light;
+        std::shared_ptr<bool> alive;
+    };
+
+    void File(Light* light);
+    void DrawLights();
+    void Bloom(float cutoff, int passes);
+
+    std::map<LightBlendType, std::vector<Entry>> groups_;
+    std::unique_ptr<Framebuffer> lightMap_;
+    std::unique_ptr<Framebuffer> output_;
+    std::unique_ptr<Framebuffer> blur_[2];
+    bool bloomOn_ = true;
 };
+
+// The blur targets' size for a window and a downsampling factor: (width, height - 25) over the factor
+// (a factor below 1, or not a number, counts as 1), truncated, at least 1 each.
+std::pair<int, int> BlurTargetSize(int windowWidth, int windowHeight, float downsampling);
 
 } // namespace Vesk

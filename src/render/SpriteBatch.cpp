@@ -222,11 +222,7 @@ void SpriteBatch::AddSheet(SpriteSheet& sheet, const std::string& shaderText)
     tints[count] = glm::vec4(sheet.color[0], sheet.color[1], sheet.color[2], sheet.color[3]);
 }
 
-void SpriteBatch::AddEmitter(Sprite&, const std::string&)
-{
-    // Emitters and their particle managers come with the particle system, which adds one instance per
-    // live or held particle here (flushing at Capacity).
-}
+// SpriteBatch::AddEmitter lives with the particles (SpriteBatchEmitter.cpp).
 
 void SpriteBatch::Flush()
 {

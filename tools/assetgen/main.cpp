@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "AnimaticSkeleton.hpp"
 #include "CaveArt.hpp"
+#include "DarkWallSkeleton.hpp"
 #include "DebugTextures.hpp"
 #include "Image.hpp"
-#include "AnimaticSkeleton.hpp"
-#include "DarkWallSkeleton.hpp"
 #include "LightArt.hpp"
+#include "ParticleArt.hpp"
 #include "PlayerSkeleton.hpp"
 #include "TitleArt.hpp"
 
@@ -48,6 +49,8 @@ const std::vector<Asset>& Assets()
         {"Art_Assets/LightTextures/Soft_Light.png", &MakeSoftLight},
         {"Art_Assets/LightTextures/Core_Light.png", &MakeCoreLight},
         {"Art_Assets/VFX/Embers.png", &MakeEmbers},
+        {"Art_Assets/VFX/Sparks.png", &MakeSparks},
+        {"Art_Assets/VFX/Dust_Mote.png", &MakeDustMote},
         {"Art_Assets/Olvi.png", &MakePlayerPage},
         {"Art_Assets/DarkWall.png", &MakeDarkWallPage},
         {"Art_Assets/Animatic.png", &MakeAnimaticPage},

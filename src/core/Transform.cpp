@@ -7,6 +7,9 @@
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/SceneBuffer.hpp"
+#include "platform/spine/Skeleton.hpp"
+#include "render/AnimationSpine.hpp"
+#include "render/SpriteSpine.hpp"
 
 namespace Vesk
 {
@@ -164,7 +167,16 @@ void Transform::Update(float)
     if (bone->Hash() == EmptyTextHash || !LiveParent())
         return;
     // The bone's offset comes from the parent's skeleton; without one the transform sits on the parent.
-    boneOffset = {0.0f, 0.0f};
+    auto* animation = LiveParent()->GetComponent<AnimationSpine>();
+    const spBone* followed = animation ? animation->FindBone(bone->str()) : nullptr;
+    if (!followed)
+    {
+        boneOffset = {0.0f, 0.0f};
+        return;
+    }
+    const bool flip = animation->sprite && animation->sprite->GetFlipX();
+    boneOffset = {flip ? -followed->worldX : followed->worldX, followed->worldY};
+    *rotation = followed->rotation * (3.14159265358979f / 180.0f);
 }
 
 const float* Transform::UpdateMatrix()

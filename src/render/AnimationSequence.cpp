@@ -1,10 +1,14 @@
 #include "render/AnimationSequence.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <imgui.h>
 
 #include "core/GameObject.hpp"
 #include "core/PrototypeRegistry.hpp"
 #include "render/SpriteSheet.hpp"
+#include "render/Texture.hpp"
 
 namespace Vesk
 {
@@ -25,7 +29,34 @@ const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
 const ImVec2 PanelButton(100.0f, 20.0f);
 const ImVec2 EditorButton(82.3f, 20.0f);
 
+// The renderer back-end takes the GL texture name as the ImGui texture.
+ImTextureID TextureId(const Texture& texture)
+{
+    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture.id));
+}
+
+ImVec2 Corner(const glm::vec2& uv) { return ImVec2(uv.x, uv.y); }
+
 } // namespace
+
+AnimationSequence::CellView AnimationSequence::ViewOfCell(int textureWidth, int textureHeight, unsigned rows,
+                                                          unsigned columns, unsigned frame, float limit)
+{
+    rows = std::max(rows, 1u);
+    columns = std::max(columns, 1u);
+    CellView view;
+    view.size = {static_cast<float>(textureWidth) / static_cast<float>(columns) / 2.0f,
+                 static_cast<float>(textureHeight) / static_cast<float>(rows) / 2.0f};
+    const float longer = std::max(view.size.x, view.size.y);
+    if (longer > limit)
+        view.size *= limit / longer;
+    const float column = static_cast<float>(frame % columns), row = static_cast<float>(frame / columns);
+    const float c = static_cast<float>(columns), r = static_cast<float>(rows);
+    // Sheets are loaded flipped (v = 1 at the image's top), so the cell's top-left corner has the larger v.
+    view.topLeft = {column / c, 1.0f - row / r};
+    view.bottomRight = {(column + 1.0f) / c, 1.0f - (row + 1.0f) / r};
+    return view;
+}
 
 const Hash_String& AnimationSequence::Family()
 {
@@ -237,12 +268,23 @@ void AnimationSequence::EditorWindow(unsigned index)
         ImGui::SameLine();
         if (ImGui::Button("Exit", EditorButton))
             ImGui::CloseCurrentPopup();
-        if (!owner || !dynamic_cast<SpriteSheet*>(owner->FindComponent(Sprite::Family())))
+        auto* shownSheet = owner ? dynamic_cast<SpriteSheet*>(owner->FindComponent(Sprite::Family())) : nullptr;
+        if (!shownSheet)
         {
             ImGui::TextColored(ImVec4(1.0f, 0.2f, 0.0f, 1.0f), "This object has no Sprite!");
         }
         else
         {
+            const Texture* texture = shownSheet->SheetSource() ? shownSheet->SheetSource()->texture : nullptr;
+            const unsigned rows = std::max(*shownSheet->rows, 1u), columns = std::max(*shownSheet->columns, 1u);
+            const int width = texture ? texture->width : 0, height = texture ? texture->height : 0;
+            const CellView preview = ViewOfCell(width, height, rows, columns, sequence->GetCurrentFrame(), 256.0f);
+            ImGui::BeginChild("##Animation", ImVec2(preview.size.x + 20.0f, preview.size.y + 20.0f), true);
+            if (texture)
+                ImGui::Image(TextureId(*texture), ImVec2(preview.size.x, preview.size.y), Corner(preview.topLeft),
+                             Corner(preview.bottomRight));
+            ImGui::EndChild();
+
             if (ImGui::Button("Play", EditorButton))
                 Play();
             ImGui::SameLine();
@@ -271,9 +313,11 @@ void AnimationSequence::EditorWindow(unsigned index)
             if (ImGui::ArrowButton("##rightFrame", ImGuiDir_Right))
                 sequence->SetFrameIndex(static_cast<int>(sequence->cursor) + 1);
 
-            ImGui::Button("Add", EditorButton);
+            const bool add = ImGui::Button("Add", EditorButton);
             ImGui::SameLine();
-            ImGui::Button("Change", EditorButton);
+            const bool change = ImGui::Button("Change", EditorButton);
+            if (add || change)
+                ImGui::OpenPopup("SpriteSheetSelector");
             ImGui::SameLine();
             if (ImGui::Button("Remove", EditorButton) && pairs >= 2)
             {
@@ -289,6 +333,31 @@ void AnimationSequence::EditorWindow(unsigned index)
             if (ImGui::InputFloat("##delay", &shownDelay, 0.1f, 0.01f, "%.3f", ImGuiInputTextFlags_EnterReturnsTrue) &&
                 !sequence->Empty())
                 sequence->frames->elements[sequence->cursor]->second = shownDelay;
+
+            if (ImGui::BeginPopup("SpriteSheetSelector"))
+            {
+                for (unsigned row = 0; row < rows; ++row)
+                {
+                    for (unsigned column = 0; column < columns; ++column)
+                    {
+                        const unsigned cell = row * columns + column;
+                        const CellView button = ViewOfCell(width, height, rows, columns, cell, 128.0f);
+                        ImGui::PushID(static_cast<int>(cell));
+                        const bool picked =
+                            texture && ImGui::ImageButton(TextureId(*texture), ImVec2(button.size.x, button.size.y),
+                                                          Corner(button.topLeft), Corner(button.bottomRight));
+                        ImGui::PopID();
+                        if (picked && !sequence->Empty())
+                        {
+                            sequence->frames->elements[sequence->cursor]->first = cell;
+                            ImGui::CloseCurrentPopup();
+                        }
+                        if (column + 1 < columns)
+                            ImGui::SameLine();
+                    }
+                }
+                ImGui::EndPopup();
+            }
 
             static bool loopShown = sequence->loop;
             ImGui::TextColored(LightBlue, "Loop Animation: ");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "core/Component.hpp"
 #include "render/Sequence.hpp"
 
@@ -61,6 +63,19 @@ public:
     // Removes the sequence at the index (never the first): the last one takes its place. The current
     // index stays on the sequence it named (index 0 when that one was removed).
     void RemoveSequence(int index);
+
+    // How the panel shows one cell of a sheet: half the cell's pixel size, scaled down so that its longer
+    // side is at most `limit` (aspect kept), and the texture coordinates of its top-left and bottom-right
+    // corners (sheets are loaded flipped, so v = 1 is the image's top). Rows and columns count as at
+    // least 1; cell 0 is the top-left one, numbered along rows.
+    struct CellView
+    {
+        glm::vec2 size{0.0f};
+        glm::vec2 topLeft{0.0f};
+        glm::vec2 bottomRight{0.0f};
+    };
+    static CellView ViewOfCell(int textureWidth, int textureHeight, unsigned rows, unsigned columns, unsigned frame,
+                               float limit);
 
     // The current sequence, or null when there is none.
     Sequence* Current() const;

@@ -3,20 +3,26 @@
 //   assetgen [ASSET_ROOT]      write every asset under ASSET_ROOT (default: Kolt_Assets)
 //   assetgen --list            print the paths it writes, relative to the asset root
 //
+// Skeleton files (JSON and atlas text) are made beside their page images, by the text table below.
 // Run it from the repository root and commit what it writes. Every asset is made by a function that
 // returns its image; add new ones (tiles, light textures, particle sheets, skeleton regions) to the
 // table below, each in the source file of its family.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "AnimaticSkeleton.hpp"
 #include "CaveArt.hpp"
+#include "DarkWallSkeleton.hpp"
 #include "DebugTextures.hpp"
 #include "Image.hpp"
 #include "LightArt.hpp"
 #include "ParticleArt.hpp"
+#include "PlayerSkeleton.hpp"
 #include "TitleArt.hpp"
 
 namespace
@@ -45,8 +51,38 @@ const std::vector<Asset>& Assets()
         {"Art_Assets/VFX/Embers.png", &MakeEmbers},
         {"Art_Assets/VFX/Sparks.png", &MakeSparks},
         {"Art_Assets/VFX/Dust_Mote.png", &MakeDustMote},
+        {"Art_Assets/Olvi.png", &MakePlayerPage},
+        {"Art_Assets/DarkWall.png", &MakeDarkWallPage},
+        {"Art_Assets/Animatic.png", &MakeAnimaticPage},
     };
     return assets;
+}
+
+struct TextAsset
+{
+    const char* path; // relative to the asset root
+    std::function<std::string()> make;
+};
+
+const std::vector<TextAsset>& TextAssets()
+{
+    static const std::vector<TextAsset> assets{
+        {"Art_Assets/Olvi.txt", &MakePlayerAtlas},
+        {"Art_Assets/Olvi.json", &MakePlayerSkeleton},
+        {"Art_Assets/DarkWall.txt", &MakeDarkWallAtlas},
+        {"Art_Assets/DarkWall.json", &MakeDarkWallSkeleton},
+        {"Art_Assets/Animatic.txt", &MakeAnimaticAtlas},
+        {"Art_Assets/Animatic.json", &MakeAnimaticSkeleton},
+    };
+    return assets;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::ofstream file(path, std::ios::binary);
+    return file && file.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 } // namespace
 
@@ -56,6 +92,8 @@ int main(int argc, char** argv)
     {
         for (const Asset& asset : Assets())
             std::cout << asset.path << '\n';
+        for (const TextAsset& asset : TextAssets())
+            std::cout << asset.path << '\n';
         return 0;
     }
     const std::string root = argc > 1 ? argv[1] : "Kolt_Assets";
@@ -64,6 +102,17 @@ int main(int argc, char** argv)
     {
         const std::string path = root + "/" + asset.path;
         if (asset.make().WritePng(path))
+            std::cout << "wrote " << path << '\n';
+        else
+        {
+            std::cerr << "assetgen: could not write " << path << '\n';
+            ++failures;
+        }
+    }
+    for (const TextAsset& asset : TextAssets())
+    {
+        const std::string path = root + "/" + asset.path;
+        if (WriteText(path, asset.make()))
             std::cout << "wrote " << path << '\n';
         else
         {

@@ -1,0 +1,186 @@
+#include "render/AnimationSpine.hpp"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "core/GameObject.hpp"
+#include "core/PrototypeRegistry.hpp"
+#include "platform/spine/Spine.hpp"
+#include "render/SpriteSpine.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+const RegisterPrototype<Component, AnimationSpine> animationSpinePrototype;
+
+const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
+
+// The panel's fields, shared by every AnimationSpine shown.
+struct PlayFields
+{
+    bool loop = true;
+    char name[255] = "";
+};
+
+PlayFields& Fields()
+{
+    static PlayFields fields;
+    return fields;
+}
+
+} // namespace
+
+const Hash_String& AnimationSpine::Family()
+{
+    static const Hash_String family("Animation");
+    return family;
+}
+
+const Hash_String& AnimationSpine::TypeName()
+{
+    static const Hash_String type("AnimationSpine");
+    return type;
+}
+
+AnimationSpine::AnimationSpine() : Component(Family()) {}
+
+AnimationSpine::AnimationSpine(const AnimationSpine& other) : Component(other) {}
+
+AnimationSpine::AnimationSpine(const AnimationSpine& prototype, const nlohmann::json& object)
+    : Component(prototype, object)
+{
+}
+
+NamedJson AnimationSpine::SerializeRelative(const Component& archetype) const
+{
+    return NamedJson(TypeName(), Component::SerializeRelative(archetype).value);
+}
+
+NamedJson AnimationSpine::Serialize() const { return NamedJson(TypeName(), Component::Serialize().value); }
+
+void AnimationSpine::SetOwner(GameObject* newOwner)
+{
+    if (!newOwner)
+        return;
+    owner = newOwner;
+    sprite = dynamic_cast<SpriteSpine*>(newOwner->FindComponent(Sprite::Family()));
+    if (!sprite)
+        Trace("Parent of Animation Component has no SpriteSpine.", 1);
+}
+
+void AnimationSpine::Update(float)
+{
+    if (pendingAnimation.empty() || !sprite)
+        return;
+    if (SourceSpine* source = sprite->SpineSource())
+        source->SetAnimation(pendingAnimation, pendingLoop);
+    pendingAnimation.clear();
+    pendingLoop = false;
+}
+
+void AnimationSpine::SetAnimation(const std::string& name, bool loop)
+{
+    if (sprite)
+    {
+        if (SourceSpine* source = sprite->SpineSource())
+            source->SetAnimation(name, loop);
+    }
+    else
+    {
+        pendingAnimation = name;
+        pendingLoop = loop;
+    }
+    currentAnimation = Hash_String(name);
+}
+
+void AnimationSpine::SetAnimationAtTime(const std::string& name, float seconds)
+{
+    if (sprite)
+    {
+        SourceSpine* source = sprite->SpineSource();
+        if (source && !source->failed && source->state && source->skeleton)
+        {
+            if (spAnimation* animation = spSkeletonData_findAnimation(source->skeleton->data, name.c_str()))
+            {
+                source->justSet = true;
+                spTrackEntry* entry = spAnimationState_setAnimation(source->state, 0, animation, 0);
+                if (entry)
+                    entry->trackTime = seconds;
+                source->hasAnimation = true;
+                source->playing = true;
+            }
+        }
+    }
+    else
+    {
+        pendingAnimation = name;
+        pendingLoop = false;
+    }
+    currentAnimation = Hash_String(name);
+}
+
+float AnimationSpine::GetAnimationTime() const
+{
+    const SourceSpine* source = sprite ? sprite->SpineSource() : nullptr;
+    if (!source || !source->state)
+        return 0.0f;
+    const spTrackEntry* entry = spAnimationState_getCurrent(source->state, 0);
+    if (!entry)
+        return 0.0f;
+    return std::min(std::max(entry->trackTime, 0.0f), entry->animationEnd);
+}
+
+spBone* AnimationSpine::FindBone(const std::string& name) const
+{
+    const SourceSpine* source = sprite ? sprite->SpineSource() : nullptr;
+    if (!source || !source->skeleton)
+        return nullptr;
+    return spSkeleton_findBone(source->skeleton, name.c_str());
+}
+
+bool AnimationSpine::IsPlaying() const
+{
+    const SourceSpine* source = sprite ? sprite->SpineSource() : nullptr;
+    return source && source->playing;
+}
+
+std::vector<std::string> AnimationSpine::GetEvents() const
+{
+    const SourceSpine* source = sprite ? sprite->SpineSource() : nullptr;
+    return source ? source->events : std::vector<std::string>{};
+}
+
+void AnimationSpine::EditorWindow(unsigned index)
+{
+    const std::string label = std::to_string(index) + ". " + GetName().str();
+    if (!ImGui::CollapsingHeader(label.c_str()))
+        return;
+    PlayFields& fields = Fields();
+    ImGui::TextColored(Yellow, "Play Animation: ");
+    ImGui::Checkbox("Loop", &fields.loop);
+    ImGui::SetNextItemWidth(200.0f);
+    ImGui::InputText("##", fields.name, sizeof fields.name);
+    ImGui::SameLine();
+    if (ImGui::Button("Play"))
+    {
+        SpriteSpine* spine = owner ? dynamic_cast<SpriteSpine*>(owner->FindComponent(Sprite::Family())) : nullptr;
+        SourceSpine* source = spine ? spine->SpineSource() : nullptr;
+        if (source && source->skeleton && source->state)
+        {
+            if (spAnimation* animation = spSkeletonData_findAnimation(source->skeleton->data, fields.name))
+            {
+                source->justSet = true;
+                spAnimationState_setAnimation(source->state, 0, animation, fields.loop ? 1 : 0);
+                source->playing = true;
+                source->hasAnimation = true;
+            }
+        }
+    }
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("Won't crash if the string doesn't exist, but won't play anything either.");
+}
+
+} // namespace Vesk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "Image.hpp"
+
+namespace Vesk::AssetGen
+{
+
+// The player character, Olvi: a small hooded figure carrying a lantern, facing left, as a skeleton of a
+// few bones with one region attachment each, on one atlas page. The page image, its atlas text and the
+// skeleton JSON are made together from one layout, so the three always agree.
+//   Art_Assets/Olvi.png   the page
+//   Art_Assets/Olvi.txt   the atlas
+//   Art_Assets/Olvi.json  the skeleton: clips G1_Anim_IdleL_01, RunL (with the event
+//                         "G1_Event_Footstep_01" at each foot fall), JumpL, FallL, LandL, SwingL, DeathL
+Image MakePlayerPage();
+std::string MakePlayerAtlas();
+std::string MakePlayerSkeleton();
+
+} // namespace Vesk::AssetGen

@@ -264,6 +264,30 @@ TEST_F(PlayAnimationTest, ThePanelShowsAndStoresTheAnimation)
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }
 
+// The animation-end cause on a skeleton: it fires while no pass plays (also without a skeletal sprite).
+TEST_F(PlayAnimationTest, AnAnimationEndCauseWaitsForTheSkeletonsPass)
+{
+    ActionLogic* logic = Logic(WithRecorder({{"Type", "OnAnimationEnd"}}));
+    std::vector<Component*> parts = Olvi();
+    parts.push_back(logic);
+    GameObject* object = Object(parts);
+    auto* recorder = Recorder(logic);
+    Frames(object, 1);
+    EXPECT_EQ(recorder->activations, 1) << "nothing set yet: nothing plays";
+    spine->SetAnimation("G1_Anim_LandL_01", false); // 0.3 s
+    Frames(object, 8);
+    EXPECT_EQ(recorder->activations, 1);
+    Frames(object, 4);
+    EXPECT_GE(recorder->activations, 2);
+    EXPECT_FALSE(sprite->SpineSource()->playing);
+
+    ActionLogic* alone = Logic(WithRecorder({{"Type", "OnAnimationEnd"}}));
+    auto* lonely = static_cast<AnimationSpine*>(CreateComponent(Hash_String("AnimationSpine"), json::object()));
+    GameObject* bare = Object({lonely, alone});
+    Vesk::Test::TriggerWorld::Frames(bare, 3);
+    EXPECT_EQ(Recorder(alone)->activations, 3);
+}
+
 class EmitTest : public Vesk::Test::TriggerWorld
 {
 };

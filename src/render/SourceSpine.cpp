@@ -129,6 +129,12 @@ void SourceSpine::Reload()
         return;
     capacity = 0;
     Dispose();
+    // A scale of 0 (the default) or below poses every vertex onto one point: the skeleton loads but can
+    // never be seen, which is worth saying.
+    if (!(*sprite->scalar > 0.0f))
+        Trace("Spine sprite \"Scalar\" is " + std::to_string(*sprite->scalar) + ": the skeleton " +
+                  sprite->json->str() + " is drawn with no size.",
+              1);
     LoadSkeleton(sprite->atlas->str(), sprite->json->str(), state, skeleton, *sprite->scalar, *sprite->mixTime);
     if (state && skeleton)
     {

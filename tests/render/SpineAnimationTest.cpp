@@ -259,6 +259,20 @@ TEST_F(SpineAnimationTest, AMismatchedSkeletonFailsUntilAReloadWithMatchingFiles
     EXPECT_TRUE(source->Pose());
 }
 
+TEST_F(SpineAnimationTest, AScalarOfZeroIsSaidAtEveryReload)
+{
+    AddSprite();
+    EXPECT_EQ(traces->Count("Spine sprite \"Scalar\" is 0.000000: the skeleton tests/fixtures/extension/Stepper.json is "
+                            "drawn with no size."),
+              0);
+    *sprite->scalar = 0.0f;
+    source->Reload();
+    Deliver();
+    EXPECT_TRUE(traces->Contains("Spine sprite \"Scalar\" is 0.000000: the skeleton tests/fixtures/extension/Stepper.json "
+                                 "is drawn with no size.",
+                                 1));
+}
+
 TEST_F(SpineAnimationTest, APoseGathersSlotsIntoRunsOfOneBlendMode)
 {
     AddSprite();

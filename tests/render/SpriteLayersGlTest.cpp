@@ -5,7 +5,9 @@
 #include "render/ManagerSpriteLayers.hpp"
 #include "render/RenderFixture.hpp"
 #include "render/SpriteShape.hpp"
+#include "render/SourceSpine.hpp"
 #include "render/SpriteSheet.hpp"
+#include "render/SpriteSpine.hpp"
 
 namespace Vesk
 {
@@ -109,6 +111,19 @@ TEST_F(SpriteLayersGlTest, AFrameDrawingEverySpriteKindSetsOnlyUniformsItsProgra
     GameObject* texturedShape =
         Spawn(SpriteObject("TexturedShape", 600, 200, 100, 100, "SpriteShape", Shape("HUD", 5, {1, 1, 1, 1}, "Texture")));
     GameObject* single = Spawn(SpriteObject("Single", 600, -200, 100, 100, "SpriteSheet", Sheet("HUD", 5, texture, 1, 1, 0)));
+    // A skeleton, drawn with a program of its own between the batched sprites.
+    GameObject* skeleton = Spawn(SpriteObject("Skeleton", -700, -400, 1, 1, "SpriteSpine",
+                                              {{"LayerType", "Midground"},
+                                               {"Shader", "Texture"},
+                                               {"Scalar", 1.0},
+                                               {"Flip", {{"X", false}, {"Y", false}}},
+                                               {"Color", {{"R", 1.0}, {"G", 1.0}, {"B", 1.0}, {"A", 1.0}}},
+                                               {"SpineAtlas", "./Kolt_Assets/Art_Assets/Olvi.txt"},
+                                               {"SpineJSON", "./Kolt_Assets/Art_Assets/Olvi.json"}}));
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_TRUE(static_cast<SpriteSpine*>(skeleton->FindComponent(Hash_String("Sprite")))
+                    ->SpineSource()
+                    ->SetAnimation("G1_Anim_IdleL_01", true));
 
     Step();
     traces->Clear();
@@ -125,6 +140,11 @@ TEST_F(SpriteLayersGlTest, AFrameDrawingEverySpriteKindSetsOnlyUniformsItsProgra
     EXPECT_EQ(Rgb(image, 960 + 200, 540 + 300), (std::array<int, 3>{255, 255, 0})) << "half way with parallax 1";
     EXPECT_GT(image.CountBrighterThan(100), 6 * 90 * 90);
     EXPECT_TRUE(DebugManager()->queue.empty());
+    int skeletonPixels = 0;
+    for (int y = 540 + 200; y < 540 + 420; ++y)
+        for (int x = 960 - 800; x < 960 - 600; ++x)
+            skeletonPixels += Rgb(image, x, y) != std::array<int, 3>{0, 0, 0} ? 1 : 0;
+    EXPECT_GT(skeletonPixels, 500) << "the skeleton is drawn";
 }
 
 TEST_F(SpriteLayersGlTest, ADirtySpriteIsRebuiltAtItsRegistration)

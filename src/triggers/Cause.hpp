@@ -31,6 +31,9 @@ public:
     static const std::string* PropertyNames(int key) { return TriggerPart::PropertyNames(key); }
     static const Hash_String& Family();
 
+    // Activates the target effect; nothing without one.
+    void ActivateTarget();
+
     Effect* target = nullptr; // not owned
     bool fired = false;
 };

@@ -5,6 +5,10 @@
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
 #include "core/System.hpp"
+#include "render/AnimationSequence.hpp"
+#include "triggers/ActionLogic.hpp"
+#include "triggers/Cause.hpp"
+#include "triggers/CauseOnStart.hpp"
 
 namespace Vesk::GameFunctions
 {
@@ -26,9 +30,14 @@ void WebAnimation()
     GameObject* outline = shown ? shown->FindByName("PauseOutline") : nullptr;
     if (!outline)
         return;
-    // The outline's start-up triggers and its "Web" sequence belong to the trigger and animation
-    // components; the outline is shown again from its first frame.
-    outline->started = true;
+    for (Component* component : outline->GetComponentsByName(ActionLogic::Family()))
+    {
+        auto* logic = dynamic_cast<ActionLogic*>(component);
+        if (logic && logic->cause && logic->cause->GetTypeName() == CauseOnStart::TypeName())
+            logic->cause->fired = false;
+    }
+    if (auto* sequence = outline->GetComponent<AnimationSequence>())
+        sequence->SetSequence("Web");
 }
 
 void ResumeGame()

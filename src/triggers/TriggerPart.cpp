@@ -49,9 +49,14 @@ TriggerPart::TriggerPart(const TriggerPart& other)
 nlohmann::json TriggerPart::SerializeDiff(const Component& other) const
 {
     const auto* part = dynamic_cast<const TriggerPart*>(&other);
-    if (part && part->name == name && part->typeName == typeName)
-        return properties.SerializeDiff(part->properties);
-    return properties.SerializeAll();
+    const PropertyVariables* own = OwnProperties();
+    const bool same = part && part->name == name && part->typeName == typeName;
+    nlohmann::json base = same ? properties.SerializeDiff(part->properties) : properties.SerializeAll();
+    if (!own)
+        return base;
+    const PropertyVariables* otherOwn = same ? part->OwnProperties() : nullptr;
+    nlohmann::json ownPart = otherOwn ? own->SerializeDiff(*otherOwn) : own->SerializeAll();
+    return ownPart.is_null() ? base : MergeJson(ownPart, base);
 }
 
 bool TriggerPart::DrawImGui()
@@ -59,8 +64,17 @@ bool TriggerPart::DrawImGui()
     ImGui::TextUnformatted((name.str() + ": " + typeName.str()).c_str());
     const bool drawn = properties.DrawAll();
     if (!drawn)
+    {
         Trace("Error in IMGUI Field of Base " + name.str() + " of " + typeName.str(), 2);
-    return drawn;
+        return false;
+    }
+    auto* own = const_cast<PropertyVariables*>(OwnProperties());
+    if (own && !own->DrawAll())
+    {
+        Trace("Error in IMGUI Field of " + typeName.str(), 2);
+        return false;
+    }
+    return true;
 }
 
 NamedJson TriggerPart::SerializeRelative(const Component& archetype) const
@@ -70,7 +84,16 @@ NamedJson TriggerPart::SerializeRelative(const Component& archetype) const
 
 NamedJson TriggerPart::Serialize() const
 {
-    return NamedJson(name, MergeJson(properties.SerializeAll(), Component::Serialize().value));
+    const PropertyVariables* own = OwnProperties();
+    nlohmann::json ownJson = own ? own->SerializeAll() : nlohmann::json();
+    nlohmann::json base = MergeJson(properties.SerializeAll(), Component::Serialize().value);
+    return NamedJson(name, ownJson.is_null() ? base : MergeJson(ownJson, base));
+}
+
+NamedJson TriggerPart::Typed(NamedJson form) const
+{
+    form.value = MergeJson(nlohmann::json{{"Type", typeName.str()}}, form.value);
+    return form;
 }
 
 template <class T>
@@ -108,6 +131,12 @@ const Hash_String& Effect::Family()
 {
     static const Hash_String family("Effect");
     return family;
+}
+
+void Cause::ActivateTarget()
+{
+    if (target)
+        target->Activate();
 }
 
 void Cause::EditorWindow(unsigned index)

@@ -13,21 +13,26 @@ namespace Vesk
 class TriggerPart : public Component
 {
 public:
-    // Against a part of the same family and type: the properties that differ; otherwise both.
+    // Against a part of the same family and type: the base and own properties that differ; otherwise
+    // all of them.
     nlohmann::json SerializeDiff(const Component& other) const override;
     // "<Family>: <type>", then the two properties; false (with a level-2 trace "Error in IMGUI Field of
-    // Base <Family> of <type>") when they report failure.
+    // Base <Family> of <type>") when they report failure. Then, only after success, the class's own
+    // properties; false (with the level-2 trace "Error in IMGUI Field of <type>") when those fail.
     bool DrawImGui() override;
     // Named with the family: the differences merged over the component part's relative form.
     NamedJson SerializeRelative(const Component& archetype) const override;
-    // Named with the family: "Timer", "DoOnce" and the component part ("Enabled"). Concrete classes add
-    // "Type" and their own keys over it.
+    // Named with the family: the class's own properties, "Timer", "DoOnce" and the component part
+    // ("Enabled"). Concrete classes add "Type" over it (Typed).
     NamedJson Serialize() const override;
     const Hash_String& GetName() const override { return typeName; }
     const Hash_String& GetTypeName() const override { return typeName; }
 
     // 0 "Timer", 1 "DoOnce".
     static const std::string* PropertyNames(int key);
+
+    // The property set of the concrete class's own keys, or null for a class without any.
+    virtual const PropertyVariables* OwnProperties() const { return nullptr; }
 
     PropertyVariables properties;
     Hash_String typeName;
@@ -38,6 +43,8 @@ protected:
     TriggerPart(const Hash_String& family, const Hash_String& typeName);
     TriggerPart(const Hash_String& family, const Hash_String& typeName, const nlohmann::json& object);
     TriggerPart(const TriggerPart& other);
+    // The form with {"Type": type name} in front (the written form of a concrete class).
+    NamedJson Typed(NamedJson form) const;
     // The same object, or equal property sets.
     bool SameValues(const TriggerPart& other) const { return &other == this || properties.Equals(other.properties); }
 };

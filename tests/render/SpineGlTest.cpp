@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,35 +154,13 @@ TEST_F(SpineGlTest, ThePlayerRunsUprightBesideASheetCyclingItsFrames)
 
 TEST_F(SpineGlTest, ThePlayerStandsBesideTheLanternOfTheShippedSplashScreen)
 {
-    // The objects meant for the shipped splash scene, added to it as its level file would add them.
+    // The shipped scene as its files give it: the player's start trigger plays the idle loop.
     ShowSceneFiles(SerialSystem::DataFolder, "SplashScreenArch.json", "SplashScreen.json");
-    std::ifstream file("tests/fixtures/render/Spine_SplashObjects.json");
-    const json objects = json::parse(file);
-    SceneBuffer& splash = files.Front();
-    for (const json& form : objects["Archetypes"])
-    {
-        auto* archetype = new GameObject(form);
-        archetype->archetype = true;
-        splash.archetypes.push_back(archetype);
-    }
-    GameObject* player = nullptr;
-    for (const json& entry : objects["Scene"])
-    {
-        GameObject* archetype = nullptr;
-        for (GameObject* candidate : splash.archetypes)
-            if (candidate->Name() == Hash_String(entry["Archetype"].get<std::string>()))
-                archetype = candidate;
-        ASSERT_NE(archetype, nullptr);
-        player = new GameObject(*archetype, entry);
-        ASSERT_TRUE(splash.AddObject(player, false));
-        player->AttachComponents();
-        for (Component* component : player->components)
-            component->Start();
-    }
+    GameObject* player = files.Front().FindByName(Hash_String("SplashPlayer"));
     ASSERT_NE(player, nullptr);
-    player->GetComponent<AnimationSpine>()->SetAnimation("G1_Anim_IdleL_01", true);
     const auto image = StepFrames(12, "spine-splash-player");
     EXPECT_FALSE(traces->Contains("Spine has no animation!"));
+    EXPECT_EQ(player->GetComponent<AnimationSpine>()->GetAnimationName(), Hash_String("G1_Anim_IdleL_01"));
     // Standing on the mossy pillar left of the lantern: feet at y -310, about 200 pixels tall.
     const auto [fx, fy] = ScreenOf(-150.0f, -310.0f);
     const Warm warm = WarmPixels(image, fx - 100, fy - 240, fx + 100, fy + 10);

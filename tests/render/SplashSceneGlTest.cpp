@@ -50,7 +50,7 @@ protected:
 TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 {
     Load("SplashScreenArch.json", "SplashScreen.json");
-    ASSERT_EQ(files.Front().objects.size(), 25u);
+    ASSERT_EQ(files.Front().objects.size(), 26u);
     const auto image = StepFrames(3, "splash-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
 

@@ -1,5 +1,5 @@
-// The splash player of tests/fixtures/triggers/Splash_PlayerIdle.json: its level entry's ActionLogic
-// starts the looping idle animation on the shipped skeleton at start, read and written as a level does.
+// The player of the shipped splash screen: its level entry's ActionLogic starts the looping idle
+// animation on the shipped skeleton at start, read and written as a level does.
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -22,13 +22,21 @@ class SplashPlayerTest : public Vesk::Test::TriggerWorld
 
 TEST_F(SplashPlayerTest, StartsTheIdleLoopAtStart)
 {
-    std::ifstream file("tests/fixtures/triggers/Splash_PlayerIdle.json");
-    ASSERT_TRUE(file.good());
-    json document;
-    file >> document;
-    auto* archetype = new GameObject(document["Archetypes"][0]);
+    // Reads a shipped scene file's list and answers its element named "SplashPlayer".
+    auto named = [](const char* file, const char* list) {
+        std::ifstream in(std::string("./Kolt_Assets/Data_Assets/") + file);
+        json document = json::parse(in);
+        for (const json& element : document[list])
+            if (element.value("Name", "") == "SplashPlayer")
+                return element;
+        return json();
+    };
+    const json form = named("SplashScreenArch.json", "Archetypes");
+    const json entry = named("SplashScreen.json", "Scene");
+    ASSERT_TRUE(form.is_object());
+    ASSERT_TRUE(entry.is_object());
+    auto* archetype = new GameObject(form);
     objects.push_back(archetype);
-    const json& entry = document["Scene"][0];
     auto* player = new GameObject(*archetype, entry);
     objects.push_back(player);
     ASSERT_EQ(player->GetComponentsByName(ActionLogic::Family()).size(), 1u);

@@ -1,7 +1,5 @@
 #include "extension/SpineHost.hpp"
 
-#include <fstream>
-#include <limits>
 
 #include <GLFW/glfw3.h>
 
@@ -16,25 +14,9 @@ namespace SpineHost
 
 char* _spUtil_readFile(const char* path, int* length)
 {
-    if (!path || !length)
-        return nullptr;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return nullptr;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > std::numeric_limits<int>::max())
-        return nullptr;
-    file.seekg(0);
-    char* buffer = static_cast<char*>(_spMalloc(static_cast<std::size_t>(size)));
-    if (!buffer)
-        return nullptr;
-    if (size > 0 && !file.read(buffer, size))
-    {
-        _spFree(buffer);
-        return nullptr;
-    }
-    *length = static_cast<int>(size);
-    return buffer;
+    // The runtime's own reader already does what the game needs: the whole file, from the runtime's
+    // allocator, null for a file that cannot be read.
+    return spReadFileDefault(path, length);
 }
 
 void _spAtlasPage_createTexture(spAtlasPage* self, const char* path)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -151,6 +152,35 @@ protected:
         for (int i = 1; i < n; ++i)
             Step();
         return StepWithReadback(screenshot);
+    }
+
+    // The renderer's own complaints among the traces: missing images, meshes, programs or uniforms,
+    // unknown names, incomplete framebuffers.
+    std::vector<std::string> RendererTraces() const
+    {
+        std::vector<std::string> found;
+        for (const auto& trace : traces->Traces())
+        {
+            for (const char* start : {"Could not find requested Texture", "Could not find requested Mesh",
+                                      "Could not find requested Shader", "Uniform variable", "Texture File String",
+                                      "Source ", "No corresponding", "CheckBuff"})
+                if (trace.text.rfind(start, 0) == 0)
+                    found.push_back(trace.text);
+        }
+        return found;
+    }
+
+    // The average brightness (0 to 255) of a rectangle of pixels.
+    static double Brightness(const Image& image, int x0, int y0, int x1, int y1)
+    {
+        double sum = 0.0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const auto p = image.At(x, y);
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        return sum / ((x1 - x0) * (y1 - y0));
     }
 
     // World point (camera at the origin with its start-up height, one unit a pixel) to pixel.

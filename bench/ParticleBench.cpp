@@ -14,6 +14,7 @@
 #include <GL/glew.h>
 #include <nlohmann/json.hpp>
 
+#include "StubbedDraws.hpp"
 #include "core/GameObject.hpp"
 #include "core/InitEngine.hpp"
 #include "core/MainLoop.hpp"
@@ -30,28 +31,12 @@ namespace
 {
 
 using namespace Vesk;
+using Bench::DrawCounter;
+using Bench::StubbedDraws;
 using json = nlohmann::json;
 
 constexpr int ParticleCount = 10000;
 constexpr float Step = 1.0f / 30.0f;
-
-struct DrawCounter
-{
-    static inline long draws = 0;
-    static inline long instances = 0;
-    static void GLAPIENTRY Elements(GLenum, GLsizei, GLenum, const void*, GLsizei n)
-    {
-        ++draws;
-        instances += n;
-    }
-};
-
-struct StubbedDraws
-{
-    StubbedDraws() : real(__glewDrawElementsInstanced) { __glewDrawElementsInstanced = &DrawCounter::Elements; }
-    ~StubbedDraws() { __glewDrawElementsInstanced = real; }
-    PFNGLDRAWELEMENTSINSTANCEDPROC real;
-};
 
 // The engine with one emitter whose 10 000 particles all stay alive, drifting up, swaying and spinning.
 class ParticleScene

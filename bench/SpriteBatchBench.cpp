@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "StubbedDraws.hpp"
 #include "RenderBenchScene.hpp"
 #include "core/EventSystem.hpp"
 #include "render/ManagerSpriteLayers.hpp"
@@ -20,25 +21,8 @@ namespace
 {
 
 using namespace Vesk;
-
-struct DrawCounter
-{
-    static inline long draws = 0;
-    static inline long instances = 0;
-    static void GLAPIENTRY Elements(GLenum, GLsizei, GLenum, const void*, GLsizei n)
-    {
-        ++draws;
-        instances += n;
-    }
-};
-
-// Replaces the instanced draw entry point for its lifetime.
-struct StubbedDraws
-{
-    StubbedDraws() : real(__glewDrawElementsInstanced) { __glewDrawElementsInstanced = &DrawCounter::Elements; }
-    ~StubbedDraws() { __glewDrawElementsInstanced = real; }
-    PFNGLDRAWELEMENTSINSTANCEDPROC real;
-};
+using Bench::DrawCounter;
+using Bench::StubbedDraws;
 
 std::vector<Sprite*> Sprites()
 {

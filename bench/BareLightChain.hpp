@@ -82,6 +82,8 @@ struct BareLightChain
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, blur[1].texture);
         quad->Draw();
+        // The finished light map is what the sprites drawn next read on unit 1.
+        glBindTexture(GL_TEXTURE_2D, output.texture);
         glActiveTexture(GL_TEXTURE0);
         glUseProgram(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

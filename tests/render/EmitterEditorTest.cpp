@@ -44,26 +44,7 @@ protected:
     // Where the mouse hovers the item whose id `id` answers inside the frame.
     std::optional<ImVec2> Find(const std::function<ImGuiID()>& id, const std::function<void()>& panel)
     {
-        ImGuiIO& io = ImGui::GetIO();
-        for (float x : {30.0f, 70.0f, 110.0f, 150.0f, 200.0f, 300.0f, 500.0f, 650.0f, 700.0f})
-        {
-            for (float y = 2.0f; y < 715.0f; y += 4.0f)
-            {
-                io.MousePos = ImVec2(x, y);
-                ImGuiID wanted = 0;
-                imgui.Frame([&] {
-                    panel();
-                    wanted = id();
-                });
-                if (wanted != 0 && GImGui->HoveredId == wanted)
-                {
-                    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-                    return ImVec2(x, y);
-                }
-            }
-        }
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        return std::nullopt;
+        return imgui.FindHovered(id, panel, {30.0f, 70.0f, 110.0f, 150.0f, 200.0f, 300.0f, 500.0f, 650.0f, 700.0f}, 715.0f, 4.0f);
     }
 
     static ImGuiID FieldId(const char* label)

@@ -177,26 +177,7 @@ protected:
 
     std::optional<ImVec2> Find(const std::function<ImGuiID()>& id, const std::function<void()>& panel)
     {
-        ImGuiIO& io = ImGui::GetIO();
-        for (float x : {20.0f, 60.0f, 140.0f, 200.0f, 260.0f})
-        {
-            for (float y = 2.0f; y < 400.0f; y += 3.0f)
-            {
-                io.MousePos = ImVec2(x, y);
-                ImGuiID wanted = 0;
-                imgui.Frame([&] {
-                    panel();
-                    wanted = id();
-                });
-                if (GImGui->HoveredId == wanted)
-                {
-                    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-                    return ImVec2(x, y);
-                }
-            }
-        }
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        return std::nullopt;
+        return imgui.FindHovered(id, panel, {20.0f, 60.0f, 140.0f, 200.0f, 260.0f}, 400.0f, 3.0f);
     }
 
     static bool Shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

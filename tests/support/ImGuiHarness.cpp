@@ -80,6 +80,31 @@ bool ImGuiHarness::FindItem(ImGuiID id, const std::function<void()>& body, ImVec
     return false;
 }
 
+std::optional<ImVec2> ImGuiHarness::FindHovered(const std::function<ImGuiID()>& id, const std::function<void()>& body,
+                                               std::initializer_list<float> columns, float bottom, float step)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    for (float x : columns)
+    {
+        for (float y = 2.0f; y < bottom; y += step)
+        {
+            io.MousePos = ImVec2(x, y);
+            ImGuiID wanted = 0;
+            Frame([&] {
+                body();
+                wanted = id();
+            });
+            if (wanted != 0 && GImGui->HoveredId == wanted)
+            {
+                io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+                return ImVec2(x, y);
+            }
+        }
+    }
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    return std::nullopt;
+}
+
 void ImGuiHarness::RememberItem()
 {
     itemMin = ImGui::GetItemRectMin();

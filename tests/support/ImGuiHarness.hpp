@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include <imgui.h>
@@ -32,6 +34,11 @@ public:
     // Sweeps the mouse over the top of the window until the item with that ID is hovered; answers
     // whether it was found, with the point in at.
     bool FindItem(ImGuiID id, const std::function<void()>& body, ImVec2& at);
+    // Sweeps the mouse down each of the columns (x), from y = 2 to bottom in steps, drawing body and then
+    // asking id (inside the frame, so it may name items of the panel's own windows) until that item is
+    // hovered; answers the point, or nothing. The mouse is moved away afterwards.
+    std::optional<ImVec2> FindHovered(const std::function<ImGuiID()>& id, const std::function<void()>& body,
+                                      std::initializer_list<float> columns, float bottom, float step);
 
     // The rectangle of the last item drawn in the last frame whose body called RememberItem.
     void RememberItem();

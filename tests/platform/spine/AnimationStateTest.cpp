@@ -24,30 +24,11 @@ constexpr spEventType Complete = SP_ANIMATION_COMPLETE;
 constexpr spEventType Dispose = SP_ANIMATION_DISPOSE;
 constexpr spEventType Event = SP_ANIMATION_EVENT;
 
-struct HeroData
-{
-    HeroData()
-    {
-        atlas = spAtlas_createFromFile("tests/fixtures/spine/hero.atlas", nullptr);
-        json = spSkeletonJson_create(atlas);
-        data = spSkeletonJson_readSkeletonDataFile(json, "tests/fixtures/spine/hero.json");
-    }
-    ~HeroData()
-    {
-        spSkeletonData_dispose(data);
-        spSkeletonJson_dispose(json);
-        spAtlas_dispose(atlas);
-    }
-    spAtlas* atlas;
-    spSkeletonJson* json;
-    spSkeletonData* data;
-};
-
 class SpineAnimationState : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NE(hero.data, nullptr) << hero.json->error; }
-    HeroData hero;
+    SpineTest::HeroFiles hero;
 };
 
 TEST_F(SpineAnimationState, PosesBonesAndSlotsAtGivenTimes)

@@ -13,29 +13,9 @@ namespace
 using SpineTest::Loaded;
 using SpineTest::Skeleton;
 
-// The fixture skeleton read from its files, as the engine reads it.
-struct HeroFiles
-{
-    HeroFiles()
-    {
-        atlas = spAtlas_createFromFile("tests/fixtures/spine/hero.atlas", nullptr);
-        json = spSkeletonJson_create(atlas);
-        data = spSkeletonJson_readSkeletonDataFile(json, "tests/fixtures/spine/hero.json");
-    }
-    ~HeroFiles()
-    {
-        spSkeletonData_dispose(data);
-        spSkeletonJson_dispose(json);
-        spAtlas_dispose(atlas);
-    }
-    spAtlas* atlas;
-    spSkeletonJson* json;
-    spSkeletonData* data;
-};
-
 TEST(SpineSkeletonJson, ReadsTheSetupPoseSkinsEventsAndAnimations)
 {
-    HeroFiles hero;
+    SpineTest::HeroFiles hero;
     ASSERT_NE(hero.data, nullptr) << hero.json->error;
     EXPECT_EQ(hero.json->error, nullptr);
     const spSkeletonData* data = hero.data;
@@ -233,7 +213,7 @@ TEST(SpineSkeletonJson, RefusesBrokenDataWithAClearError)
 
 TEST(SpineSkeletonJson, AnUnreadableFileFailsWithItsPathAndTheReaderReadsAgain)
 {
-    HeroFiles hero;
+    SpineTest::HeroFiles hero;
     spSkeletonData* missing = spSkeletonJson_readSkeletonDataFile(hero.json, "tests/fixtures/spine/none.json");
     EXPECT_EQ(missing, nullptr);
     ASSERT_NE(hero.json->error, nullptr);

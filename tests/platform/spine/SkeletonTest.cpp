@@ -25,27 +25,12 @@ void ExpectPoints(const float* values, const Points& expected, const char* what)
     }
 }
 
-struct Hero
+struct Hero : SpineTest::HeroFiles
 {
-    Hero()
-    {
-        atlas = spAtlas_createFromFile("tests/fixtures/spine/hero.atlas", nullptr);
-        json = spSkeletonJson_create(atlas);
-        data = spSkeletonJson_readSkeletonDataFile(json, "tests/fixtures/spine/hero.json");
-        skeleton = data ? spSkeleton_create(data) : nullptr;
-    }
-    ~Hero()
-    {
-        spSkeleton_dispose(skeleton);
-        spSkeletonData_dispose(data);
-        spSkeletonJson_dispose(json);
-        spAtlas_dispose(atlas);
-    }
+    Hero() : skeleton(data ? spSkeleton_create(data) : nullptr) {}
+    ~Hero() { spSkeleton_dispose(skeleton); }
     spAttachment* AttachmentOf(const char* slot) const { return spSkeleton_findSlot(skeleton, slot)->attachment; }
 
-    spAtlas* atlas;
-    spSkeletonJson* json;
-    spSkeletonData* data;
     spSkeleton* skeleton;
 };
 

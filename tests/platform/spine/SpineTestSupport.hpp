@@ -14,6 +14,30 @@
 namespace Vesk::SpineTest
 {
 
+// The fixture skeleton tests/fixtures/spine/hero.json with its atlas, read from their files as the engine
+// reads them (data is null when the read fails). Disposes all three.
+struct HeroFiles
+{
+    HeroFiles()
+    {
+        atlas = spAtlas_createFromFile("tests/fixtures/spine/hero.atlas", nullptr);
+        json = spSkeletonJson_create(atlas);
+        data = spSkeletonJson_readSkeletonDataFile(json, "tests/fixtures/spine/hero.json");
+    }
+    ~HeroFiles()
+    {
+        spSkeletonData_dispose(data);
+        spSkeletonJson_dispose(json);
+        spAtlas_dispose(atlas);
+    }
+    HeroFiles(const HeroFiles&) = delete;
+    HeroFiles& operator=(const HeroFiles&) = delete;
+
+    spAtlas* atlas;
+    spSkeletonJson* json;
+    spSkeletonData* data;
+};
+
 // Puts the default host hooks back when a test that replaced them ends.
 struct HookGuard
 {

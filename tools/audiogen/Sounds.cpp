@@ -619,18 +619,25 @@ Signal CaveSounds(Random& r)
     return s;
 }
 
+// A low hum for a moving platform: a sine gliding linearly from startHz by slopeHz a second, swelling and
+// fading over swell seconds, at half level.
+Signal Hum(double seconds, double swell, double startHz, double slopeHz)
+{
+    Signal s(Samples(seconds), 0.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / Rate;
+        phase += 2.0 * Pi * (startHz + slopeHz * t) / Rate;
+        s[i] = static_cast<float>(std::sin(phase)) * Bellish(t, swell) * 0.5f;
+    }
+    return s;
+}
+
 Signal PlatformOpen(Random& r)
 {
     Signal s = Envelope(Grind(1.0, 320.0f, r), [](double t) { return Bellish(t, 0.9); });
-    Signal rise(Samples(1.0), 0.0f);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < rise.size(); ++i)
-    {
-        const double t = static_cast<double>(i) / Rate;
-        phase += 2.0 * Pi * (60.0 + 35.0 * t) / Rate;
-        rise[i] = static_cast<float>(std::sin(phase)) * Bellish(t, 0.9) * 0.5f;
-    }
-    Mix(s, rise, 0.0);
+    Mix(s, Hum(1.0, 0.9, 60.0, 35.0), 0.0);
     Mix(s, Drum(150.0f, 90.0f, 0.2, 0.05, 0.5f, r), 0.88, 0.6f);
     Reverb(s, 0.25f, 0.5f);
     return s;
@@ -639,15 +646,7 @@ Signal PlatformOpen(Random& r)
 Signal PlatformsClose(Random& r)
 {
     Signal s = Envelope(Grind(0.9, 260.0f, r), [](double t) { return Bellish(t, 0.85); });
-    Signal fall(Samples(0.9), 0.0f);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < fall.size(); ++i)
-    {
-        const double t = static_cast<double>(i) / Rate;
-        phase += 2.0 * Pi * (95.0 - 40.0 * t) / Rate;
-        fall[i] = static_cast<float>(std::sin(phase)) * Bellish(t, 0.85) * 0.5f;
-    }
-    Mix(s, fall, 0.0);
+    Mix(s, Hum(0.9, 0.85, 95.0, -40.0), 0.0);
     Mix(s, Drum(90.0f, 45.0f, 0.35, 0.1, 0.7f, r), 0.8, 1.0f);
     Reverb(s, 0.25f, 0.5f);
     return s;

@@ -13,6 +13,9 @@ struct ColorCorrectionFlags
     bool gammaOn = false;
 
     void Reset() { gamma = exposure = exposureOn = gammaOn = false; }
+    // Writes each of the four not yet written this frame from the current LightingSettings into the
+    // program (which must be in use) and marks it; one the program lacks is looked for again next time.
+    void WriteOnce(unsigned programHandle);
 };
 
 // The two process-wide sets: one for the instanced batch's texture program, one shared by every

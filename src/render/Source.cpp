@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include <GL/glew.h>
 #include <glm/geometric.hpp>
 
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/FrameUniformFlags.hpp"
 #include "render/GraphicsSystem.hpp"
+#include "render/LightingSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/Mesh.hpp"
 #include "render/Sprite.hpp"
@@ -25,6 +27,26 @@ ColorCorrectionFlags& SpineColorCorrection()
 {
     static ColorCorrectionFlags flags;
     return flags;
+}
+
+void ColorCorrectionFlags::WriteOnce(unsigned programHandle)
+{
+    if (gamma && exposure && exposureOn && gammaOn)
+        return;
+    const LightingSettings lighting = LightingSettings::Get();
+    auto once = [programHandle](bool& flag, const char* name, auto&& write) {
+        if (flag)
+            return;
+        const int location = glGetUniformLocation(programHandle, name);
+        if (location < 0)
+            return;
+        write(location);
+        flag = true;
+    };
+    once(gamma, "Gamma", [&](int location) { glUniform1f(location, lighting.gamma); });
+    once(exposure, "Exposure", [&](int location) { glUniform1f(location, lighting.exposure); });
+    once(exposureOn, "exposureOn", [&](int location) { glUniform1i(location, lighting.exposureOn ? 1 : 0); });
+    once(gammaOn, "gammaOn", [&](int location) { glUniform1i(location, lighting.gammaOn ? 1 : 0); });
 }
 
 void Source::ComputeMatrix(Transform* transform)

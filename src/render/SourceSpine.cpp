@@ -9,7 +9,6 @@
 #include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/FrameUniformFlags.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ShaderProgram.hpp"
 #include "render/SpriteSpine.hpp"
 #include "render/Texture.hpp"
@@ -43,30 +42,6 @@ Texture* PageTexture(void* region)
 {
     const auto* atlasRegion = static_cast<const spAtlasRegion*>(region);
     return atlasRegion && atlasRegion->page ? static_cast<Texture*>(atlasRegion->page->rendererObject) : nullptr;
-}
-
-// Sets the four colour-correction uniforms once per frame for every skeleton drawn: a uniform the
-// program lacks is looked for again at the next skeleton.
-void SetColorCorrection(const ShaderProgram& program)
-{
-    ColorCorrectionFlags& flags = SpineColorCorrection();
-    if (flags.gamma && flags.exposure && flags.exposureOn && flags.gammaOn)
-        return;
-    const LightingSettings lighting = LightingSettings::Get();
-    const unsigned handle = program.Handle();
-    auto once = [handle](bool& flag, const char* name, auto&& write) {
-        if (flag)
-            return;
-        const int location = glGetUniformLocation(handle, name);
-        if (location < 0)
-            return;
-        flag = true;
-        write(location);
-    };
-    once(flags.gamma, "Gamma", [&](int location) { glUniform1f(location, lighting.gamma); });
-    once(flags.exposure, "Exposure", [&](int location) { glUniform1f(location, lighting.exposure); });
-    once(flags.exposureOn, "exposureOn", [&](int location) { glUniform1i(location, lighting.exposureOn ? 1 : 0); });
-    once(flags.gammaOn, "gammaOn", [&](int location) { glUniform1i(location, lighting.gammaOn ? 1 : 0); });
 }
 
 } // namespace
@@ -240,7 +215,8 @@ void SourceSpine::Draw(Transform* transform)
     ComputeMatrix(transform);
     if (!program->Use())
         return;
-    SetColorCorrection(*program);
+    // Once per frame for every skeleton drawn.
+    SpineColorCorrection().WriteOnce(program->Handle());
     const auto& c = owner->color;
     program->SetFloat("ObjLight", *owner->objectLight);
     program->SetMat2("ScaleTexture", glm::mat2(1.0f));

@@ -4,7 +4,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/FrameUniformFlags.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/Mesh.hpp"
 #include "render/SourceShape.hpp"
@@ -260,25 +259,7 @@ void SpriteBatch::UploadColorClass()
 
 void SpriteBatch::UploadTextureClass()
 {
-    ColorCorrectionFlags& flags = BatchColorCorrection();
-    if (!flags.gamma || !flags.exposure || !flags.exposureOn || !flags.gammaOn)
-    {
-        const LightingSettings lighting = LightingSettings::Get();
-        const unsigned handle = program->Handle();
-        auto once = [handle](bool& flag, const char* name, auto&& write) {
-            if (flag)
-                return;
-            const int location = glGetUniformLocation(handle, name);
-            if (location < 0)
-                return;
-            write(location);
-            flag = true;
-        };
-        once(flags.gamma, "Gamma", [&](int location) { glUniform1f(location, lighting.gamma); });
-        once(flags.exposure, "Exposure", [&](int location) { glUniform1f(location, lighting.exposure); });
-        once(flags.exposureOn, "exposureOn", [&](int location) { glUniform1i(location, lighting.exposureOn ? 1 : 0); });
-        once(flags.gammaOn, "gammaOn", [&](int location) { glUniform1i(location, lighting.gammaOn ? 1 : 0); });
-    }
+    BatchColorCorrection().WriteOnce(program->Handle());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->id);
 

@@ -77,19 +77,10 @@ json LightObject(const std::string& name, float x, float y, float strength, cons
 class LightingGlTest : public Vesk::Test::RenderFixture
 {
 protected:
-    void SetUp() override
-    {
-        RenderFixture::SetUp();
-        saved = LightingSettings::Get();
-    }
-
     void TearDown() override
     {
         if (engineBuilt)
-        {
             EXPECT_EQ(UniformTraces(), 0) << "a uniform the light pass sets is not active";
-            LightingSettings::Change([this](LightingSettings& s) { s = saved; });
-        }
         RenderFixture::TearDown();
     }
 
@@ -128,7 +119,6 @@ protected:
                 static_cast<int>((y + 540.0f) / 1080.0f * map.height)};
     }
 
-    LightingSettings saved;
 };
 
 TEST_F(LightingGlTest, WithNoLightsEveryTexelOfTheMapAndTheOutputIsTheAmbientLevel)

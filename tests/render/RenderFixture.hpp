@@ -24,6 +24,7 @@
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
+#include "render/LightingSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "support/GlHarness.hpp"
 #include "support/TraceCatcher.hpp"
@@ -88,12 +89,15 @@ protected:
         for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
             Frame();
         traces = std::make_unique<TraceCatcher>(Bus());
+        // Tests change the process-wide light levels (or load scenes that do): put them back afterwards.
+        lightingAtStart = LightingSettings::Get();
     }
 
     void TearDown() override
     {
         if (engineBuilt)
         {
+            LightingSettings::Change([this](LightingSettings& s) { s = lightingAtStart; });
             traces.reset();
             ManagerCamera::SetShownSceneSource({});
             shown = nullptr;
@@ -194,6 +198,7 @@ protected:
     SceneBuffer* shown = nullptr;
     // The scene read by ShowSceneFiles (front buffer).
     SceneBuffers files;
+    LightingSettings lightingAtStart;
     std::unique_ptr<TraceCatcher> traces;
 
 private:

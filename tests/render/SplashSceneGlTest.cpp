@@ -17,19 +17,6 @@ namespace
 class SplashSceneGlTest : public Vesk::Test::RenderFixture
 {
 protected:
-    void SetUp() override
-    {
-        RenderFixture::SetUp();
-        saved = LightingSettings::Get();
-    }
-
-    void TearDown() override
-    {
-        if (engineBuilt)
-            LightingSettings::Change([this](LightingSettings& s) { s = saved; });
-        RenderFixture::TearDown();
-    }
-
     void Load(const char* archetypes, const char* level) { ShowSceneFiles(SerialSystem::DataFolder, archetypes, level); }
 
     int Lights()
@@ -53,8 +40,6 @@ protected:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
         return texel[0];
     }
-
-    LightingSettings saved;
 };
 
 TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)

@@ -98,6 +98,21 @@ protected:
             }
         return warm;
     }
+    // The skeletal sprite of an object.
+    static SpriteSpine* SpineOf(GameObject* object)
+    {
+        return static_cast<SpriteSpine*>(object->FindComponent(Hash_String("Sprite")));
+    }
+
+    // The small "Stepper" fixture skeleton as a HUD sprite at the origin, twice its size; no animation set.
+    GameObject* SpawnStepper()
+    {
+        const json spine{{"LayerType", "HUD"}, {"Shader", "Texture"}, {"Scalar", 1.0},
+                         {"SpineAtlas", "tests/fixtures/extension/Stepper.txt"},
+                         {"SpineJSON", "tests/fixtures/extension/Stepper.json"}};
+        return Spawn(Vesk::Test::SpriteObject("Stepper", 0.0f, 0.0f, 2.0f, 2.0f, "SpriteSpine", spine));
+    }
+
     static long Difference(const Vesk::Test::Image& a, const Vesk::Test::Image& b, int x0, int y0, int x1, int y1)
     {
         long sum = 0;
@@ -181,7 +196,7 @@ TEST_F(SpineGlTest, TheShadowWallAndTheOpeningAnimaticPose)
     ASSERT_NE(wall, nullptr);
     ASSERT_NE(animatic, nullptr);
     auto play = [](GameObject* object, const char* clip, float at) {
-        auto* sprite = static_cast<SpriteSpine*>(object->FindComponent(Hash_String("Sprite")));
+        auto* sprite = SpineOf(object);
         ASSERT_TRUE(sprite->SpineSource()->SetAnimation(clip, false));
         spAnimationState_getCurrent(sprite->SpineSource()->state, 0)->trackTime = at;
     };
@@ -215,7 +230,7 @@ TEST_F(SpineGlTest, PagesGetTheirOwnTexturesSharedByEverySkeletonOfTheAtlas)
     EXPECT_EQ(atlas->pages->width, 128);
     EXPECT_EQ(texture->path, "./Kolt_Assets/Art_Assets/Olvi.png");
     auto regionOf = [](GameObject* object) {
-        auto* sprite = static_cast<SpriteSpine*>(object->FindComponent(Hash_String("Sprite")));
+        auto* sprite = SpineOf(object);
         return static_cast<spRegionAttachment*>(static_cast<void*>(sprite->SpineSource()->skeleton->slots[0]->attachment))
             ->rendererObject;
     };
@@ -224,12 +239,9 @@ TEST_F(SpineGlTest, PagesGetTheirOwnTexturesSharedByEverySkeletonOfTheAtlas)
 
 TEST_F(SpineGlTest, ASkeletonWithoutAnAnimationDrawsNothingButIsInView)
 {
-    const json spine{{"LayerType", "HUD"}, {"Shader", "Texture"}, {"Scalar", 1.0},
-                     {"SpineAtlas", "tests/fixtures/extension/Stepper.txt"},
-                     {"SpineJSON", "tests/fixtures/extension/Stepper.json"}};
-    GameObject* object = Spawn(Vesk::Test::SpriteObject("Stepper", 0.0f, 0.0f, 2.0f, 2.0f, "SpriteSpine", spine));
+    GameObject* object = SpawnStepper();
     ASSERT_NE(object, nullptr);
-    auto* sprite = static_cast<SpriteSpine*>(object->FindComponent(Hash_String("Sprite")));
+    SpriteSpine* sprite = SpineOf(object);
     EXPECT_TRUE(sprite->IsInView(sprite->transform));
     const auto before = StepFrames(2);
     EXPECT_EQ(before.CountBrighterThan(40), 0);
@@ -243,12 +255,9 @@ TEST_F(SpineGlTest, ASkeletonWithoutAnAnimationDrawsNothingButIsInView)
 
 TEST_F(SpineGlTest, EachChangeOfBlendModeDrawsWhatCameBeforeAndNormalBlendingReturns)
 {
-    const json spine{{"LayerType", "HUD"}, {"Shader", "Texture"}, {"Scalar", 1.0},
-                     {"SpineAtlas", "tests/fixtures/extension/Stepper.txt"},
-                     {"SpineJSON", "tests/fixtures/extension/Stepper.json"}};
-    GameObject* object = Spawn(Vesk::Test::SpriteObject("Stepper", 0.0f, 0.0f, 2.0f, 2.0f, "SpriteSpine", spine));
+    GameObject* object = SpawnStepper();
     ASSERT_NE(object, nullptr);
-    auto* sprite = static_cast<SpriteSpine*>(object->FindComponent(Hash_String("Sprite")));
+    SpriteSpine* sprite = SpineOf(object);
     sprite->SpineSource()->SetAnimation("run", true);
     Step();
 

@@ -13,6 +13,7 @@
 #include "render/Particle.hpp"
 #include "render/ParticleManager.hpp"
 #include "support/BusFixture.hpp"
+#include "support/PlacedObject.hpp"
 
 namespace Vesk::Test
 {
@@ -31,16 +32,7 @@ protected:
     // An object at (x, y) of w by h (rotation in radians) holding the components.
     GameObject* Object(float x, float y, float w, float h, std::vector<Component*> more, float rotation = 0.0f)
     {
-        auto* object = new GameObject;
-        auto* transform =
-            new Transform(nlohmann::json{{"X", x}, {"Y", y}, {"Width", w}, {"Height", h}, {"Rotation", rotation}});
-        transform->ComputeBoundingRadius();
-        more.insert(more.begin(), transform);
-        for (Component* component : more)
-        {
-            object->components.push_back(component);
-            component->SetOwner(object);
-        }
+        GameObject* object = PlacedObject(x, y, w, h, std::move(more), rotation);
         objects.push_back(object);
         return object;
     }

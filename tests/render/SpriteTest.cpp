@@ -20,6 +20,7 @@
 #include "render/SpriteSheet.hpp"
 #include "render/Texture.hpp"
 #include "support/BusFixture.hpp"
+#include "support/PlacedObject.hpp"
 #include "support/ProbeComponent.hpp"
 
 namespace Vesk
@@ -57,15 +58,7 @@ protected:
     // An object holding a Transform (x, y, w, h) and then the given components, owner set as loading does.
     GameObject* Object(float x, float y, float w, float h, std::vector<Component*> more)
     {
-        auto* object = new GameObject;
-        auto* transform = new Transform(json{{"X", x}, {"Y", y}, {"Width", w}, {"Height", h}});
-        transform->ComputeBoundingRadius(); // as its Start does
-        more.insert(more.begin(), transform);
-        for (Component* component : more)
-        {
-            object->components.push_back(component);
-            component->SetOwner(object);
-        }
+        GameObject* object = Vesk::Test::PlacedObject(x, y, w, h, std::move(more));
         objects.push_back(object);
         return object;
     }

@@ -1,5 +1,7 @@
 #include "platform/sound/SoundDecoder.hpp"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -135,9 +137,62 @@ int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out)
 // The largest arena an OGG file's decoder gets.
 constexpr std::size_t MaxDecoderArena = 64u * 1024u * 1024u;
 
+// The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, no reflection, initial value 0, over the
+// whole page with its checksum field taken as zero.
+std::uint32_t OggChecksum(const unsigned char* page, std::size_t size)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t i = 0; i < 256; ++i)
+        {
+            std::uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : (r << 1);
+            entries[i] = r;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const unsigned char byte = (i >= 22 && i < 26) ? 0 : page[i];
+        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xffu];
+    }
+    return crc;
+}
+
+// Whether the data is a run of whole Ogg pages, each with its checksum right. stb_vorbis skips the
+// checksums and can write out of bounds on damaged headers, so a damaged or cut file never reaches it.
+bool OggPagesIntact(const unsigned char* data, std::size_t size)
+{
+    constexpr std::size_t HeaderSize = 27;
+    std::size_t at = 0;
+    while (at < size)
+    {
+        if (size - at < HeaderSize || std::memcmp(data + at, "OggS", 4) != 0 || data[at + 4] != 0)
+            return false;
+        const std::size_t segments = data[at + 26];
+        if (size - at - HeaderSize < segments)
+            return false;
+        std::size_t length = HeaderSize + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            length += data[at + HeaderSize + i];
+        if (size - at < length)
+            return false;
+        const std::uint32_t stored = static_cast<std::uint32_t>(data[at + 22]) |
+                                     static_cast<std::uint32_t>(data[at + 23]) << 8 |
+                                     static_cast<std::uint32_t>(data[at + 24]) << 16 |
+                                     static_cast<std::uint32_t>(data[at + 25]) << 24;
+        if (OggChecksum(data + at, length) != stored)
+            return false;
+        at += length;
+    }
+    return at > 0;
+}
+
 int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out)
 {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()) || !OggPagesIntact(data, size))
         return Result::SoundInvalid;
     // Every allocation of the decoder comes from an arena we own: stb_vorbis leaks on some corrupt
     // headers when it allocates for itself. The arena grows until the file fits (or is refused).

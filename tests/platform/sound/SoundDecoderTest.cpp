@@ -1,4 +1,7 @@
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,22 @@ namespace
 using namespace std::string_literals;
 using Vesk::Test::PutLE;
 using Vesk::Test::WavBytes;
+
+// Encodes half a second of a 440 Hz tone at 22050 Hz into the folder as "tone.ogg" with sox.
+bool MakeToneOgg(const Vesk::Test::ScratchFolder& folder)
+{
+    Vesk::Test::WriteFile(folder.Path() + "tone.wav", Vesk::Test::ToneWav(0.5, 440.0, 22050));
+    const std::string command =
+        "sox -R \"" + folder.Path() + "tone.wav\" -C 3 \"" + folder.Path() + "tone.ogg\" 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+// The whole of a file, or "" when it cannot be read.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 int Decode(const std::string& bytes, SampleData& out)
 {
@@ -161,10 +180,7 @@ TEST(SoundDecoderTest, DecodesOggVorbisToTheSameLengthAndLevel)
     if (std::system("sox --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "sox is needed to make the OGG fixture";
     Vesk::Test::ScratchFolder folder;
-    Vesk::Test::WriteFile(folder.Path() + "tone.wav", Vesk::Test::ToneWav(0.5, 440.0, 22050));
-    const std::string command =
-        "sox -R \"" + folder.Path() + "tone.wav\" -C 3 \"" + folder.Path() + "tone.ogg\" 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(MakeToneOgg(folder));
     SampleData data;
     ASSERT_EQ(SoundDecoder::DecodeFile(folder.Path() + "tone.ogg", data), Result::Ok);
     EXPECT_EQ(data.channels, 1);
@@ -175,6 +191,33 @@ TEST(SoundDecoderTest, DecodesOggVorbisToTheSameLengthAndLevel)
         sum += static_cast<double>(s) * s;
     const double rms = std::sqrt(sum / data.samples.size()) / 32767.0;
     EXPECT_NEAR(rms, 0.8 / std::sqrt(2.0), 0.05);
+}
+
+TEST(SoundDecoderTest, AnOggFileThatIsCutOrDamagedIsRefusedBeforeDecoding)
+{
+    if (std::system("sox --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sox is needed to make the OGG fixture";
+    Vesk::Test::ScratchFolder folder;
+    ASSERT_TRUE(MakeToneOgg(folder));
+    const std::string whole = FileBytes(folder.Path() + "tone.ogg");
+    ASSERT_GT(whole.size(), 200u);
+    SampleData data;
+    ASSERT_EQ(Decode(whole, data), Result::Ok);
+
+    std::string flipped = whole;
+    flipped[whole.size() / 2] = static_cast<char>(flipped[whole.size() / 2] ^ 0x10);
+    // A file found by fuzzing: whole first page, headers cut off in the second (it made the decoder
+    // write out of bounds).
+    const std::string cutHeaders = FileBytes("tests/fixtures/sound/CutHeaders.ogg");
+    ASSERT_FALSE(cutHeaders.empty());
+    for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"cut mid-page", whole.substr(0, whole.size() - 7)},
+                                      {"one byte changed", flipped},
+                                      {"cut headers", cutHeaders}})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Decode(bytes, data), Result::SoundInvalid);
+        EXPECT_TRUE(data.samples.empty());
+    }
 }
 
 } // namespace

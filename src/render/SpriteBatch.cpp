@@ -1,5 +1,7 @@
 #include "render/SpriteBatch.hpp"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -90,7 +92,7 @@ const TextureLocations& TextureTable(unsigned program)
     return table;
 }
 
-const Hash_String& ProgramOfClass(const std::string& name)
+const Hash_String& ProgramOfClass(const Hash_String& name)
 {
     static const Hash_String colour("ParticleColor"), texture("ParticleTexture");
     return SpriteBatch::IsColorClass(name) ? colour : texture;
@@ -98,11 +100,36 @@ const Hash_String& ProgramOfClass(const std::string& name)
 
 } // namespace
 
-bool SpriteBatch::IsColorClass(const std::string& name) { return name == "Color" || name == "ParticleColor"; }
+bool SpriteBatch::IsColorClass(const Hash_String& name)
+{
+    static const Hash_String color("Color"), particleColor("ParticleColor");
+    return name == color || name == particleColor;
+}
 
-void SpriteBatch::Add(Sprite* sprite) { Add(sprite, sprite->shader->text); }
+void SpriteBatch::BeginPass()
+{
+    GLint active = GL_TEXTURE0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(static_cast<GLenum>(active));
+    lightMap_ = static_cast<unsigned>(bound);
+    lightMapAway_ = false;
+}
 
-void SpriteBatch::Add(Sprite* sprite, const std::string& shaderText)
+void SpriteBatch::ShowLightMap(bool lit)
+{
+    if (lightMap_ == 0 || lit != lightMapAway_)
+        return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lit ? lightMap_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    lightMapAway_ = !lit;
+}
+
+void SpriteBatch::Add(Sprite* sprite) { Add(sprite, Hash_String(sprite->shader->text)); }
+
+void SpriteBatch::Add(Sprite* sprite, const Hash_String& shaderText)
 {
     static const Hash_String shapeType("SpriteShape"), sheetType("SpriteSheet"), spineType("SpriteSpine"),
         emitterType("Emitter");
@@ -131,9 +158,10 @@ void SpriteBatch::Add(Sprite* sprite, const std::string& shaderText)
             }
         }
         spine = true;
+        ShowLightMap(true);
         sprite->Render();
         // The skeleton drew with a program of its own: the next batched sprite binds its program afresh.
-        shaderName.clear();
+        shaderName = Hash_String();
     }
     else if (type == emitterType)
     {
@@ -144,7 +172,7 @@ void SpriteBatch::Add(Sprite* sprite, const std::string& shaderText)
         Flush();
 }
 
-void SpriteBatch::SetShader(const std::string& name)
+void SpriteBatch::SetShader(const Hash_String& name)
 {
     shaderName = name;
     program = ManagerShader::GetShader(ProgramOfClass(name));
@@ -155,7 +183,7 @@ void SpriteBatch::SetShader(const std::string& name)
     }
 }
 
-void SpriteBatch::SelectShader(const std::string& name)
+void SpriteBatch::SelectShader(const Hash_String& name)
 {
     if (name == shaderName)
         return;
@@ -194,7 +222,7 @@ void SpriteBatch::SelectTexture(const Hash_String& path, Texture* sourceTexture)
     texture = sourceTexture;
 }
 
-void SpriteBatch::AddShape(SpriteShape& shape, const std::string& shaderText)
+void SpriteBatch::AddShape(SpriteShape& shape, const Hash_String& shaderText)
 {
     SelectShader(shaderText);
     SourceShape* source = shape.ShapeSource();
@@ -205,7 +233,7 @@ void SpriteBatch::AddShape(SpriteShape& shape, const std::string& shaderText)
     tints[count] = glm::vec4(shape.color[0], shape.color[1], shape.color[2], shape.color[3]);
 }
 
-void SpriteBatch::AddSheet(SpriteSheet& sheet, const std::string& shaderText)
+void SpriteBatch::AddSheet(SpriteSheet& sheet, const Hash_String& shaderText)
 {
     SelectShader(shaderText);
     SourceSheet* source = sheet.SheetSource();
@@ -260,6 +288,8 @@ void SpriteBatch::UploadColorClass()
 void SpriteBatch::UploadTextureClass()
 {
     BatchColorCorrection().WriteOnce(program->Handle());
+    // mix(1, light, clamp(factor, 0, 1)) is 1 for a factor of 0 or less: such a draw needs no light map.
+    ShowLightMap(std::any_of(lights.begin(), lights.begin() + count, [](float light) { return !(light <= 0.0f); }));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->id);
 
@@ -287,6 +317,7 @@ void SpriteBatch::ReleaseProgram()
         glUseProgram(0);
         programBound = false;
     }
+    ShowLightMap(true);
 }
 
 } // namespace Vesk

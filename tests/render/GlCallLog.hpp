@@ -37,6 +37,7 @@ public:
     void Mark(const std::string& event) { events.push_back(event); }
 
     std::vector<int> instancedDraws; // instance count of each instanced draw, in order
+    std::vector<GLuint> unitOne;     // the texture on unit 1 (the light map's unit) at each instanced draw
     std::vector<GLuint> binds;       // every program made current (0 excluded), in order
     std::vector<std::string> events; // "draw <n>", "use <program>" and marks, in order
 
@@ -68,6 +69,12 @@ private:
     }
     void Record(int instances)
     {
+        GLint active = GL_TEXTURE0, bound = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glActiveTexture(static_cast<GLenum>(active));
+        unitOne.push_back(static_cast<GLuint>(bound));
         instancedDraws.push_back(instances);
         events.push_back("draw " + std::to_string(instances));
     }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Transform.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/LightingSettings.hpp"
+#include "render/ManagerLighting.hpp"
 #include "render/GlCallLog.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerSpriteLayers.hpp"
@@ -134,6 +137,47 @@ TEST_F(SpriteBatchGlTest, MeshOrTextureChangesSplitTheBatchAndSkeletonsInterrupt
     EXPECT_EQ(seen[3], "draw 1");
     EXPECT_EQ(seen[4], "draw 1");
     EXPECT_EQ(log.instancedDraws.size(), 3u);
+}
+
+TEST_F(SpriteBatchGlTest, UnlitDrawsLeaveTheLightMapOutAndLookTheSame)
+{
+    LightingSettings::Change([](LightingSettings& s) {
+        s.ambient = 0.25f;
+        s.bloom = false;
+        s.gammaOn = false;
+        s.exposureOn = false;
+    });
+    const std::string white = "tests/fixtures/render/Solid_Light.png";
+    auto sheet = [&](const std::string& name, float x, int order, float light) {
+        nlohmann::json form = Sheet("Midground", order, white, 1, 1, 0);
+        form["ObjectLight"] = light;
+        return Spawn(SpriteObject(name, x, 0, 100, 100, "SpriteSheet", form))->GetComponent<Sprite>();
+    };
+    // One draw each (orders apart): unlit, lit, half lit, unlit below zero.
+    Sprite* unlit = sheet("Unlit", -300, 0, 0.0f);
+    Sprite* lit = sheet("Lit", -100, 1, 1.0f);
+    Sprite* half = sheet("Half", 100, 2, 0.5f);
+    Sprite* below = sheet("Below", 300, 3, -2.0f);
+    Step();
+    Step();
+
+    const unsigned lightMap = LightingManager()->LightMapTexture();
+    ASSERT_NE(lightMap, 0u);
+    LightingManager()->Draw();
+    GlCallLog log;
+    DrawLayers({unlit, lit, half, below});
+    EXPECT_EQ(log.unitOne, (std::vector<GLuint>{0, lightMap, lightMap, 0}));
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(static_cast<unsigned>(bound), lightMap) << "the light map is back for what draws next";
+
+    const auto image = StepWithReadback("sprite-batch-unlit");
+    EXPECT_EQ(Rgb(image, 960 - 300, 540), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(Rgb(image, 960 - 100, 540), (std::array<int, 3>{64, 64, 64}));
+    EXPECT_NEAR(Rgb(image, 960 + 100, 540)[0], 159, 1);
+    EXPECT_EQ(Rgb(image, 960 + 300, 540), (std::array<int, 3>{255, 255, 255}));
 }
 
 } // namespace

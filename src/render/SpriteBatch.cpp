@@ -1,11 +1,14 @@
 #include "render/SpriteBatch.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/WindowSystem.hpp"
 #include "render/FrameUniformFlags.hpp"
+#include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/Mesh.hpp"
 #include "render/SourceShape.hpp"
@@ -98,6 +101,25 @@ const Hash_String& ProgramOfClass(const Hash_String& name)
     return SpriteBatch::IsColorClass(name) ? colour : texture;
 }
 
+// Whether the blending in force leaves the screen as it was under a fragment of alpha 0: a source factor
+// of the source alpha (or zero) and a destination factor of one minus it (or one), added.
+bool BlendKeepsClearTexels()
+{
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint rgb = 0, alpha = 0, sourceRgb = 0, sourceAlpha = 0, destinationRgb = 0, destinationAlpha = 0;
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &rgb);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &alpha);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &sourceRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destinationRgb);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &destinationAlpha);
+    const auto source = [](GLint factor) { return factor == GL_SRC_ALPHA || factor == GL_ZERO; };
+    const auto destination = [](GLint factor) { return factor == GL_ONE_MINUS_SRC_ALPHA || factor == GL_ONE; };
+    return rgb == GL_FUNC_ADD && alpha == GL_FUNC_ADD && source(sourceRgb) && source(sourceAlpha) &&
+           destination(destinationRgb) && destination(destinationAlpha);
+}
+
 } // namespace
 
 bool SpriteBatch::IsColorClass(const Hash_String& name)
@@ -115,6 +137,7 @@ void SpriteBatch::BeginPass()
     glActiveTexture(static_cast<GLenum>(active));
     lightMap_ = static_cast<unsigned>(bound);
     lightMapAway_ = false;
+    square_ = ManagerMesh::GetMesh("Square", 0);
 }
 
 void SpriteBatch::ShowLightMap(bool lit)
@@ -201,7 +224,7 @@ void SpriteBatch::SelectShader(const Hash_String& name)
     }
 }
 
-void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
+void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh, bool cover)
 {
     // The mesh decides, not its name alone: "Circle" stands for circles of every segment count.
     if (sourceMesh == mesh && !meshName.empty())
@@ -210,6 +233,30 @@ void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
         Flush();
     meshName = name;
     mesh = sourceMesh;
+    meshIsCover = cover;
+}
+
+Mesh* SpriteBatch::SheetMesh(const SourceSheet& source, bool& cover)
+{
+    cover = false;
+    if (!useCovers || !source.mesh || source.mesh != square_ || !source.texture || ScreenWidth <= 0 ||
+        ScreenHeight <= 0)
+        return source.mesh;
+    // The whole texture, unscaled: one cell of a larger sheet would need a cover of its own.
+    if (source.scale != glm::mat2(1.0f) || source.offset != glm::vec2(0.0f))
+        return source.mesh;
+    // Upright only: a turned square's edges and the cover's inner corners would fall a rounding apart,
+    // and a pixel on them could be drawn twice or not at all.
+    const glm::mat4& m = source.GetMatrix();
+    if (m[0][1] != 0.0f || m[1][0] != 0.0f)
+        return source.mesh;
+    const float area = std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]) * static_cast<float>(ScreenWidth) *
+                       static_cast<float>(ScreenHeight) / 4.0f;
+    if (!(area >= MinCoverArea))
+        return source.mesh;
+    Mesh* found = covers_.For(*source.texture);
+    cover = found != nullptr;
+    return cover ? found : source.mesh;
 }
 
 void SpriteBatch::SelectTexture(const Hash_String& path, Texture* sourceTexture)
@@ -238,12 +285,15 @@ void SpriteBatch::AddSheet(SpriteSheet& sheet, const Hash_String& shaderText)
     SelectShader(shaderText);
     SourceSheet* source = sheet.SheetSource();
     SelectTexture(*sheet.texture, source->texture);
-    SelectMesh(sheet.mesh->text, source->mesh);
+    // The cell and the matrix first: they decide whether the sheet draws on its texture's cover.
     source->SetFrame(sheet.frame, *sheet.rows, *sheet.columns);
-    scales[count] = source->scale;
-    frames[count] = source->offset;
     source->ComputeMatrix(sheet.transform);
     source->computed = false;
+    bool cover = false;
+    Mesh* sheetMesh = SheetMesh(*source, cover);
+    SelectMesh(sheet.mesh->text, sheetMesh, cover);
+    scales[count] = source->scale;
+    frames[count] = source->offset;
     transforms[count] = source->GetMatrix();
     lights[count] = *sheet.objectLight;
     tints[count] = glm::vec4(sheet.color[0], sheet.color[1], sheet.color[2], sheet.color[3]);
@@ -307,7 +357,7 @@ void SpriteBatch::UploadTextureClass()
     table.frames.Set(count, [&](int location, int first, int n) {
         glUniform2fv(location, n, glm::value_ptr(frames[first]));
     });
-    mesh->DrawInstanced(count);
+    (meshIsCover && !BlendKeepsClearTexels() ? square_ : mesh)->DrawInstanced(count);
 }
 
 void SpriteBatch::ReleaseProgram()

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/Hash_String.hpp"
+#include "render/TextureCover.hpp"
 
 namespace Vesk
 {
@@ -17,6 +18,7 @@ class Mesh;
 class ShaderProgram;
 class Sprite;
 class SpriteShape;
+class SourceSheet;
 class SpriteSheet;
 class Texture;
 
@@ -27,6 +29,10 @@ class Texture;
 // class, the mesh or the texture changes, at 100 instances, when a skeletal sprite interrupts and at
 // Flush. The current shader, mesh and texture names are kept from frame to frame. Shader names are
 // told apart by their hashes.
+//
+// An upright sheet sprite of one cell drawn large on the square ("Square") draws on its texture's cover instead
+// (see TextureCover), which leaves out the square's clear blocks, when the blending in force when it is
+// drawn leaves clear texels as they were (otherwise it draws on the square).
 //
 // A texture draw whose instances all have a light factor of 0 or less reads nothing from the light map,
 // so for it unit 1 is left empty, which spares the rasteriser the light map's reads (an empty unit reads
@@ -70,6 +76,12 @@ public:
     std::string meshName;
     Mesh* mesh = nullptr;
     bool spine = false; // the last sprite added was a skeletal sprite
+    bool meshIsCover = false; // the current mesh is a texture's cover standing in for the square
+    // Whether large sheet sprites may draw on their textures' covers.
+    bool useCovers = true;
+    // The least area on the screen, in pixels, of a sprite drawn on a cover: below it the cover's
+    // rectangles cost more than the clear texels they spare.
+    static constexpr float MinCoverArea = 65536.0f;
 
     std::array<glm::mat4, Capacity> transforms{};
     std::array<glm::mat2, Capacity> scales{};
@@ -81,13 +93,18 @@ private:
     void SelectShader(const Hash_String& name);
     // The mesh and texture are told apart by identity (one name or path is one mesh or texture); the
     // name is read only when the mesh or texture changes.
-    void SelectMesh(const std::string& name, Mesh* sourceMesh);
+    void SelectMesh(const std::string& name, Mesh* sourceMesh, bool cover = false);
+    // The mesh a sheet draws on: its source's, or its texture's cover (the sheet's matrix and cell are
+    // computed).
+    Mesh* SheetMesh(const SourceSheet& source, bool& cover);
     void SelectTexture(const Hash_String& path, Texture* sourceTexture);
     void UploadColorClass();
     void UploadTextureClass();
     // Unit 1 empty (lit false) or holding the light map again (lit true).
     void ShowLightMap(bool lit);
 
+    TextureCover covers_;
+    Mesh* square_ = nullptr;  // the "Square" mesh, noted by BeginPass
     unsigned lightMap_ = 0;     // the light map noted by BeginPass (0: none, unit 1 left alone)
     bool lightMapAway_ = false; // unit 1 is empty for an unlit draw
 };

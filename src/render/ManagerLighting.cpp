@@ -387,8 +387,10 @@ void ManagerLighting::MixPass()
     // Mix draws over the whole output opaquely, so the output needs no clear first.
     output_->Bind();
     lightMap_->BindTexture(0);
+    glBindSampler(0, texelSampler_);
     blur_[1]->BindTexture(1);
     Framebuffer::DrawScreenQuad();
+    glBindSampler(0, 0);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glActiveTexture(GL_TEXTURE0);

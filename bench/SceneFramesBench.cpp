@@ -193,8 +193,15 @@ void SaveBackBuffer(const std::string& folder, const std::string& scene)
 
 const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
-void Report(const std::string& scene, int frames, const Phase& update, const Phase& draw, const Phase& swap,
-            const Phase& frame)
+// One line of the closing summary.
+struct Summary
+{
+    std::string scene;
+    double median, p95, cpu;
+};
+
+Summary Report(const std::string& scene, int frames, const Phase& update, const Phase& draw, const Phase& swap,
+               const Phase& frame)
 {
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("\n%s: %d frames at %dx%d, LP_NUM_THREADS=%s\n", scene.c_str(), frames, ScreenWidth, ScreenHeight,
@@ -212,6 +219,17 @@ void Report(const std::string& scene, int frames, const Phase& update, const Pha
     std::printf("  frame median %.2f ms against %.1f ms: %s\n", median, MedianTarget, Verdict(median <= MedianTarget));
     std::printf("  frame p95    %.2f ms against %.1f ms: %s\n", p95, P95Target, Verdict(p95 <= P95Target));
     std::printf("  frames a second at the median: %.1f (the loop asks for 30)\n", median > 0.0 ? 1000.0 / median : 0.0);
+    return {scene, median, p95, Mean(frame.cpu)};
+}
+
+void PrintSummary(const std::vector<Summary>& lines)
+{
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("\nSummary, LP_NUM_THREADS=%s (median within %.1f ms, p95 within %.1f ms):\n", threads ? threads : "(unset)",
+                MedianTarget, P95Target);
+    for (const Summary& line : lines)
+        std::printf("  %-20s median %7.2f ms %-6s p95 %7.2f ms %-6s CPU %7.2f ms/frame\n", line.scene.c_str(),
+                    line.median, Verdict(line.median <= MedianTarget), line.p95, Verdict(line.p95 <= P95Target), line.cpu);
 }
 
 } // namespace
@@ -236,6 +254,7 @@ int main(int argc, char** argv)
         options.scenes = ListedScenes();
     }
 
+    std::vector<Summary> summary;
     for (const std::string& scene : options.scenes)
     {
         if (!Logic()->Scenes().sceneList.Contains(Hash_String(scene)))
@@ -268,7 +287,7 @@ int main(int argc, char** argv)
             swap.Add(drawn, presented);
             frame.Add(start, presented);
         }
-        Report(scene, options.frames, update, draw, swap, frame);
+        summary.push_back(Report(scene, options.frames, update, draw, swap, frame));
         if (!options.screenshots.empty())
         {
             // One more frame, read back before its swap and left out of the figures.
@@ -279,6 +298,7 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
     }
+    PrintSummary(summary);
     ShutdownEngine();
     return 0;
 }

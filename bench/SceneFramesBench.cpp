@@ -225,11 +225,12 @@ Summary Report(const std::string& scene, int frames, const Phase& update, const 
 void PrintSummary(const std::vector<Summary>& lines)
 {
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("\nSummary, LP_NUM_THREADS=%s (median within %.1f ms, p95 within %.1f ms):\n", threads ? threads : "(unset)",
-                MedianTarget, P95Target);
+    std::printf("\nSummary, LP_NUM_THREADS=%s (median within %.1f ms, p95 within %.1f ms):\n",
+                threads ? threads : "(unset)", MedianTarget, P95Target);
     for (const Summary& line : lines)
         std::printf("  %-20s median %7.2f ms %-6s p95 %7.2f ms %-6s CPU %7.2f ms/frame\n", line.scene.c_str(),
-                    line.median, Verdict(line.median <= MedianTarget), line.p95, Verdict(line.p95 <= P95Target), line.cpu);
+                    line.median, Verdict(line.median <= MedianTarget), line.p95, Verdict(line.p95 <= P95Target),
+                    line.cpu);
 }
 
 } // namespace

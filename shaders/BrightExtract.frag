@@ -1,12 +1,12 @@
 #version 420 core
 // The bright parts of the light map on unit 0 (texels whose luminance is above "BloomCutoff", the rest
 // black), written only where the first blur pass reads them. That pass works at the blur targets' size
-// ("BlurWidth" by "BlurHeight") and reads each of its taps with a linear filter between two rows of the light map; here row
-// j already holds the bright parts of blur row j's two rows, mixed as that filter would mix them, and the
-// row past the last blur row repeats the last one. Columns: with "PairColumns" 0, the light map's own;
-// with 1 (a light map an even multiple of the blur width, where every tap also falls midway between two
-// columns), column a holds the mean of the pair of columns that tap a - 4 of that pass reads, so that the
-// pass reads whole texels, side by side.
+// ("BlurWidth" by "BlurHeight") and reads each of its taps with a linear filter between two rows of the
+// light map; here row j already holds the bright parts of blur row j's two rows, mixed as that filter
+// would mix them, and the row past the last blur row repeats the last one. Columns: with "PairColumns" 0,
+// the light map's own; with 1 (a light map an even multiple of the blur width, where every tap also falls
+// midway between two columns), column a holds the mean of the pair of columns that tap a - 4 of that pass
+// reads, so that the pass reads whole texels, side by side.
 
 layout(binding = 0) uniform sampler2D Image;
 

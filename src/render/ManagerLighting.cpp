@@ -338,12 +338,10 @@ void ManagerLighting::Bloom(float cutoff, int passes)
     // the mix the output keeps them, whole.
     if (ShaderProgram* extract = Program("Extract"); extract && (passes > 0 || !mixing) && extract->Use())
     {
-        const BloomLayout layout = mixing ? BloomLayoutFor(output_->Width(), output_->Height(), blur_[0]->Width(),
-                                                           blur_[0]->Height())
-                                          : BloomLayoutFor(output_->Width(), output_->Height(), output_->Width(),
-                                                           output_->Height());
+        // Laid out for blur targets of the output's own size the bright parts are the whole extract.
         const int blurWidth = mixing ? blur_[0]->Width() : output_->Width();
         const int blurHeight = mixing ? blur_[0]->Height() : output_->Height();
+        const BloomLayout layout = BloomLayoutFor(output_->Width(), output_->Height(), blurWidth, blurHeight);
         extract->SetFloat("BloomCutoff", cutoff);
         extract->SetInt("BlurWidth", blurWidth);
         extract->SetInt("BlurHeight", blurHeight);

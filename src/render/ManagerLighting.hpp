@@ -37,8 +37,8 @@ std::string BlendTypeString(LightBlendType type);
 // With bloom on, the bright parts (above the cutoff) are extracted, blurred in two smaller targets (the
 // window over "Downsampling", which counts as at least 1; at least 1 by 1) "BlurPasses" times each way
 // (clamped to [0, 16]) and added back into the output target. The extract writes only what the first blur
-// pass reads, laid out in a corner of the output target (see BloomLayout). The finished map is left on texture unit 1
-// for the sprite programs, and the texture program's "Ambient" is set. Main thread only.
+// pass reads, laid out in a corner of the output target (see BloomLayout). The finished map is left on
+// texture unit 1 for the sprite programs, and the texture program's "Ambient" is set. Main thread only.
 class ManagerLighting final : public Manager
 {
 public:

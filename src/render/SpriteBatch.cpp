@@ -250,7 +250,7 @@ Mesh* SpriteBatch::SheetMesh(const SourceSheet& source, bool& cover)
     const glm::mat4& m = source.GetMatrix();
     if (m[0][1] != 0.0f || m[1][0] != 0.0f)
         return source.mesh;
-    const float area = std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]) * static_cast<float>(ScreenWidth) *
+    const float area = std::abs(m[0][0] * m[1][1]) * static_cast<float>(ScreenWidth) *
                        static_cast<float>(ScreenHeight) / 4.0f;
     if (!(area >= MinCoverArea))
         return source.mesh;

@@ -30,9 +30,9 @@ class Texture;
 // Flush. The current shader, mesh and texture names are kept from frame to frame. Shader names are
 // told apart by their hashes.
 //
-// An upright sheet sprite of one cell drawn large on the square ("Square") draws on its texture's cover instead
+// An upright sheet sprite of one cell drawn large on the square ("Square") draws on its texture's cover
 // (see TextureCover), which leaves out the square's clear blocks, when the blending in force when it is
-// drawn leaves clear texels as they were (otherwise it draws on the square).
+// drawn leaves clear texels as they were (otherwise on the square).
 //
 // A texture draw whose instances all have a light factor of 0 or less reads nothing from the light map,
 // so for it unit 1 is left empty, which spares the rasteriser the light map's reads (an empty unit reads

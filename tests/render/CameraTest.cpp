@@ -252,8 +252,19 @@ TEST_F(CameraTest, TheViewProjectionFollowsEveryChangeOfTheViewAtOnce)
         return glm::translate(scale, glm::vec3(t, 0.0f));
     };
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"position", [&] { Options([](CamOptionsMessageData& o) { o.usePosition = true, o.positionX = 70.0f, o.positionY = -30.0f; }); }},
-        {"height", [&] { Options([](CamOptionsMessageData& o) { o.useHeight = true, o.viewHeight = 900.0f; }); }},
+        {"position", [&] {
+             Options([](CamOptionsMessageData& o) {
+                 o.usePosition = true;
+                 o.positionX = 70.0f;
+                 o.positionY = -30.0f;
+             });
+         }},
+        {"height", [&] {
+             Options([](CamOptionsMessageData& o) {
+                 o.useHeight = true;
+                 o.viewHeight = 900.0f;
+             });
+         }},
         {"shake", [&] {
              CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake.maximum = 100.0f; });
              (new CamShakeMessageData(40.0f))->Send();
@@ -271,10 +282,11 @@ TEST_F(CameraTest, TheViewProjectionFollowsEveryChangeOfTheViewAtOnce)
         for (float parallax : {0.0f, 2.0f, -1.0f, 0.5f})
             for (const glm::vec2& object : objects)
             {
-                EXPECT_EQ(camera.GetViewProjection(parallax, object), expected(parallax, object)) << name << " " << parallax;
+                const glm::mat4 wanted = expected(parallax, object);
+                EXPECT_EQ(camera.GetViewProjection(parallax, object), wanted) << name << " " << parallax;
                 glm::mat4 elsewhere;
                 std::thread([&] { elsewhere = camera.GetViewProjection(parallax, object); }).join();
-                EXPECT_EQ(elsewhere, expected(parallax, object)) << name << " " << parallax;
+                EXPECT_EQ(elsewhere, wanted) << name << " " << parallax;
             }
     }
 }

@@ -514,10 +514,9 @@ Texels ReferenceBloom(const Texels& map, int blurWidth, int blurHeight, float cu
                     for (int k = -4; k <= 4; ++k)
                     {
                         const float w = weights[std::abs(k)];
-                        if (pass == 0)
-                            sum += w * linear(in, (x + 0.5f) / blurWidth + 2.0f * k / in.width, (y + 0.5f) / blurHeight, c);
-                        else
-                            sum += w * in.rgba[index(in, x + (horizontal ? 2 * k : 0), y + (horizontal ? 0 : 2 * k)) + c];
+                        const float u = (x + 0.5f) / blurWidth + 2.0f * k / in.width, v = (y + 0.5f) / blurHeight;
+                        const int dx = horizontal ? 2 * k : 0, dy = horizontal ? 0 : 2 * k;
+                        sum += w * (pass == 0 ? linear(in, u, v, c) : in.rgba[index(in, x + dx, y + dy) + c]);
                     }
                     out.rgba[index(out, x, y) + c] = sum;
                 }

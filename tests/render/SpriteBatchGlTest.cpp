@@ -57,6 +57,17 @@ protected:
     }
 
     unsigned ProgramHandle(const char* name) { return ManagerShader::GetShader(Hash_String(name))->Handle(); }
+
+    // The ambient level, no bloom and no colour correction: a lit white sprite shows the ambient level.
+    static void PlainLight(float ambient)
+    {
+        LightingSettings::Change([&](LightingSettings& s) {
+            s.ambient = ambient;
+            s.bloom = false;
+            s.gammaOn = false;
+            s.exposureOn = false;
+        });
+    }
 };
 
 TEST_F(SpriteBatchGlTest, TwoHundredFiftyShapesOfOneGroupDrawAsOneHundredOneHundredAndFifty)
@@ -144,12 +155,7 @@ TEST_F(SpriteBatchGlTest, MeshOrTextureChangesSplitTheBatchAndSkeletonsInterrupt
 
 TEST_F(SpriteBatchGlTest, UnlitDrawsLeaveTheLightMapOutAndLookTheSame)
 {
-    LightingSettings::Change([](LightingSettings& s) {
-        s.ambient = 0.25f;
-        s.bloom = false;
-        s.gammaOn = false;
-        s.exposureOn = false;
-    });
+    PlainLight(0.25f);
     const std::string white = "tests/fixtures/render/Solid_Light.png";
     auto sheet = [&](const std::string& name, float x, int order, float light) {
         nlohmann::json form = Sheet("Midground", order, white, 1, 1, 0);
@@ -211,12 +217,7 @@ std::string ClearCentredImage()
 
 TEST_F(SpriteBatchGlTest, LargeUprightSheetsWithClearPartsDrawOnACoverThatShowsTheSame)
 {
-    LightingSettings::Change([](LightingSettings& s) {
-        s.ambient = 1.0f;
-        s.bloom = false;
-        s.gammaOn = false;
-        s.exposureOn = false;
-    });
+    PlainLight(1.0f);
     const std::string image = ClearCentredImage();
     Spawn(SpriteObject("Backdrop", 0, 0, 1920, 1080, "SpriteShape", Shape("Background", 0, {0.2f, 0.5f, 0.3f, 1})));
     struct Case

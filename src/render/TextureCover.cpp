@@ -135,7 +135,8 @@ std::unique_ptr<Mesh> Build(const Texture& texture)
 
     // About 64 blocks along the longer side, coarser until the cover has few enough rectangles (each
     // costs the rasteriser a little per instance).
-    for (int block = std::max(8, (std::max(width, height) + 63) / 64); block < 2 * std::max(width, height); block *= 2)
+    const int longer = std::max(width, height);
+    for (int block = std::max(8, (longer + 63) / 64); block < 2 * longer; block *= 2)
     {
         const std::vector<Rectangle> rectangles = NeededRectangles(rgba, width, height, block);
         if (static_cast<int>(rectangles.size()) > TextureCover::MaxRectangles)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,30 +137,75 @@ bool IsSupportedVersion(const std::string& version)
            major == 3 && minor == 8;
 }
 
-// The largest "time" of the last key of every key array `depth` objects below `value`, for timelines
-// that are read only for their length. Shapes that do not match count for nothing.
-float LastKeyTime(const Json& value, int depth)
+// What the reader finds and leaves out, in the order the report lists them.
+enum class LeftOut
 {
-    float last = 0;
+    IkConstraint,
+    TransformConstraint,
+    PathConstraint,
+    DeformTimeline,
+    LinkedMesh,
+    Clipping,
+    PathAttachment,
+    BoundingBox,
+    Count
+};
+
+constexpr struct
+{
+    const char* one;
+    const char* many;
+} LeftOutNames[] = {{"IK constraint", "IK constraints"},
+                    {"transform constraint", "transform constraints"},
+                    {"path constraint", "path constraints"},
+                    {"deform timeline", "deform timelines"},
+                    {"linked mesh", "linked meshes"},
+                    {"clipping attachment", "clipping attachments"},
+                    {"path attachment", "path attachments"},
+                    {"bounding-box attachment", "bounding-box attachments"}};
+static_assert(std::size(LeftOutNames) == static_cast<std::size_t>(LeftOut::Count));
+
+// "2 IK constraints, 1 linked mesh": each kind found, with its count; empty when none was.
+std::string LeftOutText(const int (&counts)[static_cast<int>(LeftOut::Count)])
+{
+    std::string text;
+    for (std::size_t kind = 0; kind < std::size(LeftOutNames); ++kind)
+    {
+        if (counts[kind] == 0)
+            continue;
+        text += (text.empty() ? "" : ", ") + std::to_string(counts[kind]) + " " +
+                (counts[kind] == 1 ? LeftOutNames[kind].one : LeftOutNames[kind].many);
+    }
+    return text;
+}
+
+// Timelines read only for their length: the key arrays `depth` objects below `value`. Raises `end` to
+// the latest "time" of their last keys and returns how many arrays there are. Shapes that do not match
+// count for nothing.
+int MeasureTimelines(const Json& value, int depth, float& end)
+{
     if (depth == 0)
     {
-        if (value.is_array() && !value.empty() && value.back().is_object())
+        if (!value.is_array())
+            return 0;
+        if (!value.empty() && value.back().is_object())
         {
             const Json* time = Checked::Member(value.back(), "time");
             if (time && time->is_number())
             {
                 const double seconds = time->get<double>();
                 if (std::isfinite(seconds) && std::fabs(seconds) <= static_cast<double>(FLT_MAX))
-                    last = static_cast<float>(seconds);
+                    end = std::max(end, static_cast<float>(seconds));
             }
         }
-        return last;
+        return 1;
     }
     if (!value.is_object())
-        return last;
+        return 0;
+    int timelines = 0;
     for (const auto& item : value.items())
-        last = std::max(last, LastKeyTime(item.value(), depth - 1));
-    return last;
+        timelines += MeasureTimelines(item.value(), depth - 1, end);
+    return timelines;
 }
 
 class SkeletonReader
@@ -189,6 +235,11 @@ public:
             ReadSkins(root);
             ReadEvents(root);
             ReadAnimations(root);
+            for (const auto& [key, kind] : {std::pair{"ik", LeftOut::IkConstraint},
+                                            {"transform", LeftOut::TransformConstraint},
+                                            {"path", LeftOut::PathConstraint}})
+                if (const Json* constraints = Checked::Member(root, key); constraints && constraints->is_array())
+                    NoteLeftOut(kind, static_cast<int>(constraints->size()));
         }
         catch (...)
         {
@@ -198,7 +249,18 @@ public:
         return data;
     }
 
+    // What the last Read left out, as LeftOutText words it.
+    std::string LeftOutReport() const
+    {
+        return LeftOutText(leftOut);
+    }
+
 private:
+    void NoteLeftOut(LeftOut kind, int count = 1)
+    {
+        leftOut[static_cast<int>(kind)] += count;
+    }
+
     void ReadSkeleton(const Json& root)
     {
         const std::string where = "skeleton";
@@ -407,9 +469,16 @@ private:
             kind = SP_ATTACHMENT_REGION;
         else if (type == "mesh")
             kind = SP_ATTACHMENT_MESH;
-        else if (type == "linkedmesh" || type == "boundingbox" || type == "path" || type == "point" ||
-                 type == "clipping")
-            return;
+        else if (type == "point")
+            return; // nothing draws or poses by it
+        else if (type == "linkedmesh")
+            return NoteLeftOut(LeftOut::LinkedMesh);
+        else if (type == "clipping")
+            return NoteLeftOut(LeftOut::Clipping);
+        else if (type == "path")
+            return NoteLeftOut(LeftOut::PathAttachment);
+        else if (type == "boundingbox")
+            return NoteLeftOut(LeftOut::BoundingBox);
         else
             Fail("Unknown attachment type: " + type);
 
@@ -644,12 +713,15 @@ private:
                     ReadBoneTimeline(animation, boneIndex, timelineItem.key(), timelineItem.value(),
                                      timelineItem.key() + " timeline of " + boneWhere);
             }
-        // Constraint and deform keys are left out but still give the animation its length.
+        // Constraint and deform keys are left out but still give the animation its length. Exports key
+        // path-constraint timelines "path"; "paths" is read as well.
         float ignoredEnd = 0;
-        for (const auto& [key, depth] : {std::pair<const char*, int>{"ik", 1}, {"transform", 1}, {"paths", 2},
-                                         {"deform", 3}})
+        for (const auto& [key, depth] : {std::pair<const char*, int>{"ik", 1}, {"transform", 1}, {"path", 2},
+                                         {"paths", 2}})
             if (const Json* timelines = Checked::Member(map, key))
-                ignoredEnd = std::max(ignoredEnd, LastKeyTime(*timelines, depth));
+                MeasureTimelines(*timelines, depth, ignoredEnd);
+        if (const Json* deform = Checked::Member(map, "deform"))
+            NoteLeftOut(LeftOut::DeformTimeline, MeasureTimelines(*deform, 3, ignoredEnd));
         const Json* drawOrder = Checked::Member(map, "drawOrder");
         if (!drawOrder)
             drawOrder = Checked::Member(map, "draworder");
@@ -802,6 +874,7 @@ private:
     spSkeletonJson* json;
     float scale;
     spSkeletonData* data = nullptr;
+    int leftOut[static_cast<int>(LeftOut::Count)] = {};
 };
 
 void SetError(spSkeletonJson* self, const std::string* text)
@@ -810,12 +883,22 @@ void SetError(spSkeletonJson* self, const std::string* text)
     self->error = text ? SpineText::Copy(text->c_str()) : nullptr;
 }
 
+void SetLeftOut(spSkeletonJson* self, const std::string& text)
+{
+    SpineText::Free(self->leftOut);
+    self->leftOut = text.empty() ? nullptr : SpineText::Copy(text.c_str());
+}
+
 spSkeletonData* ReadData(spSkeletonJson* self, const char* begin, const char* end)
 {
     SetError(self, nullptr);
+    SetLeftOut(self, "");
     try
     {
-        return SkeletonReader(self).Read(begin, end);
+        SkeletonReader reader(self);
+        spSkeletonData* data = reader.Read(begin, end);
+        SetLeftOut(self, reader.LeftOutReport());
+        return data;
     }
     catch (const ReadFailure& failure)
     {
@@ -852,6 +935,7 @@ void spSkeletonJson_dispose(spSkeletonJson* self)
     if (self->ownsLoader)
         spAttachmentLoader_dispose(self->attachmentLoader);
     SpineText::Free(self->error);
+    SpineText::Free(self->leftOut);
     delete self;
 }
 
@@ -874,6 +958,7 @@ spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* self, const 
         _spFree(text);
         const std::string error = std::string("Unable to read skeleton file: ") + (path ? path : "");
         SetError(self, &error);
+        SetLeftOut(self, "");
         return nullptr;
     }
     spSkeletonData* data = ReadData(self, text, text + length);

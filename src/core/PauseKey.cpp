@@ -3,7 +3,6 @@
 #include "core/GameLogicSystem.hpp"
 #include "core/MessageData.hpp"
 #include "core/System.hpp"
-#include "triggers/GameFunctions.hpp"
 
 namespace Vesk
 {
@@ -12,8 +11,6 @@ namespace
 
 constexpr int EscapeKey = 256;
 constexpr int PressAction = 1;
-constexpr int VolumeCommand = 12;
-constexpr int StartCommand = 0;
 
 struct VolumeState
 {
@@ -27,6 +24,14 @@ VolumeState& Volume()
     return state;
 }
 
+using ResumeFunction = void (*)();
+
+ResumeFunction& ResumeHook()
+{
+    static ResumeFunction hook = nullptr;
+    return hook;
+}
+
 float VolumeFor(bool paused) { return Muted ? 0.0f : (paused ? 0.3f : 1.0f); }
 
 // Sends the volume for the pause state unless it is the one last sent.
@@ -38,7 +43,7 @@ void FollowPause(bool paused)
     if (volume == state.lastSent)
         return;
     state.lastSent = volume;
-    SendAudio(VolumeCommand, "", volume);
+    SendAudio(AudioCommand::SetAllVolume, "", volume);
 }
 
 bool InALevel()
@@ -69,14 +74,15 @@ void OnPauseKey(MessageData* message, void*)
     if (Paused)
     {
         FollowPause(false);
-        SendAudio(StartCommand, "event:/SFX/menu/Pause_menu", -1.0f);
-        GameFunctions::WebAnimation();
+        SendAudio(AudioCommand::PlayEvent, "event:/SFX/menu/Pause_menu", -1.0f);
+        if (ResumeHook())
+            ResumeHook()();
         PauseRequested = false;
     }
     else
     {
         FollowPause(true);
-        SendAudio(StartCommand, "event:/SFX/menu/Pause_menu", -1.0f);
+        SendAudio(AudioCommand::PlayEvent, "event:/SFX/menu/Pause_menu", -1.0f);
         PauseRequested = true;
     }
 }
@@ -96,7 +102,9 @@ void SetMute(bool muted)
     VolumeState& state = Volume();
     state.lastSent = VolumeFor(Paused);
     state.lastPaused = Paused;
-    SendAudio(VolumeCommand, "", state.lastSent);
+    SendAudio(AudioCommand::SetAllVolume, "", state.lastSent);
 }
+
+void SetPauseResumeHook(void (*hook)()) { ResumeHook() = hook; }
 
 } // namespace Vesk

@@ -21,4 +21,8 @@ void OnPauseState(MessageData* message, void* owner);
 // Stores Muted and sets the volume: 0 when muted, else 0.3 while paused and 1.0 while running.
 void SetMute(bool muted);
 
+// What Escape also runs when it lifts the pause (the pause menu's web animation); set once before main by
+// the layer that owns the pause menu, nothing while unset.
+void SetPauseResumeHook(void (*hook)());
+
 } // namespace Vesk

@@ -119,7 +119,7 @@ void SceneManager::Update(float)
         if (Scene* entered = Find(current))
             entered->Load(false, true);
     }
-    SendAudio(10, "", -1.0f);
+    SendAudio(AudioCommand::StopAll, "", -1.0f);
 }
 
 void SceneManager::OnSceneMessage(MessageData* message, void* owner)

@@ -9,12 +9,12 @@
 #include <glm/mat4x4.hpp>
 
 #include "core/GameObject.hpp"
+#include "core/LightingSettings.hpp"
 #include "core/MessageData.hpp"
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/Light.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"

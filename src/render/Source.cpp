@@ -5,11 +5,11 @@
 #include <GL/glew.h>
 #include <glm/geometric.hpp>
 
+#include "core/LightingSettings.hpp"
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/FrameUniformFlags.hpp"
 #include "render/GraphicsSystem.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/Mesh.hpp"
 #include "render/Sprite.hpp"

@@ -1,5 +1,6 @@
 #include "triggers/GameFunctions.hpp"
 
+#include "core/Cause.hpp"
 #include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
@@ -7,7 +8,6 @@
 #include "core/System.hpp"
 #include "render/AnimationSequence.hpp"
 #include "triggers/ActionLogic.hpp"
-#include "triggers/Cause.hpp"
 #include "triggers/CauseOnStart.hpp"
 
 namespace Vesk::GameFunctions
@@ -21,6 +21,12 @@ SceneBuffer* ShownBuffer()
     auto* logic = engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
     return logic ? &logic->FrontBuffer() : nullptr;
 }
+
+// Escape's resume plays the web as the pause menu's resume button does.
+const bool resumeHooked = [] {
+    SetPauseResumeHook(&WebAnimation);
+    return true;
+}();
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "core/MainLoop.hpp"
+#include "app/MainLoop.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsWorld.hpp"
-#include "physics/CameraView.hpp"
+#include "core/CameraView.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/TileMapCollider.hpp"
 

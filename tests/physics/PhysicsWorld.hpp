@@ -6,15 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "behaviours/Behavior.hpp"
+#include "core/ComponentRegistry.hpp"
+#include "core/EventSystem.hpp"
 #include "core/GameObject.hpp"
-#include "core/TileMap.hpp"
 #include "core/Transform.hpp"
 #include "physics/PhysicsSystem.hpp"
 #include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/TileMapCollider.hpp"
-#include "core/ComponentRegistry.hpp"
-#include "core/EventSystem.hpp"
+#include "physics/TileMapColliderBuilder.hpp"
 #include "support/BusFixture.hpp"
 
 namespace Vesk::Test

@@ -4,8 +4,8 @@
 
 #include "core/GameLogicSystem.hpp"
 
+#include "core/CameraShakeSettings.hpp"
 #include "core/MessageData.hpp"
-#include "render/CameraShakeSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/RenderFixture.hpp"
 

@@ -6,13 +6,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "core/CameraShakeSettings.hpp"
+#include "core/CurrentScene.hpp"
 #include "core/GameObject.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/CamFollow.hpp"
-#include "render/CameraShakeSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "support/BusFixture.hpp"
 
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        ManagerCamera::SetShownSceneSource({});
+        SetShownSceneSource({});
         CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake = CameraShakeSettings(); });
         for (GameObject* object : objects)
             object->Destroy();
@@ -167,7 +168,7 @@ TEST_F(CameraTest, ARunningTargetIsLedByItsVelocity)
 TEST_F(CameraTest, WithoutRegistrationsTheCameraFollowsOlviOfTheShownScene)
 {
     SceneBuffer scene;
-    ManagerCamera::SetShownSceneSource([&scene] { return static_cast<const SceneBuffer*>(&scene); });
+    SetShownSceneSource([&scene] { return static_cast<const SceneBuffer*>(&scene); });
     GameObject* olvi = Target(500, 0);
     olvi->SetName(Hash_String("Olvi"));
     olvi->GetComponent<CamFollow>()->SetEnabled(false);

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LightingSettings.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
 #include "core/Transform.hpp"
 #include "render/Light.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerLighting.hpp"
 #include "render/RenderFixture.hpp"
 

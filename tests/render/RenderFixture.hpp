@@ -15,16 +15,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/MainLoop.hpp"
+#include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
 #include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
-#include "core/MainLoop.hpp"
+#include "core/LightingSettings.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "support/GlHarness.hpp"
 #include "support/TraceCatcher.hpp"
@@ -79,7 +80,7 @@ protected:
             return;
         scene = std::make_unique<SceneBuffer>();
         shown = scene.get();
-        ManagerCamera::SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(shown); });
+        SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(shown); });
         // The graphics system's registrations (and the debug manager's attach messages) take effect at
         // the first bus update.
         Frame();
@@ -99,7 +100,7 @@ protected:
         {
             LightingSettings::Change([this](LightingSettings& s) { s = lightingAtStart; });
             traces.reset();
-            ManagerCamera::SetShownSceneSource({});
+            SetShownSceneSource({});
             shown = nullptr;
             scene.reset();
             files.Front().Clear();

@@ -11,11 +11,11 @@
 #include "core/ComponentRegistry.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
-#include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSequence.hpp"
 #include "render/AnimationSpine.hpp"
 #include "render/RenderFixture.hpp"
+#include "render/SpineCache.hpp"
 #include "render/SpriteSheet.hpp"
 #include "render/SpriteSpine.hpp"
 #include "render/Texture.hpp"
@@ -108,8 +108,8 @@ protected:
     GameObject* SpawnStepper()
     {
         const json spine{{"LayerType", "HUD"}, {"Shader", "Texture"}, {"Scalar", 1.0},
-                         {"SpineAtlas", "tests/fixtures/extension/Stepper.txt"},
-                         {"SpineJSON", "tests/fixtures/extension/Stepper.json"}};
+                         {"SpineAtlas", "tests/fixtures/stepper/Stepper.txt"},
+                         {"SpineJSON", "tests/fixtures/stepper/Stepper.json"}};
         return Spawn(Vesk::Test::SpriteObject("Stepper", 0.0f, 0.0f, 2.0f, 2.0f, "SpriteSpine", spine));
     }
 

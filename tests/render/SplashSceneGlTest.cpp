@@ -2,10 +2,10 @@
 // lit by real lights: a glowing lantern in a dark cave, with bloom around its flame.
 #include <gtest/gtest.h>
 
+#include "core/LightingSettings.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
 #include "render/Light.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerLighting.hpp"
 #include "render/RenderFixture.hpp"
 

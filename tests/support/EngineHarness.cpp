@@ -1,14 +1,14 @@
 #include "support/EngineHarness.hpp"
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
+#include "app/SystemFactory.hpp"
 #include "audio/AudioSystem.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
-#include "core/InitEngine.hpp"
 #include "core/InputSystem.hpp"
-#include "core/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
 #include "core/PrototypeRegistry.hpp"
-#include "core/SystemFactory.hpp"
 #include "support/ProbeComponent.hpp"
 
 namespace Vesk::Test

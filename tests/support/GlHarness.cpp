@@ -7,11 +7,11 @@
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
+#include "app/SystemFactory.hpp"
 #include "core/CurrentScene.hpp"
-#include "core/InitEngine.hpp"
-#include "core/MainLoop.hpp"
 #include "core/System.hpp"
-#include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 
 namespace Vesk::Test

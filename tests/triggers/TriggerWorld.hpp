@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Cause.hpp"
 #include "core/ComponentRegistry.hpp"
+#include "core/Effect.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/Transform.hpp"
 #include "support/BusFixture.hpp"
 #include "triggers/ActionLogic.hpp"
-#include "triggers/Cause.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk::Test
 {

@@ -1,4 +1,4 @@
-#include "extension/SpineHost.hpp"
+#include "render/SpineHost.hpp"
 
 
 #include <GLFW/glfw3.h>

@@ -1,4 +1,4 @@
-#include "editor/FileChooser.hpp"
+#include "core/FileChooser.hpp"
 
 #include <imgui.h>
 

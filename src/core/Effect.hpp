@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/PrototypeRegistry.hpp"
-#include "triggers/TriggerPart.hpp"
+#include "core/TriggerPart.hpp"
 
 namespace Vesk
 {

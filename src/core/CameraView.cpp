@@ -1,4 +1,4 @@
-#include "physics/CameraView.hpp"
+#include "core/CameraView.hpp"
 
 namespace Vesk
 {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "extension/SpineAnimationListener.hpp"
-#include "extension/SpineCache.hpp"
-#include "extension/SpineHost.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/SourceSpine.hpp"
+#include "render/SpineAnimationListener.hpp"
+#include "render/SpineCache.hpp"
+#include "render/SpineHost.hpp"
 #include "support/BusFixture.hpp"
 
 namespace Vesk
@@ -18,8 +18,8 @@ namespace Vesk
 namespace
 {
 
-const std::string Atlas = "tests/fixtures/extension/Stepper.txt";
-const std::string Skeleton = "tests/fixtures/extension/Stepper.json";
+const std::string Atlas = "tests/fixtures/stepper/Stepper.txt";
+const std::string Skeleton = "tests/fixtures/stepper/Stepper.json";
 
 class SpineCacheTest : public Vesk::Test::BusFixture
 {
@@ -65,14 +65,14 @@ TEST_F(SpineCacheTest, ReadFileGivesTheExactBytesOrNull)
     EXPECT_EQ(std::memcmp(buffer, expected.data(), expected.size()), 0);
     _spFree(buffer);
 
-    EXPECT_EQ(SpineHost::_spUtil_readFile("tests/fixtures/extension/Missing.json", &length), nullptr);
+    EXPECT_EQ(SpineHost::_spUtil_readFile("tests/fixtures/stepper/Missing.json", &length), nullptr);
 }
 
 TEST_F(SpineCacheTest, AnUnreadableAtlasIsReportedOnceAndCachedAsNull)
 {
-    EXPECT_EQ(GetAtlas("tests/fixtures/extension/Missing.txt"), nullptr);
-    EXPECT_EQ(GetAtlas("tests/fixtures/extension/Missing.txt"), nullptr);
-    EXPECT_EQ(traces->Count("Could not create atlas, possibly bad name: tests/fixtures/extension/Missing.txt"), 1);
+    EXPECT_EQ(GetAtlas("tests/fixtures/stepper/Missing.txt"), nullptr);
+    EXPECT_EQ(GetAtlas("tests/fixtures/stepper/Missing.txt"), nullptr);
+    EXPECT_EQ(traces->Count("Could not create atlas, possibly bad name: tests/fixtures/stepper/Missing.txt"), 1);
 }
 
 TEST_F(SpineCacheTest, AtlasesAreSharedByPath)
@@ -128,13 +128,13 @@ TEST_F(SpineCacheTest, FailuresLeaveTheOutParametersAndSayWhy)
     spSkeleton* outSkeleton = keepSkeleton;
     const std::size_t before = SpineReaderCount();
 
-    LoadSkeleton("tests/fixtures/extension/None.txt", Skeleton, outState, outSkeleton, 1.0f, 0.0f);
-    EXPECT_TRUE(traces->Contains("Could not find atlas for skeleton, possibly bad filepath: tests/fixtures/extension/None.txt", 1));
+    LoadSkeleton("tests/fixtures/stepper/None.txt", Skeleton, outState, outSkeleton, 1.0f, 0.0f);
+    EXPECT_TRUE(traces->Contains("Could not find atlas for skeleton, possibly bad filepath: tests/fixtures/stepper/None.txt", 1));
     EXPECT_EQ(SpineReaderCount(), before); // nothing cached for the pair
 
-    LoadSkeleton(Atlas, "tests/fixtures/extension/None.json", outState, outSkeleton, 1.0f, 0.0f);
+    LoadSkeleton(Atlas, "tests/fixtures/stepper/None.json", outState, outSkeleton, 1.0f, 0.0f);
     EXPECT_TRUE(traces->Contains(
-        "Could not create data from atlas: " + Atlas + ", tests/fixtures/extension/None.json", 1));
+        "Could not create data from atlas: " + Atlas + ", tests/fixtures/stepper/None.json", 1));
     EXPECT_EQ(SpineReaderCount(), before + 1); // the reader stays
 
     // A skeleton whose regions the atlas lacks does not read either.

@@ -1,11 +1,11 @@
-#include "extension/SpineCache.hpp"
+#include "render/SpineCache.hpp"
 
 #include <map>
 #include <utility>
 
 #include "core/MessageData.hpp"
-#include "extension/SpineHost.hpp"
 #include "platform/spine/Spine.hpp"
+#include "render/SpineHost.hpp"
 
 namespace Vesk
 {

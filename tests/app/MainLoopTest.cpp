@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MainLoop.hpp"
 #include "core/EventSystem.hpp"
-#include "core/MainLoop.hpp"
 #include "core/MessageData.hpp"
 #include "core/System.hpp"
 #include "platform/clock/Clock.hpp"

@@ -1,11 +1,11 @@
-#include "core/InitEngine.hpp"
+#include "app/InitEngine.hpp"
 
 #include <GLFW/glfw3.h>
 
-#include "core/MainLoop.hpp"
+#include "app/MainLoop.hpp"
+#include "app/SystemFactory.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
-#include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
 #include "render/GraphicsSystem.hpp"

@@ -20,15 +20,15 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
 #include "core/CurrentScene.hpp"
-#include "core/InitEngine.hpp"
 #include "core/InputSystem.hpp"
-#include "core/MainLoop.hpp"
 #include "core/MessageData.hpp"
 #include "core/PlaceholderSystem.hpp"
-#include "physics/PhysicsSystem.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"
+#include "physics/PhysicsSystem.hpp"
 #include "platform/clock/Clock.hpp"
 #include "support/GlHarness.hpp"
 

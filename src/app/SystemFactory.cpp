@@ -1,4 +1,4 @@
-#include "core/SystemFactory.hpp"
+#include "app/SystemFactory.hpp"
 
 #include "audio/AudioSystem.hpp"
 #include "core/CurrentScene.hpp"

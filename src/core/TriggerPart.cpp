@@ -1,11 +1,11 @@
-#include "triggers/TriggerPart.hpp"
+#include "core/TriggerPart.hpp"
 
 #include <imgui.h>
 
+#include "core/Cause.hpp"
+#include "core/Effect.hpp"
 #include "core/JsonReaders.hpp"
 #include "core/Utilities.hpp"
-#include "triggers/Cause.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

@@ -1,4 +1,4 @@
-#include "extension/SpineAnimationListener.hpp"
+#include "render/SpineAnimationListener.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "core/MainLoop.hpp"
+#include "app/MainLoop.hpp"
 
 #include "core/SerialSystem.hpp"
 

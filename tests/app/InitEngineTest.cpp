@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/InitEngine.hpp"
+#include "app/InitEngine.hpp"
 
 namespace
 {

@@ -67,7 +67,7 @@ TEST_F(TextureMeshGlTest, OnePathSharesOneTextureAndAnotherSpellingIsAnotherEntr
     EXPECT_EQ(ManagerTexture::GetTexture(path), first);
     Texture* doubled = ManagerTexture::GetTexture("./Kolt_Assets//Debug/Default_Texture.png");
     EXPECT_NE(doubled, first);
-    EXPECT_EQ(ManagerTexture::Cache().size(), 2u);
+    EXPECT_EQ(textures.Cache().size(), 2u);
 }
 
 TEST_F(TextureMeshGlTest, AnEmptyPathAnswersNullWithAPostedTraceEachTime)
@@ -77,7 +77,7 @@ TEST_F(TextureMeshGlTest, AnEmptyPathAnswersNullWithAPostedTraceEachTime)
     EXPECT_EQ(traces->Count("Texture File String is empty."), 0) << "posted, not sent";
     Deliver();
     EXPECT_EQ(traces->Count("Texture File String is empty."), 2);
-    EXPECT_TRUE(ManagerTexture::Cache().empty());
+    EXPECT_TRUE(textures.Cache().empty());
 }
 
 TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
@@ -89,7 +89,7 @@ TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
     EXPECT_EQ(missing->height, 64);
     EXPECT_NE(missing->id, 0u);
     EXPECT_EQ(ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png"), missing);
-    EXPECT_EQ(ManagerTexture::Cache().size(), 1u);
+    EXPECT_EQ(textures.Cache().size(), 1u);
     Deliver();
     EXPECT_TRUE(traces->Traces().empty());
 }

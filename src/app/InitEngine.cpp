@@ -6,6 +6,7 @@
 #include "app/SystemFactory.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
 #include "render/GraphicsSystem.hpp"
@@ -41,9 +42,9 @@ bool InitEngine(System* (*factory)(int place))
     engine.listeners.Clear();
     engine.systems.clear();
     EngineInstance() = &engine;
-    Running = true;
-    PauseRequested = false;
-    Paused = false;
+    Running() = true;
+    PauseRequested() = false;
+    Paused() = false;
 
     Platform::HideSystemCursor();
     // The engine's own listeners hear their first message at the first bus update.
@@ -57,12 +58,12 @@ bool InitEngine(System* (*factory)(int place))
         engine.systems.push_back(system);
     }
 
-    const WindowArea area = LargestSixteenByNine(PrimaryVideoMode.width, PrimaryVideoMode.height);
-    ScreenWidth = area.width;
-    ScreenHeight = area.height;
-    WindowTitle = "Emberlow";
-    if (WindowHandle)
-        glfwSetWindowSize(WindowHandle, area.width, area.height);
+    const WindowArea area = LargestSixteenByNine(PrimaryVideoMode().width, PrimaryVideoMode().height);
+    ScreenWidth() = area.width;
+    ScreenHeight() = area.height;
+    WindowTitle() = "Emberlow";
+    if (WindowHandle())
+        glfwSetWindowSize(WindowHandle(), area.width, area.height);
 
     for (std::size_t place = 0; place < engine.systems.size(); ++place)
     {

@@ -1,5 +1,6 @@
 #include "app/MainLoop.hpp"
 
+#include "core/ProgramFlags.hpp"
 #include "core/SerialSystem.hpp"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ void RunMainLoop(Platform::Clock& clock)
 
         RunFrame(static_cast<float>(FramePeriod));
         accumulated = 0.0;
-        if (!Running)
+        if (!Running())
             break;
         WindowSystem::WaitForFocus();
     }
@@ -64,8 +65,8 @@ void RunFrame(float step)
 
 void StepSystems(float step)
 {
-    Paused = PauseRequested;
-    (new PauseMessageData(Paused))->Post();
+    Paused() = PauseRequested();
+    (new PauseMessageData(Paused()))->Post();
     if (Engine* engine = EngineInstance())
     {
         for (System* system : engine->systems)
@@ -94,8 +95,8 @@ void DrawFrame()
 
 void PresentFrame()
 {
-    if (WindowHandle)
-        glfwSwapBuffers(WindowHandle);
+    if (WindowHandle())
+        glfwSwapBuffers(WindowHandle());
 }
 
 void ShutdownEngine()

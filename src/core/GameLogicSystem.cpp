@@ -18,7 +18,9 @@ GameLogicSystem::~GameLogicSystem()
 {
     serial_.WaitForTasks();
     listeners.Clear();
+    // Both sources read this system: nobody may call them once it is gone.
     SetShownSceneSource({});
+    SetCurrentSceneNameSource({});
 }
 
 void GameLogicSystem::Init()

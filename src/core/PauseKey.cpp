@@ -1,4 +1,5 @@
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 
 #include "core/GameLogicSystem.hpp"
 #include "core/MessageData.hpp"
@@ -32,7 +33,7 @@ ResumeFunction& ResumeHook()
     return hook;
 }
 
-float VolumeFor(bool paused) { return Muted ? 0.0f : (paused ? 0.3f : 1.0f); }
+float VolumeFor(bool paused) { return Muted() ? 0.0f : (paused ? 0.3f : 1.0f); }
 
 // Sends the volume for the pause state unless it is the one last sent.
 void FollowPause(bool paused)
@@ -71,19 +72,19 @@ void OnPauseKey(MessageData* message, void*)
     auto* input = static_cast<InputMessageData*>(message);
     if (input->action != PressAction || input->key != EscapeKey || !InALevel())
         return;
-    if (Paused)
+    if (Paused())
     {
         FollowPause(false);
         SendAudio(AudioCommand::PlayEvent, "event:/SFX/menu/Pause_menu", -1.0f);
         if (ResumeHook())
             ResumeHook()();
-        PauseRequested = false;
+        PauseRequested() = false;
     }
     else
     {
         FollowPause(true);
         SendAudio(AudioCommand::PlayEvent, "event:/SFX/menu/Pause_menu", -1.0f);
-        PauseRequested = true;
+        PauseRequested() = true;
     }
 }
 
@@ -98,12 +99,14 @@ void OnPauseState(MessageData* message, void*)
 
 void SetMute(bool muted)
 {
-    Muted = muted;
+    Muted() = muted;
     VolumeState& state = Volume();
-    state.lastSent = VolumeFor(Paused);
-    state.lastPaused = Paused;
+    state.lastSent = VolumeFor(Paused());
+    state.lastPaused = Paused();
     SendAudio(AudioCommand::SetAllVolume, "", state.lastSent);
 }
+
+void ResetPauseKey() { Volume() = VolumeState{}; }
 
 void SetPauseResumeHook(void (*hook)()) { ResumeHook() = hook; }
 

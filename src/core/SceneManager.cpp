@@ -1,3 +1,4 @@
+#include "core/ProgramFlags.hpp"
 #include "core/SceneManager.hpp"
 
 #include "core/EventSystem.hpp"
@@ -98,7 +99,7 @@ void SceneManager::Update(float)
     {
         if (shown)
             shown->Unload();
-        Running = false;
+        Running() = false;
         return;
     }
     if (next == current)

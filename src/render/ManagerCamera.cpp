@@ -150,10 +150,10 @@ void ManagerCamera::Update(float dt)
     shakeAmount_ = std::min(std::max(shakeAmount_, 0.0f), shake.maximum);
 
     // Without a window there is no cursor to place.
-    if (ScreenWidth > 0 && ScreenHeight > 0)
+    if (ScreenWidth() > 0 && ScreenHeight() > 0)
     {
         const glm::vec2 cursor = CursorScreenPosition();
-        const float w = static_cast<float>(ScreenWidth), h = static_cast<float>(ScreenHeight);
+        const float w = static_cast<float>(ScreenWidth()), h = static_cast<float>(ScreenHeight());
         const glm::vec2 device((cursor.x / w) * 2.0f - 1.0f, ((h - cursor.y) / h) * 2.0f - 1.0f);
         const glm::vec2 view(device.x * height_ * aspect_ / 2.0f, device.y * height_ / 2.0f);
         CursorWorldPosition() = view + glm::vec2(position_) + shakeOffset_;

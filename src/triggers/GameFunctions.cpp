@@ -5,6 +5,7 @@
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "render/AnimationSequence.hpp"
 #include "triggers/ActionLogic.hpp"
@@ -49,15 +50,15 @@ void WebAnimation()
 void ResumeGame()
 {
     WebAnimation();
-    PauseRequested = false;
+    PauseRequested() = false;
 }
 
 void MainMenu()
 {
-    PauseRequested = false;
+    PauseRequested() = false;
     RequestScene("Game_MainMenu");
 }
 
-void Mute() { SetMute(!Muted); }
+void Mute() { SetMute(!Muted()); }
 
 } // namespace Vesk::GameFunctions

@@ -12,6 +12,7 @@
 
 #include "audio/AudioSystem.hpp"
 #include "core/GameLogicSystem.hpp"
+#include "core/ProgramFlags.hpp"
 #include "render/GraphicsSystem.hpp"
 #include <vector>
 
@@ -46,7 +47,7 @@ std::array<int, 4> Viewport()
 std::array<int, 4> WholeFramebuffer()
 {
     int width = 0, height = 0;
-    glfwGetFramebufferSize(WindowHandle, &width, &height);
+    glfwGetFramebufferSize(WindowHandle(), &width, &height);
     return {0, 0, width, height};
 }
 
@@ -62,7 +63,7 @@ class EngineGlTest : public Vesk::Test::EngineFixture
 
 TEST_F(EngineGlTest, OpensOneFullScreenWindowOnACoreContextOfAtLeastFourTwo)
 {
-    ASSERT_NE(WindowHandle, nullptr);
+    ASSERT_NE(WindowHandle(), nullptr);
     GLint major = 0, minor = 0, profile = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -70,13 +71,13 @@ TEST_F(EngineGlTest, OpensOneFullScreenWindowOnACoreContextOfAtLeastFourTwo)
     EXPECT_GE(major * 10 + minor, 42);
     EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
 
-    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle), PrimaryMonitor);
-    const WindowArea area = LargestSixteenByNine(PrimaryVideoMode.width, PrimaryVideoMode.height);
-    EXPECT_EQ(ScreenWidth, area.width);
-    EXPECT_EQ(ScreenHeight, area.height);
-    EXPECT_EQ(WindowTitle, "Emberlow");
+    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle()), PrimaryMonitor());
+    const WindowArea area = LargestSixteenByNine(PrimaryVideoMode().width, PrimaryVideoMode().height);
+    EXPECT_EQ(ScreenWidth(), area.width);
+    EXPECT_EQ(ScreenHeight(), area.height);
+    EXPECT_EQ(WindowTitle(), "Emberlow");
     EXPECT_EQ(Viewport(), WholeFramebuffer());
-    EXPECT_FLOAT_EQ(ViewCullMargin, std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(ViewCullMargin(), std::sqrt(2.0f));
 }
 
 TEST_F(EngineGlTest, FillsEveryPlaceAndStandsInForTheSystemsNotBuiltYet)
@@ -110,28 +111,28 @@ TEST_F(EngineGlTest, F11SwitchesBetweenFullScreenAndWindowedWithTheViewportOnThe
 
     Key(GLFW_KEY_F11, GLFW_PRESS);
     Frame();
-    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle), nullptr);
+    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle()), nullptr);
     EXPECT_EQ(Viewport(), WholeFramebuffer());
     ASSERT_EQ(heights.values.size(), 1u);
     EXPECT_EQ(heights.values[0], static_cast<float>(WholeFramebuffer()[3]));
 
     Frame(); // held: no second switch
     Frame();
-    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle), nullptr);
+    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle()), nullptr);
     EXPECT_EQ(heights.values.size(), 1u);
 
     Key(GLFW_KEY_F11, GLFW_RELEASE);
     Frame();
     Key(GLFW_KEY_F11, GLFW_PRESS);
     Frame();
-    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle), PrimaryMonitor);
-    const GLFWvidmode* mode = glfwGetVideoMode(PrimaryMonitor);
+    EXPECT_EQ(glfwGetWindowMonitor(WindowHandle()), PrimaryMonitor());
+    const GLFWvidmode* mode = glfwGetVideoMode(PrimaryMonitor());
     int width = 0, height = 0;
-    glfwGetWindowSize(WindowHandle, &width, &height);
+    glfwGetWindowSize(WindowHandle(), &width, &height);
     EXPECT_EQ(width, mode->width);
     EXPECT_EQ(height, mode->height);
-    EXPECT_EQ(ScreenWidth, width);
-    EXPECT_EQ(ScreenHeight, height);
+    EXPECT_EQ(ScreenWidth(), width);
+    EXPECT_EQ(ScreenHeight(), height);
     EXPECT_EQ(Viewport(), WholeFramebuffer());
     EXPECT_EQ(heights.values.size(), 2u);
     listener.Clear();
@@ -142,7 +143,7 @@ TEST_F(EngineGlTest, TheCursorStaysHiddenWhileFramesRun)
     for (int i = 0; i < 5; ++i)
     {
         Frame();
-        EXPECT_EQ(glfwGetInputMode(WindowHandle, GLFW_CURSOR), GLFW_CURSOR_HIDDEN) << "frame " << i;
+        EXPECT_EQ(glfwGetInputMode(WindowHandle(), GLFW_CURSOR), GLFW_CURSOR_HIDDEN) << "frame " << i;
     }
     EXPECT_TRUE(ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange);
 }
@@ -261,18 +262,18 @@ TEST_F(EngineGlTest, LosingTheFocusInALevelRequestsThePause)
     for (const Case& c : {Case{"Game_LevelOne", true}, Case{"Game_LevelThree", true}, Case{"Game_MainMenu", false},
                           Case{"Game_SplashScreen", false}, Case{"", false}})
     {
-        PauseRequested = false;
+        PauseRequested() = false;
         SetCurrentSceneNameSource([scene = c.scene] { return scene; });
-        WindowSystem::OnFocus(WindowHandle, GLFW_FALSE);
+        WindowSystem::OnFocus(WindowHandle(), GLFW_FALSE);
         EXPECT_FALSE(WindowSystem::HasFocus());
-        EXPECT_EQ(PauseRequested, c.pauses) << c.scene;
-        WindowSystem::OnFocus(WindowHandle, GLFW_TRUE);
+        EXPECT_EQ(PauseRequested(), c.pauses) << c.scene;
+        WindowSystem::OnFocus(WindowHandle(), GLFW_TRUE);
         EXPECT_TRUE(WindowSystem::HasFocus());
-        EXPECT_EQ(PauseRequested, c.pauses) << "regaining the focus does not resume";
+        EXPECT_EQ(PauseRequested(), c.pauses) << "regaining the focus does not resume";
     }
-    PauseRequested = true;
+    PauseRequested() = true;
     Frame();
-    EXPECT_TRUE(Paused);
+    EXPECT_TRUE(Paused());
 }
 
 // Puts a StepRecorder in the place of a system that does nothing (TraceSystem or SystemUI).
@@ -294,7 +295,7 @@ TEST_F(EngineGlTest, AfterLosingTheFocusNoFrameRunsUntilItReturns)
         Frame(); // let the focus changes of entering full screen settle
     ASSERT_TRUE(WindowSystem::HasFocus());
     SetCurrentSceneNameSource([] { return std::string("Game_LevelTwo"); });
-    PauseRequested = false;
+    PauseRequested() = false;
 
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     GLFWwindow* other = glfwCreateWindow(64, 64, "Other", nullptr, nullptr);
@@ -309,7 +310,7 @@ TEST_F(EngineGlTest, AfterLosingTheFocusNoFrameRunsUntilItReturns)
     std::vector<bool> pausedInFrame;
     first->onFrame = [&](int) {
         focusedAtFrameStart.push_back(WindowSystem::HasFocus());
-        pausedInFrame.push_back(Paused);
+        pausedInFrame.push_back(Paused());
     };
     last->onFrame = [&](int frame) {
         if (frame == 1)
@@ -319,10 +320,10 @@ TEST_F(EngineGlTest, AfterLosingTheFocusNoFrameRunsUntilItReturns)
             // This frame's polling heard the loss. Ask for the focus back: it arrives as an event,
             // which nothing but the loop's wait processes before the next frame's polling.
             lostInFrame = frame;
-            glfwFocusWindow(WindowHandle);
+            glfwFocusWindow(WindowHandle());
         }
         else if (lostInFrame != 0 || frame > 400)
-            Running = false;
+            Running() = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2)); // give the X server time
     };
 
@@ -333,7 +334,7 @@ TEST_F(EngineGlTest, AfterLosingTheFocusNoFrameRunsUntilItReturns)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!finished)
         {
-            glfwSetWindowShouldClose(WindowHandle, GLFW_TRUE);
+            glfwSetWindowShouldClose(WindowHandle(), GLFW_TRUE);
             glfwPostEmptyEvent();
         }
     });
@@ -371,7 +372,7 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
     ShutdownEngine();
 
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
-    EXPECT_EQ(WindowHandle, nullptr);
+    EXPECT_EQ(WindowHandle(), nullptr);
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(scratch))
         written.push_back(entry.path().filename().string());
@@ -420,7 +421,7 @@ TEST(EngineStartGlTest, WithoutTheAudioGuidListStartUpShutsDownCleanlyAndFails)
     EXPECT_FALSE(started);
     EXPECT_NE(errors.find("The GUID couldn't be opened!"), std::string::npos);
     EXPECT_TRUE(EngineInstance()->systems.empty()); // every system shut down and deleted
-    EXPECT_EQ(WindowHandle, nullptr);               // the window system shut down last
+    EXPECT_EQ(WindowHandle(), nullptr);               // the window system shut down last
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include "app/MainLoop.hpp"
 #include "core/EventSystem.hpp"
 #include "core/MessageData.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "platform/clock/Clock.hpp"
+#include "support/ProcessState.hpp"
 #include "support/TraceCatcher.hpp"
 
 namespace
@@ -66,13 +68,8 @@ class MainLoopTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved_ = EngineInstance();
+        Vesk::Test::ResetProcessState();
         EngineInstance() = &engine_;
-        Running = true;
-        PauseRequested = false;
-        Paused = false;
-        EventSystem::DiscardPosted();
-        EventSystem::DiscardPendingObjectListeners();
         log.clock = &clock;
         for (int place = 0; place < SystemPlace::Count; ++place)
         {
@@ -93,10 +90,6 @@ protected:
     {
         traces.reset();
         ShutdownEngine();
-        EngineInstance() = saved_;
-        Running = true;
-        PauseRequested = false;
-        Paused = false;
     }
 
     std::vector<std::uint64_t> FrameStarts() const
@@ -116,14 +109,13 @@ protected:
 
 private:
     Engine engine_;
-    Engine* saved_ = nullptr;
 };
 
 TEST_F(MainLoopTest, EverySystemGetsTheFramePeriodInPlaceOrder)
 {
     recorders[10]->onUpdate = [](int frame) {
         if (frame == 3)
-            Running = false;
+            Running() = false;
     };
     RunMainLoop(clock);
 
@@ -146,7 +138,7 @@ TEST_F(MainLoopTest, FramesStartOnePeriodApartAndASlowFrameIsNotCaughtUp)
         if (frame == 3)
             clock.Advance(100); // this frame takes a tenth of a second
         if (frame == 6)
-            Running = false;
+            Running() = false;
     };
     RunMainLoop(clock);
 
@@ -161,7 +153,7 @@ TEST_F(MainLoopTest, EndsAfterTheFrameInWhichRunningIsCleared)
 {
     recorders[6]->onUpdate = [](int frame) {
         if (frame == 2)
-            Running = false;
+            Running() = false;
     };
     RunMainLoop(clock);
     EXPECT_EQ(log.frame, 2);
@@ -196,14 +188,14 @@ TEST_F(MainLoopTest, APauseRequestTakesEffectAtTheStartOfTheNextFrame)
     std::vector<bool> pausedInFrame;
     std::vector<std::size_t> messagesByFrame;
     recorders[2]->onUpdate = [&](int) {
-        pausedInFrame.push_back(Paused);
+        pausedInFrame.push_back(Paused());
         messagesByFrame.push_back(seen.messages.size());
     };
     recorders[8]->onUpdate = [](int frame) {
         if (frame == 2)
-            PauseRequested = true;
+            PauseRequested() = true;
         if (frame == 4)
-            Running = false;
+            Running() = false;
     };
     RunMainLoop(clock);
     listener.Clear();
@@ -218,7 +210,7 @@ TEST_F(MainLoopTest, AFrameWithoutGraphicsOrEditorPostsItsTraceAndDrawsNothing)
 {
     recorders[0]->onUpdate = [](int frame) {
         if (frame == 4)
-            Running = false;
+            Running() = false;
     };
     RunMainLoop(clock);
     // Posted in frames 1 to 4, delivered by the bus of frames 2 to 4.

@@ -5,6 +5,7 @@
 #include "core/GameObject.hpp"
 #include "core/InputSystem.hpp"
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "core/Transform.hpp"
 #include "render/CamFollow.hpp"
@@ -40,7 +41,6 @@ class SceneFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Muted = false;
         harness = std::make_unique<Vesk::Test::EngineHarness>(FlowData);
         ASSERT_TRUE(harness->started);
     }
@@ -98,13 +98,13 @@ TEST_F(SceneFlowTest, FromTheLoadingSceneToALevelAndOut)
     TakeAudio();
     harness->Key(Escape, 1);
     harness->Frame(); // the key message is delivered: the pause is requested
-    EXPECT_TRUE(PauseRequested);
-    EXPECT_FALSE(Paused);
+    EXPECT_TRUE(PauseRequested());
+    EXPECT_FALSE(Paused());
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{{12, "", 0.3f}, {0, "event:/SFX/menu/Pause_menu", -1.0f}}));
     const int olviUpdates = Probe(harness->Shown("Olvi"))->updates;
     const int olviDraws = Probe(harness->Shown("Olvi"))->draws;
     harness->Frame();
-    EXPECT_TRUE(Paused);
+    EXPECT_TRUE(Paused());
     const Command whispers{18, "event:/SFX/enemy/Whispers", -1.0f};
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{whispers, whispers}));
     EXPECT_EQ(Probe(harness->Shown("Olvi"))->updates, olviUpdates); // frozen
@@ -115,7 +115,7 @@ TEST_F(SceneFlowTest, FromTheLoadingSceneToALevelAndOut)
     harness->Key(Escape, 0);
     harness->Key(Escape, 1);
     harness->Frame();
-    EXPECT_FALSE(PauseRequested);
+    EXPECT_FALSE(PauseRequested());
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{whispers, whispers, {12, "", 1.0f}, {0, "event:/SFX/menu/Pause_menu", -1.0f}}));
     harness->Frame();
     const Command resume{19, "event:/SFX/enemy/Whispers", -1.0f};
@@ -138,7 +138,7 @@ TEST_F(SceneFlowTest, FromTheLoadingSceneToALevelAndOut)
     TakeAudio();
     RequestScene("Quit");
     harness->Frame();
-    EXPECT_FALSE(Running);
+    EXPECT_FALSE(Running());
     EXPECT_TRUE(TakeAudio().empty());
 }
 
@@ -253,11 +253,11 @@ TEST_F(SceneFlowTest, ResumingFromTheMenuRestoresTheVolume)
 {
     RequestScene("Game_LevelOne");
     ASSERT_TRUE(Shows("Olvi"));
-    PauseRequested = true; // the pause menu's own way in
+    PauseRequested() = true; // the pause menu's own way in
     harness->Frame();
     harness->Frame();
     TakeAudio();
-    PauseRequested = false; // and out (the resume button)
+    PauseRequested() = false; // and out (the resume button)
     harness->Frame();
     harness->Frame();
     const std::vector<Command> heard = TakeAudio();
@@ -265,14 +265,13 @@ TEST_F(SceneFlowTest, ResumingFromTheMenuRestoresTheVolume)
 
     SetMute(true);
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{{12, "", 0.0f}}));
-    PauseRequested = true;
+    PauseRequested() = true;
     harness->Frame();
     harness->Frame();
     for (const Command& c : TakeAudio())
         EXPECT_NE(c.command, 12) << "a muted game stays silent";
     SetMute(false);
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{{12, "", 0.3f}}));
-    Muted = false;
 }
 
 TEST(SceneFlowStart, AListWithoutTheSplashScreenEndsStartUp)

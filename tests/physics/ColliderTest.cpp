@@ -182,11 +182,6 @@ protected:
         ColliderTest::SetUp();
         SetCameraView(&camera);
     }
-    void TearDown() override
-    {
-        SetCameraView(nullptr);
-        ColliderTest::TearDown();
-    }
     bool InView(GameObject* object) { return ColliderOf(object)->IsInView(TransformOf(object)); }
 
     FixedCamera camera;

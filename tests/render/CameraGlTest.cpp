@@ -61,12 +61,6 @@ void SendOptions(const std::function<void(CamOptionsMessageData&)>& fill)
 
 class CameraGlTest : public Vesk::Test::RenderFixture
 {
-protected:
-    void TearDown() override
-    {
-        CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake = CameraShakeSettings(); });
-        RenderFixture::TearDown();
-    }
 };
 
 TEST_F(CameraGlTest, HudSpritesStayFixedWhileTheViewMovesAndZooms)

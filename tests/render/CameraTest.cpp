@@ -35,8 +35,6 @@ protected:
     }
     void TearDown() override
     {
-        SetShownSceneSource({});
-        CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake = CameraShakeSettings(); });
         for (GameObject* object : objects)
             object->Destroy();
         BusFixture::TearDown();
@@ -283,9 +281,8 @@ TEST_F(CameraTest, OptionsApplyTheirGroupsAndTheCullingRadiusFollowsTheView)
 
 TEST_F(CameraTest, TheCursorIsPlacedInTheWorld)
 {
-    const int width = ScreenWidth, height = ScreenHeight;
-    ScreenWidth = 1600;
-    ScreenHeight = 900;
+    ScreenWidth() = 1600;
+    ScreenHeight() = 900;
     Options([](CamOptionsMessageData& o) {
         o.usePosition = true;
         o.positionX = 40.0f;
@@ -295,8 +292,6 @@ TEST_F(CameraTest, TheCursorIsPlacedInTheWorld)
     camera.Update(Step);
     EXPECT_NEAR(CursorWorldPosition().x, 40.0f + 500.0f * 1.7777778f / 2.0f, 1e-3f);
     EXPECT_NEAR(CursorWorldPosition().y, -20.0f + 250.0f, 1e-3f);
-    ScreenWidth = width;
-    ScreenHeight = height;
 }
 
 TEST_F(CameraTest, ThreadedOptionsFromTheLoadingTaskRaceNoUpdate)

@@ -177,15 +177,15 @@ TEST_F(LightingGlTest, TargetSizesFollowTheWindowAndDownsampling)
 
     // The blur targets follow the window (the light map keeps its creation size).
     LightingSettings::Change([](LightingSettings& s) { s.downsampling = 4.0f; });
-    const int width = ScreenWidth, height = ScreenHeight;
-    ScreenWidth = 1280;
-    ScreenHeight = 745;
+    const int width = ScreenWidth(), height = ScreenHeight();
+    ScreenWidth() = 1280;
+    ScreenHeight() = 745;
     lighting->Draw();
     EXPECT_EQ(lighting->Blur(0)->Width(), 320);
     EXPECT_EQ(lighting->Blur(1)->Height(), 180);
     EXPECT_EQ(lighting->LightMap()->Width(), 1920);
-    ScreenWidth = width;
-    ScreenHeight = height;
+    ScreenWidth() = width;
+    ScreenHeight() = height;
     Step();
     EXPECT_EQ(lighting->Blur(0)->Width(), 480);
     EXPECT_EQ(lighting->Blur(1)->Height(), 263);

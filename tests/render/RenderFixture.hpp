@@ -90,17 +90,13 @@ protected:
         for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
             Frame();
         traces = std::make_unique<TraceCatcher>(Bus());
-        // Tests change the process-wide light levels (or load scenes that do): put them back afterwards.
-        lightingAtStart = LightingSettings::Get();
     }
 
     void TearDown() override
     {
         if (engineBuilt)
         {
-            LightingSettings::Change([this](LightingSettings& s) { s = lightingAtStart; });
             traces.reset();
-            SetShownSceneSource({});
             shown = nullptr;
             scene.reset();
             files.Front().Clear();
@@ -199,7 +195,6 @@ protected:
     SceneBuffer* shown = nullptr;
     // The scene read by ShowSceneFiles (front buffer).
     SceneBuffers files;
-    LightingSettings lightingAtStart;
     std::unique_ptr<TraceCatcher> traces;
 
 private:
@@ -217,7 +212,7 @@ private:
         if (read)
         {
             int width = 0, height = 0;
-            glfwGetFramebufferSize(WindowHandle, &width, &height);
+            glfwGetFramebufferSize(WindowHandle(), &width, &height);
             image = ReadBackBuffer(width, height);
             if (!screenshot.empty())
                 SaveScreenshot(image, screenshot);

@@ -101,12 +101,15 @@ TEST_F(SpineCacheTest, OneReaderPerPairReadsTheDataAnewAtEachScale)
     spAnimationState* firstState = state;
     skeleton = nullptr;
     state = nullptr;
+    // The cache lives as long as the process: an earlier test may have made this pair's reader already.
+    const std::size_t afterFirst = SpineReaderCount();
+    EXPECT_LE(afterFirst, before + 1);
 
     LoadSkeleton(Atlas, Skeleton, state, skeleton, 0.5f, 0.0f);
     ASSERT_NE(skeleton, nullptr);
     EXPECT_NE(skeleton->data, first); // read again
     EXPECT_FLOAT_EQ(spSkeleton_findBone(skeleton, "body")->data->y, 25.0f);
-    EXPECT_EQ(SpineReaderCount(), before + 1);
+    EXPECT_EQ(SpineReaderCount(), afterFirst);
     EXPECT_EQ(skeleton->data->slots[0]->name, std::string("base"));
     // Both skeletons show regions of the one cached atlas.
     const auto* region = reinterpret_cast<spRegionAttachment*>(skeleton->slots[0]->attachment);

@@ -13,6 +13,7 @@
 #include "core/CurrentScene.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
+#include "support/ProcessState.hpp"
 
 namespace Vesk::Test
 {
@@ -130,6 +131,7 @@ System* CreateFixtureSystem(int place)
 
 void EngineFixture::SetUp()
 {
+    ResetProcessState();
     if (!HaveDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     FixtureDataFolder() = dataFolder;
@@ -141,7 +143,6 @@ void EngineFixture::TearDown()
 {
     if (engineBuilt)
         ShutdownEngine();
-    SetCurrentSceneNameSource({});
 }
 
 void EngineFixture::Frame() { RunFrame(static_cast<float>(FramePeriod)); }
@@ -151,7 +152,7 @@ Image EngineFixture::FrameWithReadback(const std::string& screenshotName)
     StepSystems(static_cast<float>(FramePeriod));
     DrawFrame();
     int width = 0, height = 0;
-    glfwGetFramebufferSize(WindowHandle, &width, &height);
+    glfwGetFramebufferSize(WindowHandle(), &width, &height);
     Image image = ReadBackBuffer(width, height);
     if (!screenshotName.empty())
         SaveScreenshot(image, screenshotName);
@@ -161,10 +162,10 @@ Image EngineFixture::FrameWithReadback(const std::string& screenshotName)
 
 void EngineFixture::Key(int key, int action, int mods)
 {
-    GLFWkeyfun installed = glfwSetKeyCallback(WindowHandle, nullptr);
-    glfwSetKeyCallback(WindowHandle, installed);
+    GLFWkeyfun installed = glfwSetKeyCallback(WindowHandle(), nullptr);
+    glfwSetKeyCallback(WindowHandle(), installed);
     if (installed)
-        installed(WindowHandle, key, glfwGetKeyScancode(key), action, mods);
+        installed(WindowHandle(), key, glfwGetKeyScancode(key), action, mods);
 }
 
 } // namespace Vesk::Test

@@ -53,7 +53,7 @@ public:
 
     // Creates the window (destroying an earlier one) with a 4.2 core-profile, double-buffered context
     // sized to the primary monitor's mode, makes the context current, loads GL through GLEW, and enters
-    // full screen. A window or GLEW failure sends its trace (level 1) and exits with code 1.
+    // full screen. A window or GLEW failure sends its trace (level 1) and exits with code 1 (AbortStartup).
     void CreateWindow();
     // Switches between full screen on the primary monitor and the saved windowed geometry, then sets the
     // viewport to the framebuffer and sends the framebuffer height to the camera. Nothing without a window.

@@ -1,6 +1,5 @@
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/System.hpp"
 #include "platform/clock/Clock.hpp"
 #include "support/ProcessState.hpp"
+#include "support/StreamCapture.hpp"
 #include "support/TraceCatcher.hpp"
 
 namespace
@@ -164,12 +164,14 @@ TEST_F(MainLoopTest, EndsAfterTheFrameInWhichRunningIsCleared)
 TEST_F(MainLoopTest, ABadCounterIsReportedAndEndsTheLoop)
 {
     clock.FailAfter(40); // one frame at 36 ms, then the counter fails
-    std::ostringstream err;
-    std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
-    RunMainLoop(clock);
-    std::cerr.rdbuf(old);
+    std::string errors;
+    {
+        Vesk::Test::StreamCapture err(std::cerr);
+        RunMainLoop(clock);
+        errors = err.Text();
+    }
 
-    EXPECT_EQ(err.str(), "Windows returned a bad counter\n");
+    EXPECT_EQ(errors, "Windows returned a bad counter\n");
     EXPECT_EQ(log.frame, 1);
     EXPECT_EQ(clock.Reads(), 41u);
 }

@@ -1,4 +1,4 @@
-#include <sstream>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "render/ManagerCamera.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/ProbeComponent.hpp"
+#include "support/StreamCapture.hpp"
 
 namespace Vesk
 {
@@ -26,15 +27,6 @@ Vesk::Test::ProbeComponent* Probe(GameObject* object)
 {
     return object ? object->GetComponent<Vesk::Test::ProbeComponent>() : nullptr;
 }
-
-// Captures std::cout while alive.
-struct CoutCapture
-{
-    CoutCapture() : old(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old); }
-    std::ostringstream buffer;
-    std::streambuf* old;
-};
 
 class SceneFlowTest : public ::testing::Test
 {
@@ -201,10 +193,10 @@ TEST_F(SceneFlowTest, RequestsWaitForTheLoadAndTheLatestWins)
 TEST_F(SceneFlowTest, ALevelThatThrowsIsShownAsFarAsItWasBuilt)
 {
     ASSERT_TRUE(Shows("Logo"));
-    CoutCapture out;
+    Vesk::Test::StreamCapture out(std::cout);
     RequestScene("Game_Broken");
     ASSERT_TRUE(Shows("Olvi"));
-    EXPECT_EQ(out.buffer.str(), "CheckThreads: Loading thread threw an error!\n");
+    EXPECT_EQ(out.Text(), "CheckThreads: Loading thread threw an error!\n");
     EXPECT_TRUE(harness->traces->Contains("CheckThreads: Loading thread threw an error!", 1));
     EXPECT_EQ(harness->Shown("Never"), nullptr);
     EXPECT_TRUE(harness->Shown("Olvi")->started);
@@ -232,10 +224,10 @@ TEST_F(SceneFlowTest, DeadObjectsAreRemovedDuringTheWalk)
 
 TEST(SceneFlowStart, ALoadingSceneThatThrowsIsReportedAndStartUpGoesOn)
 {
-    CoutCapture out;
+    Vesk::Test::StreamCapture out(std::cout);
     Vesk::Test::EngineHarness harness("tests/fixtures/flowBrokenLoading/Data_Assets/");
     ASSERT_TRUE(harness.started);
-    EXPECT_EQ(out.buffer.str(), "CheckThreads: Loading thread threw an error!\n");
+    EXPECT_EQ(out.Text(), "CheckThreads: Loading thread threw an error!\n");
     EXPECT_NE(harness.Logic().BackBuffer().FindByName("Olvi"), nullptr); // what was built before the throw
     RequestScene("Game_SplashScreen");
     EXPECT_TRUE(harness.FramesUntil([&] { return harness.Shown("Logo") != nullptr; }));

@@ -6,7 +6,7 @@
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
 #include "physics/Collider.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

@@ -6,8 +6,9 @@
 
 #include "core/CameraShakeSettings.hpp"
 #include "core/MessageData.hpp"
+#include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

@@ -4,15 +4,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "app/MainLoop.hpp"
 #include "core/LightingSettings.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
 #include "core/Transform.hpp"
+#include "core/WindowSystem.hpp"
+#include "render/GraphicsSystem.hpp"
 #include "render/Light.hpp"
 #include "render/ManagerLighting.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {
@@ -80,7 +84,9 @@ protected:
     void TearDown() override
     {
         if (engineBuilt)
+        {
             EXPECT_EQ(UniformTraces(), 0) << "a uniform the light pass sets is not active";
+        }
         RenderFixture::TearDown();
     }
 

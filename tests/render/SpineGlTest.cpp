@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include "core/ComponentRegistry.hpp"
@@ -14,11 +15,11 @@
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSequence.hpp"
 #include "render/AnimationSpine.hpp"
-#include "render/RenderFixture.hpp"
 #include "render/SpineCache.hpp"
 #include "render/SpriteSheet.hpp"
 #include "render/SpriteSpine.hpp"
 #include "render/Texture.hpp"
+#include "support/RenderFixture.hpp"
 
 // The blend factors and plain draws the renderer asks GL for, recorded while a test listens. These two
 // entry points are GL 1.x symbols of libGL (not GLEW pointers), so they are interposed here and passed on.

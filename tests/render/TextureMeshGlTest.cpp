@@ -8,8 +8,6 @@
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerTexture.hpp"
-#include "support/BusFixture.hpp"
-#include "render/RenderFixture.hpp"
 #include "support/GlHarness.hpp"
 
 namespace Vesk
@@ -17,28 +15,23 @@ namespace Vesk
 namespace
 {
 
-class TextureMeshGlTest : public Vesk::Test::BusFixture
+class TextureMeshGlTest : public Vesk::Test::GlFixture
 {
 protected:
     void SetUp() override
     {
-        BusFixture::SetUp();
-        if (!Vesk::Test::HaveDisplay())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        harness = Vesk::Test::MakeHarness(200, 200);
-        ASSERT_TRUE(harness && harness->Ready());
+        width = height = 200;
+        GlFixture::SetUp();
     }
     void TearDown() override
     {
-        if (harness)
+        if (Ready())
         {
             textures.Shutdown();
             meshes.Shutdown();
             shaders.Shutdown();
         }
-        harness.reset();
-        Vesk::Test::WaitForDisplay();
-        BusFixture::TearDown();
+        GlFixture::TearDown();
     }
 
     // The texture's level 0 as RGBA8, bottom row first (as GL holds it).
@@ -55,7 +48,6 @@ protected:
     ManagerTexture textures;
     ManagerMesh meshes;
     ManagerShader shaders;
-    std::unique_ptr<Vesk::Test::GlHarness> harness;
 };
 
 TEST_F(TextureMeshGlTest, OnePathSharesOneTextureAndAnotherSpellingIsAnotherEntry)

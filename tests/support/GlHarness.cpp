@@ -1,7 +1,9 @@
 #include "support/GlHarness.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -63,6 +65,50 @@ bool HaveDisplay()
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
+}
+
+void WaitForDisplay()
+{
+    if (!HaveDisplay())
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        if (glfwInit() == GLFW_TRUE)
+        {
+            glfwTerminate();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::unique_ptr<GlHarness> MakeHarness(int width, int height)
+{
+    for (int attempt = 0; attempt < 5 && HaveDisplay(); ++attempt)
+    {
+        WaitForDisplay();
+        auto harness = std::make_unique<GlHarness>(width, height);
+        if (harness->Ready())
+            return harness;
+    }
+    return nullptr;
+}
+
+void GlFixture::SetUp()
+{
+    BusFixture::SetUp();
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    harness = MakeHarness(width, height);
+    ASSERT_TRUE(harness && harness->Ready());
+}
+
+void GlFixture::TearDown()
+{
+    harness.reset();
+    WaitForDisplay();
+    BusFixture::TearDown();
 }
 
 GlHarness::GlHarness(int width, int height) : width_(width), height_(height)
@@ -134,6 +180,7 @@ void EngineFixture::SetUp()
     ResetProcessState();
     if (!HaveDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    WaitForDisplay();
     FixtureDataFolder() = dataFolder;
     ASSERT_TRUE(InitEngine(&CreateFixtureSystem));
     engineBuilt = true;
@@ -143,6 +190,8 @@ void EngineFixture::TearDown()
 {
     if (engineBuilt)
         ShutdownEngine();
+    // Let the server finish tearing the window down before the next test connects.
+    WaitForDisplay();
 }
 
 void EngineFixture::Frame() { RunFrame(static_cast<float>(FramePeriod)); }

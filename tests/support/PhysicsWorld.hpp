@@ -6,15 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "behaviours/Behavior.hpp"
-#include "core/ComponentRegistry.hpp"
-#include "core/EventSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
+#include "physics/Collider.hpp"
 #include "physics/PhysicsSystem.hpp"
-#include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
-#include "physics/TileMapCollider.hpp"
-#include "physics/TileMapColliderBuilder.hpp"
 #include "support/BusFixture.hpp"
 
 namespace Vesk::Test
@@ -49,7 +45,6 @@ public:
     std::vector<HeardContact>* log;
 };
 
-// Header-only: test areas compile their *Test.cpp files alone.
 // A live bus, a physics system listening on it and objects driven in the engine's frame order.
 class PhysicsWorld : public BusFixture
 {
@@ -96,115 +91,5 @@ protected:
     bool paused = false;
     bool primed = false;
 };
-
-
-inline void PhysicsWorld::SetUp()
-{
-    BusFixture::SetUp();
-    physics.Init();
-    Deliver(); // the registrations become active
-}
-
-inline void PhysicsWorld::TearDown()
-{
-    for (GameObject* object : objects)
-        object->Destroy();
-    objects.clear();
-    physics.Shutdown();
-    physics.listeners.Clear();
-    EventSystem::DiscardPosted();
-    BusFixture::TearDown();
-}
-
-inline GameObject* PhysicsWorld::Make(const std::string& name, float x, float y, const nlohmann::json& components)
-{
-    auto* object = new GameObject;
-    object->SetName(Hash_String(name));
-    object->AddComponent(CreateComponent(Hash_String("Transform"), {{"X", x}, {"Y", y}}));
-    for (auto it = components.begin(); it != components.end(); ++it)
-    {
-        Component* component = CreateComponent(Hash_String(it.key()), it.value());
-        EXPECT_NE(component, nullptr) << it.key();
-        object->AddComponent(component);
-    }
-    object->Start();
-    objects.push_back(object);
-    return object;
-}
-
-inline GameObject* PhysicsWorld::Box(const std::string& name, float x, float y, float w, float h, const std::string& type,
-                              unsigned layer, float vx, float vy)
-{
-    auto* object = Make(name, x, y, nlohmann::json::object());
-    if (!type.empty())
-        object->AddComponent(CreateComponent(
-            Hash_String("RigidBody"), {{"Type", type}, {"Velocity", {{"X", vx}, {"Y", vy}}}}));
-    object->AddComponent(
-        CreateComponent(Hash_String("Rectangle"), {{"Width", w}, {"Height", h}, {"Layer", layer}}));
-    return object;
-}
-
-inline GameObject* PhysicsWorld::TileMap(const std::vector<std::string>& rows, float tileWidth, float tileHeight,
-                                         glm::vec2 origin)
-{
-    std::vector<int> tiles;
-    for (const std::string& row : rows)
-        for (char c : row)
-            tiles.push_back(c == '#' ? 1 : 0);
-    auto* collider = new TileMapCollider;
-    collider->tileWidth = tileWidth;
-    collider->tileHeight = tileHeight;
-    collider->worldToGrid[0][0] = 1.0f / tileWidth;
-    collider->worldToGrid[1][1] = -1.0f / tileHeight;
-    collider->gridOrigin = origin;
-    collider->bitRows = BuildBitRows(tiles, static_cast<int>(rows.at(0).size()));
-    collider->rowCount = static_cast<int>(collider->bitRows.size());
-    collider->columnCount = static_cast<int>(rows.at(0).size());
-
-    auto* object = new GameObject;
-    object->SetName(Hash_String("TileMap"));
-    object->SetOverride(true);
-    object->AddComponent(CreateComponent(Hash_String("Transform"), nlohmann::json::object()));
-    object->AddComponent(collider);
-    object->AddComponent(CreateComponent(Hash_String("RigidBody"), nlohmann::json::object()));
-    object->Start();
-    objects.push_back(object);
-    return object;
-}
-
-inline RecordingBehavior* PhysicsWorld::Listen(GameObject* object, const std::string& label)
-{
-    auto* behaviour = new RecordingBehavior(label, &log);
-    object->AddComponent(behaviour);
-    return behaviour;
-}
-
-inline void PhysicsWorld::UpdateObjects()
-{
-    for (GameObject* object : objects)
-    {
-        object->Update(Dt);
-        object->Draw();
-    }
-}
-
-inline void PhysicsWorld::Frame()
-{
-    (new PauseMessageData(paused))->Post();
-    Deliver();
-    physics.Update(Dt);
-    UpdateObjects();
-}
-
-inline void PhysicsWorld::Steps(int n)
-{
-    if (!primed)
-    {
-        primed = true;
-        Frame();
-    }
-    for (int i = 0; i < n; ++i)
-        Frame();
-}
 
 } // namespace Vesk::Test

@@ -8,18 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Cause.hpp"
-#include "core/ComponentRegistry.hpp"
 #include "core/Effect.hpp"
 #include "core/GameObject.hpp"
-#include "core/MessageData.hpp"
-#include "core/Transform.hpp"
 #include "support/BusFixture.hpp"
 #include "triggers/ActionLogic.hpp"
 
 namespace Vesk::Test
 {
 
-// An effect that counts its activations and updates and writes both, in order, into a log.
+// An effect that counts its activations and updates and writes both, in order, into a log. Registered
+// as "RecordingEffect", so test data may name it.
 class RecordingEffect : public Effect
 {
 public:
@@ -55,58 +53,25 @@ public:
     std::vector<std::string>* log = nullptr;
 };
 
-inline const RegisterPrototype<Effect, RecordingEffect> recordingEffectPrototype;
-
 constexpr float Step = 1.0f / 30.0f;
 
 class TriggerWorld : public BusFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (GameObject* object : objects)
-            object->Destroy();
-        objects.clear();
-        Deliver();
-        BusFixture::TearDown();
-    }
+    void TearDown() override;
 
     // A started object with "Override" (always visible) holding a Transform and the components, owners
     // given once the list is complete, as loading does. Started means every enabled component started.
-    GameObject* Object(std::vector<Component*> more, bool start = true)
-    {
-        auto* object = new GameObject;
-        object->SetOverride(true);
-        object->SetName("Probe");
-        more.insert(more.begin(), new Transform);
-        for (Component* component : more)
-            object->components.push_back(component);
-        for (Component* component : object->components)
-            component->SetOwner(object);
-        if (start)
-            object->Start();
-        objects.push_back(object);
-        return object;
-    }
+    GameObject* Object(std::vector<Component*> more, bool start = true);
 
     // An ActionLogic read from one "ActionLogic" element through the registered prototype.
-    static ActionLogic* Logic(const nlohmann::json& element)
-    {
-        return static_cast<ActionLogic*>(CreateComponent(Hash_String("ActionLogic"), element));
-    }
+    static ActionLogic* Logic(const nlohmann::json& element);
     // An element pairing a cause form with the recording effect.
-    static nlohmann::json WithRecorder(const nlohmann::json& causeForm)
-    {
-        return {{"Cause", causeForm}, {"Effect", {{"Type", "RecordingEffect"}}}};
-    }
+    static nlohmann::json WithRecorder(const nlohmann::json& causeForm);
     static RecordingEffect* Recorder(ActionLogic* logic) { return dynamic_cast<RecordingEffect*>(logic->effect); }
 
     // Frames of the object: its update at the fixed step.
-    static void Frames(GameObject* object, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            object->Update(Step);
-    }
+    static void Frames(GameObject* object, int n);
 
     std::vector<GameObject*> objects;
 };

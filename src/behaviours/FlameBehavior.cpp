@@ -23,20 +23,6 @@ const RegisterPrototype<Component, FlameBehavior> flamePrototype;
 
 constexpr float DefaultBarWidth = 50.0f;
 
-PropertyVariables MakeProperties()
-{
-    auto name = [](int key) { return FlameBehavior::PropertyNames(key); };
-    const Property<float> maxFuel(name(0), 100.0f);
-    const Property<float> drainRate(name(1), 1.0f);
-    const Property<float> turnOnCost(name(2), 20.0f);
-    const Property<float> burnCost(name(3), 10.0f);
-    const Property<float> refuelPercent(name(4), 30.0f);
-    const Property<float> lightRadius(name(5), 200.0f);
-    const Property<float> respawnPercent(name(6), 35.0f);
-    return PropertyVariables{{0, &maxFuel},       {1, &drainRate},   {2, &turnOnCost},    {3, &burnCost},
-                             {4, &refuelPercent}, {5, &lightRadius}, {6, &respawnPercent}};
-}
-
 FlameBehavior& Flame(Behavior& owner) { return static_cast<FlameBehavior&>(owner); }
 
 // The object of that name in the lantern's own scene buffer, or null.
@@ -60,49 +46,18 @@ const Hash_String& FlameBehavior::TypeName()
     return name;
 }
 
-const std::string* FlameBehavior::PropertyNames(int key)
+const PropertyTable<FlameKey>& FlameBehavior::Table()
 {
-    static const PropertyNameTable table{{0, "MaxFuel"},       {1, "DrainRate"},   {2, "TurnOnCost"},    {3, "BurnCost"},
-                                         {4, "RefuelPercent"}, {5, "LightRadius"}, {6, "RespawnPercent"}};
-    return table.Get(key);
-}
-
-FlameBehavior::FlameBehavior() : Behavior(TypeName()), properties(MakeProperties()), gauge(0.0f, 0.0f)
-{
-    BindValues();
-}
-
-FlameBehavior::FlameBehavior(const FlameBehavior& other)
-    : Behavior(other), properties(other.properties), gauge(0.0f, 0.0f)
-{
-    BindValues();
-}
-
-FlameBehavior::FlameBehavior(const FlameBehavior& prototype, const nlohmann::json& object)
-    : Behavior(prototype, object), properties(prototype.properties, object), gauge(0.0f, 0.0f)
-{
-    BindValues();
-}
-
-void FlameBehavior::BindValues()
-{
-    float* values[7];
-    for (int key = 0; key < 7; ++key)
-        values[key] = &properties.Get<Property<float>>(key)->value;
-    maxFuel = values[0];
-    drainRate = values[1];
-    turnOnCost = values[2];
-    burnCost = values[3];
-    refuelPercent = values[4];
-    lightRadius = values[5];
-    respawnPercent = values[6];
-    // Every instance starts with a full gauge of its own capacity.
-    gauge = FuelGauge(*maxFuel, *drainRate);
-}
-
-NamedJson FlameBehavior::SerializeRelative(const Component& archetype) const
-{
-    return SerializeRelativeFullBase(OwnPropertiesDiff(*this, archetype));
+    static const PropertyTable<FlameKey> table{
+        Field(FlameKey::MaxFuel, "MaxFuel", 100.0f),
+        Field(FlameKey::DrainRate, "DrainRate", 1.0f),
+        Field(FlameKey::TurnOnCost, "TurnOnCost", 20.0f),
+        Field(FlameKey::BurnCost, "BurnCost", 10.0f),
+        Field(FlameKey::RefuelPercent, "RefuelPercent", 30.0f),
+        Field(FlameKey::LightRadius, "LightRadius", 200.0f),
+        Field(FlameKey::RespawnPercent, "RespawnPercent", 35.0f),
+    };
+    return table;
 }
 
 void FlameBehavior::Start()

@@ -4,13 +4,24 @@
 #include "behaviours/FuelGauge.hpp"
 #include "behaviours/ObjectRef.hpp"
 #include "behaviours/State.hpp"
-#include "core/Property.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk
 {
 
 class MessageData;
 class PlayerBehavior;
+
+enum class FlameKey
+{
+    MaxFuel,
+    DrainRate,
+    TurnOnCost,
+    BurnCost,
+    RefuelPercent,
+    LightRadius,
+    RespawnPercent
+};
 
 // The player's lantern, on the object "Flame" that the player carries: its fuel (a FuelGauge driving the
 // HUD bars "FuelBarTop" and "FuelBarBottom") and its two states, FlameStates::On and FlameStates::Off.
@@ -19,28 +30,24 @@ class PlayerBehavior;
 // is on, and refuels when the player's swing lights a torch and after a respawn. The object is expected to
 // carry an AnimationSequence ("Alight", "Flicker", "Extinguish" on its SpriteSheet) and a Light. Other
 // behaviours reach it as the first "Behavior" component of "Flame". Main thread only, once started.
-class FlameBehavior : public Behavior
+class FlameBehavior : public ComponentBase<FlameBehavior, Behavior, FlameKey>
 {
 public:
-    // The defaults of the table; a machine without a state; a gauge of "MaxFuel" draining "DrainRate".
-    FlameBehavior();
-    FlameBehavior(const FlameBehavior& other);
-    FlameBehavior(const FlameBehavior& prototype, const nlohmann::json& object);
+    // The defaults of the table; a machine without a state; a full gauge of "MaxFuel" draining
+    // "DrainRate" (every constructor).
+    FlameBehavior() : ComponentBase(TypeName()) {}
+    FlameBehavior(const FlameBehavior& other) : ComponentBase(other) {}
+    FlameBehavior(const FlameBehavior& prototype, const nlohmann::json& object) : ComponentBase(prototype, object) {}
 
+    // "FlameBehavior".
     static const Hash_String& TypeName();
-    // 0 "MaxFuel" (100), 1 "DrainRate" (1, percent of the capacity a second while on), 2 "TurnOnCost"
-    // (20, percent), 3 "BurnCost" (10), 4 "RefuelPercent" (30), 5 "LightRadius" (200, read by the on-off
-    // platforms), 6 "RespawnPercent" (35).
-    static const std::string* PropertyNames(int key);
+    // "MaxFuel" 100, "DrainRate" 1 (percent of the capacity a second while on), "TurnOnCost" 20
+    // (percent), "BurnCost" 10, "RefuelPercent" 30, "LightRadius" 200 (read by the on-off platforms),
+    // "RespawnPercent" 35.
+    static const PropertyTable<FlameKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override { return OwnPropertiesDiff(*this, other); }
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new FlameBehavior(*this, object); }
-    Component* Clone() const override { return new FlameBehavior(*this); }
-    // The base properties, then the own ones.
-    bool DrawImGui() override;
     // The own properties that differ from the archetype's over every base property ("Enabled" always).
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    NamedJson Serialize() const override { return SerializeWith(properties); }
+    NamedJson SerializeRelative(const Component& archetype) const override { return RelativeWithFullBase(archetype); }
     // Lights the lantern (On), finds "Olvi" and the bars (full width: the top bar's archetype's "Width",
     // 50 without one), fills the top bar and listens to web and player reports.
     void Start() override;
@@ -55,21 +62,17 @@ public:
     // The player's controller on "Olvi" (its first PlayerBehavior among its "Behavior" components), or null.
     PlayerBehavior* Player() const;
 
-    PropertyVariables properties;
-    float* maxFuel;
-    float* drainRate;
-    float* turnOnCost;
-    float* burnCost;
-    float* refuelPercent;
-    float* lightRadius;
-    float* respawnPercent;
+    Bound<float> maxFuel = Bind<float>(FlameKey::MaxFuel);
+    Bound<float> drainRate = Bind<float>(FlameKey::DrainRate);
+    Bound<float> turnOnCost = Bind<float>(FlameKey::TurnOnCost);
+    Bound<float> burnCost = Bind<float>(FlameKey::BurnCost);
+    Bound<float> refuelPercent = Bind<float>(FlameKey::RefuelPercent);
+    Bound<float> lightRadius = Bind<float>(FlameKey::LightRadius);
+    Bound<float> respawnPercent = Bind<float>(FlameKey::RespawnPercent);
 
     StateMachine machine{*this};
-    FuelGauge gauge;
+    FuelGauge gauge{*maxFuel, *drainRate};
     ObjectRef player; // "Olvi"
-
-private:
-    void BindValues();
 };
 
 namespace FlameStates

@@ -26,20 +26,6 @@ const RegisterPrototype<Component, PlayerBehavior> playerPrototype;
 constexpr int ApostropheKey = 39;
 constexpr int ControlBit = 2;
 
-PropertyVariables MakeProperties()
-{
-    auto name = [](int key) { return PlayerBehavior::PropertyNames(key); };
-    const Property<float> speed(name(0), 500.0f);
-    const Property<float> jump(name(1), 675.0f);
-    const Property<int> left(name(2), 65);
-    const Property<int> right(name(3), 68);
-    const Property<int> jumpKey(name(4), 32);
-    const Property<int> burn(name(5), 70);
-    const Property<int> onOff(name(6), 81);
-    return PropertyVariables{{0, &speed},   {1, &jump}, {2, &left}, {3, &right},
-                             {4, &jumpKey}, {5, &burn}, {6, &onOff}};
-}
-
 // The object's first "Behavior" component as a T, or null.
 template <class T> T* FirstBehaviorAs(GameObject* object)
 {
@@ -54,40 +40,15 @@ const Hash_String& PlayerBehavior::TypeName()
     return name;
 }
 
-const std::string* PlayerBehavior::PropertyNames(int key)
+const PropertyTable<PlayerKey>& PlayerBehavior::Table()
 {
-    static const PropertyNameTable table{{0, "speed"},   {1, "jump"},    {2, "LeftKey"}, {3, "RightKey"},
-                                         {4, "JumpKey"}, {5, "BurnKey"}, {6, "OnOffKey"}};
-    return table.Get(key);
-}
-
-PlayerBehavior::PlayerBehavior() : Behavior(TypeName()), properties(MakeProperties()) { BindValues(); }
-
-PlayerBehavior::PlayerBehavior(const PlayerBehavior& other) : Behavior(other), properties(other.properties)
-{
-    BindValues();
-}
-
-PlayerBehavior::PlayerBehavior(const PlayerBehavior& prototype, const nlohmann::json& object)
-    : Behavior(prototype, object), properties(prototype.properties, object)
-{
-    BindValues();
-}
-
-void PlayerBehavior::BindValues()
-{
-    speed = &properties.Get<Property<float>>(0)->value;
-    jump = &properties.Get<Property<float>>(1)->value;
-    leftKey = &properties.Get<Property<int>>(2)->value;
-    rightKey = &properties.Get<Property<int>>(3)->value;
-    jumpKey = &properties.Get<Property<int>>(4)->value;
-    burnKey = &properties.Get<Property<int>>(5)->value;
-    onOffKey = &properties.Get<Property<int>>(6)->value;
-}
-
-NamedJson PlayerBehavior::SerializeRelative(const Component& archetype) const
-{
-    return SerializeRelativeFullBase(OwnPropertiesDiff(*this, archetype));
+    static const PropertyTable<PlayerKey> table{
+        Field(PlayerKey::Speed, "speed", 500.0f),   Field(PlayerKey::Jump, "jump", 675.0f),
+        Field(PlayerKey::LeftKey, "LeftKey", 65),   Field(PlayerKey::RightKey, "RightKey", 68),
+        Field(PlayerKey::JumpKey, "JumpKey", 32),   Field(PlayerKey::BurnKey, "BurnKey", 70),
+        Field(PlayerKey::OnOffKey, "OnOffKey", 81),
+    };
+    return table;
 }
 
 void PlayerBehavior::Start()

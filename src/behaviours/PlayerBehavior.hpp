@@ -3,7 +3,7 @@
 #include "behaviours/Behavior.hpp"
 #include "behaviours/ObjectRef.hpp"
 #include "behaviours/State.hpp"
-#include "core/Property.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk
 {
@@ -12,6 +12,17 @@ class AnimationSpine;
 class MessageData;
 class RigidBody;
 class SpriteSpine;
+
+enum class PlayerKey
+{
+    Speed,
+    Jump,
+    LeftKey,
+    RightKey,
+    JumpKey,
+    BurnKey,
+    OnOffKey
+};
 
 // The controller of the player character, the object "Olvi": movement tuning, the five key bindings and
 // the player's state machine (PlayerStates). Contacts of the physics step become this frame's facts
@@ -22,26 +33,22 @@ class SpriteSpine;
 // The object is expected to carry a Transform, a Dynamic RigidBody, a collider, a SpriteSpine with an
 // AnimationSpine, an Emitter (landing dust), a RespawnBehavior and this. The respawn disables the
 // controller from the start of a death until the fade-in. Main thread only, once started.
-class PlayerBehavior : public Behavior
+class PlayerBehavior : public ComponentBase<PlayerBehavior, Behavior, PlayerKey>
 {
 public:
-    // The defaults of the table, a machine without a state, run-time members clear.
-    PlayerBehavior();
-    PlayerBehavior(const PlayerBehavior& other);
-    PlayerBehavior(const PlayerBehavior& prototype, const nlohmann::json& object);
+    // The defaults of the table, a machine without a state, run-time members clear (every constructor).
+    PlayerBehavior() : ComponentBase(TypeName()) {}
+    PlayerBehavior(const PlayerBehavior& other) : ComponentBase(other) {}
+    PlayerBehavior(const PlayerBehavior& prototype, const nlohmann::json& object) : ComponentBase(prototype, object) {}
 
+    // "PlayerBehavior".
     static const Hash_String& TypeName();
-    // 0 "speed" (500), 1 "jump" (675), 2 "LeftKey" (65 A), 3 "RightKey" (68 D), 4 "JumpKey" (32 Space),
-    // 5 "BurnKey" (70 F), 6 "OnOffKey" (81 Q); keys are GLFW key codes.
-    static const std::string* PropertyNames(int key);
+    // "speed" 500, "jump" 675, "LeftKey" 65 (A), "RightKey" 68 (D), "JumpKey" 32 (Space), "BurnKey" 70 (F),
+    // "OnOffKey" 81 (Q); keys are GLFW key codes.
+    static const PropertyTable<PlayerKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override { return OwnPropertiesDiff(*this, other); }
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new PlayerBehavior(*this, object); }
-    Component* Clone() const override { return new PlayerBehavior(*this); }
-    bool DrawImGui() override;
     // The own properties that differ from the archetype's over every base property ("Enabled" always).
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    NamedJson Serialize() const override { return SerializeWith(properties); }
+    NamedJson SerializeRelative(const Component& archetype) const override { return RelativeWithFullBase(archetype); }
     // Enters Idle, carries the lantern ("Flame") on the player facing right, listens to enemy reports.
     void Start() override;
     // Footsteps, the debug kill, a kill request, the state's Execute, the PlayerEventData, then this
@@ -75,22 +82,18 @@ public:
     // Whether the last non-looping clip still plays (false without a skeleton).
     bool ClipPlaying() const;
 
-    PropertyVariables properties;
-    float* speed;
-    float* jump;
-    int* leftKey;
-    int* rightKey;
-    int* jumpKey;
-    int* burnKey;
-    int* onOffKey;
+    Bound<float> speed = Bind<float>(PlayerKey::Speed);
+    Bound<float> jump = Bind<float>(PlayerKey::Jump);
+    Bound<int> leftKey = Bind<int>(PlayerKey::LeftKey);
+    Bound<int> rightKey = Bind<int>(PlayerKey::RightKey);
+    Bound<int> jumpKey = Bind<int>(PlayerKey::JumpKey);
+    Bound<int> burnKey = Bind<int>(PlayerKey::BurnKey);
+    Bound<int> onOffKey = Bind<int>(PlayerKey::OnOffKey);
 
     StateMachine machine{*this};
     bool onGround = false;
     bool killRequest = false;
     ObjectRef flame; // the lantern, "Flame"
-
-private:
-    void BindValues();
 };
 
 } // namespace Vesk

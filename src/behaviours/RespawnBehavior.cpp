@@ -27,14 +27,6 @@ const RegisterPrototype<Component, RespawnBehavior> respawnPrototype;
 
 const char* const MissingParts = "Parent of Respawn Component has either no Transform or no Rigid Body.";
 
-PropertyVariables MakeProperties()
-{
-    auto name = [](int key) { return RespawnBehavior::PropertyNames(key); };
-    const PropertyPair<float, float> respawn(0.0f, name(2), 0.0f, name(3), name(0));
-    const Property<float> fallSpeed(name(1), 50.0f);
-    return PropertyVariables{{0, &respawn}, {1, &fallSpeed}};
-}
-
 void HoldCameraAt(glm::vec2 point)
 {
     auto* options = new CamOptionsMessageData;
@@ -68,31 +60,13 @@ const Hash_String& RespawnBehavior::TypeName()
     return name;
 }
 
-const std::string* RespawnBehavior::PropertyNames(int key)
+const PropertyTable<RespawnKey>& RespawnBehavior::Table()
 {
-    static const PropertyNameTable table{{0, "Respawn"}, {1, "FallSpeed"}, {2, "X"}, {3, "Y"}};
-    return table.Get(key);
-}
-
-RespawnBehavior::RespawnBehavior() : Behavior(TypeName()), properties(MakeProperties()) { BindValues(); }
-
-RespawnBehavior::RespawnBehavior(const RespawnBehavior& other)
-    : Behavior(other), properties(other.properties), levelBounds(other.levelBounds)
-{
-    BindValues();
-}
-
-RespawnBehavior::RespawnBehavior(const RespawnBehavior& prototype, const nlohmann::json& object)
-    : Behavior(prototype, object), properties(prototype.properties, object), levelBounds(prototype.levelBounds)
-{
-    BindValues();
-}
-
-void RespawnBehavior::BindValues()
-{
-    respawnProperty = properties.Get<PropertyPair<float, float>>(0);
-    fallSpeed = &properties.Get<Property<float>>(1)->value;
-    respawnPoint = {respawnProperty->first, respawnProperty->second, 0.0f};
+    static const PropertyTable<RespawnKey> table{
+        FieldPair(RespawnKey::Respawn, "Respawn", "X", 0.0f, "Y", 0.0f),
+        Field(RespawnKey::FallSpeed, "FallSpeed", 50.0f),
+    };
+    return table;
 }
 
 void RespawnBehavior::SetOwner(GameObject* newOwner)

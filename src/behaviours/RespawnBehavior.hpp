@@ -7,8 +7,7 @@
 
 #include "behaviours/Behavior.hpp"
 #include "behaviours/ObjectRef.hpp"
-#include "core/Property.hpp"
-#include "core/PropertyPair.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk
 {
@@ -17,6 +16,12 @@ class CamFollow;
 class PlayerBehavior;
 class RigidBody;
 class Transform;
+
+enum class RespawnKey
+{
+    Respawn,
+    FallSpeed
+};
 
 // Death and respawn, on the player object beside its PlayerBehavior (and before it, so that it is the
 // object's first "Behavior" component, which is how the kill request, shadows and shadow walls find it).
@@ -27,27 +32,24 @@ class Transform;
 //
 // Without a fade box (or without a SpriteShape on it) a death skips both fades: the teleport comes in the
 // next update and the player is handed back at once. Main thread only, once started.
-class RespawnBehavior : public Behavior
+class RespawnBehavior : public ComponentBase<RespawnBehavior, Behavior, RespawnKey>
 {
 public:
-    // The defaults of the table, no owner, run-time members clear.
-    RespawnBehavior();
-    RespawnBehavior(const RespawnBehavior& other);
-    RespawnBehavior(const RespawnBehavior& prototype, const nlohmann::json& object);
-
-    static const Hash_String& TypeName();
-    // 0 "Respawn" {"X", "Y"} (0, 0), 1 "FallSpeed" (50); kept in the object's JSON, read by no behaviour.
-    static const std::string* PropertyNames(int key);
-
-    nlohmann::json SerializeDiff(const Component& other) const override { return OwnPropertiesDiff(*this, other); }
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new RespawnBehavior(*this, object); }
-    Component* Clone() const override { return new RespawnBehavior(*this); }
-    // The own properties that differ from the archetype's over the base properties that differ.
-    NamedJson SerializeRelative(const Component& archetype) const override
+    // The defaults of the table, no owner, run-time members clear (every constructor); a copy keeps the
+    // level bounds.
+    RespawnBehavior() : ComponentBase(TypeName()) {}
+    RespawnBehavior(const RespawnBehavior& other) : ComponentBase(other), levelBounds(other.levelBounds) {}
+    RespawnBehavior(const RespawnBehavior& prototype, const nlohmann::json& object)
+        : ComponentBase(prototype, object), levelBounds(prototype.levelBounds)
     {
-        return SerializeRelativeWith(archetype, SerializeDiff(archetype));
     }
-    NamedJson Serialize() const override { return SerializeWith(properties); }
+
+    // "RespawnBehavior".
+    static const Hash_String& TypeName();
+    // "Respawn" {"X" 0, "Y" 0}, "FallSpeed" 50: kept in the object's JSON, read by no behaviour (the
+    // respawn point comes from the camera at start).
+    static const PropertyTable<RespawnKey>& Table();
+
     // Stores the owner and caches its Transform, RigidBody, first PlayerBehavior and CamFollow; traces
     // "Parent of Respawn Component has either no Transform or no Rigid Body." (level 1) when either of
     // the first two is missing. A null owner changes nothing.
@@ -69,16 +71,16 @@ public:
 
     void SetLevelBounds(float left, float right, float bottom, float top) { levelBounds = {left, right, bottom, top}; }
 
-    PropertyVariables properties;
-    PropertyPair<float, float>* respawnProperty;
-    float* fallSpeed;
+    Bound<float> respawnX = Bind<float>(RespawnKey::Respawn); // the pair's first value
+    Bound<float> respawnY = Bind(RespawnKey::Respawn, &PropertyPair<float, float>::second);
+    Bound<float> fallSpeed = Bind<float>(RespawnKey::FallSpeed);
 
     bool respawnFacingLeft = false; // written by the flowers
     std::array<float, 4> levelBounds{0.0f, 0.0f, 0.0f, 0.0f}; // left, right, bottom, top
     bool dying = false;
     bool fadingIn = false;
     glm::vec2 deathPoint{0.0f};
-    glm::vec3 respawnPoint{0.0f};
+    glm::vec3 respawnPoint{*respawnX, *respawnY, 0.0f};
     Transform* transform = nullptr;
     RigidBody* body = nullptr;
     ObjectRef fadeBox;
@@ -86,7 +88,6 @@ public:
     CamFollow* cameraTarget = nullptr;
 
 private:
-    void BindValues();
     // The moment the screen is black: the player is placed at the respawn point with the lantern lit.
     void Teleport();
     // Fades the fade box by delta (clamped); answers the alpha after, or -1 without a fade box sprite.

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "behaviours/GameplayFacts.hpp"
-#include "behaviours/TorchContact.hpp"
-#include "core/ComponentBase.hpp"
-#include "core/ComponentRegistry.hpp"
-#include "core/SceneBuffer.hpp"
 #include "render/Emitter.hpp"
 #include "behaviours/RoomWorld.hpp"
 
@@ -199,40 +194,10 @@ TEST_F(PlayerTest, EveryUpdateReportsThePlayersPositionAndGround)
     EXPECT_TRUE(world->playerEvents.empty());
 }
 
-// A torch's side of the swing, standing in for the torches: open or not, never filed as a prototype.
-class TorchStandIn : public ComponentBase<TorchStandIn, Behavior>, public TorchContact
-{
-public:
-    explicit TorchStandIn(bool open = true) : ComponentBase(TypeName()), open(open) {}
-    TorchStandIn(const TorchStandIn& other) : ComponentBase(other), open(other.open) {}
-    TorchStandIn(const TorchStandIn& prototype, const json& object) : ComponentBase(prototype, object) {}
-    static const Hash_String& TypeName()
-    {
-        static const Hash_String name("TorchBehavior");
-        return name;
-    }
-    void Start() override {}
-    void Update(float) override {}
-    bool IsOpen() const override { return open; }
-    bool open = true;
-};
-
-// The room with a torch (tag "Torch", a trigger box) at the player's feet and a wind box on the right.
+// The room with triggers the player touches: torches and wind.
 class PlayerContactsTest : public RoomWorld
 {
 protected:
-    GameObject* AddTrigger(const char* name, const char* tag, float x, float y)
-    {
-        auto* object = new GameObject;
-        object->SetName(Hash_String(name));
-        object->properties.Get<Property<Hash_String>>(1)->value = Hash_String(tag);
-        object->AddComponent(CreateComponent(Hash_String("Transform"), {{"X", x}, {"Y", y}}));
-        object->AddComponent(
-            CreateComponent(Hash_String("Rectangle"), {{"Width", 80.0}, {"Height", 200.0}, {"Layer", 2}}));
-        world->Logic().FrontBuffer().AddObject(object, false);
-        object->Start();
-        return object;
-    }
     // Frames until the player reports the torch (at most limit); answers whether it did.
     bool ReportsTorch(GameObject* torch, int limit)
     {

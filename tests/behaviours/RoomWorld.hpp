@@ -12,6 +12,9 @@
 #include "behaviours/PlayerBehavior.hpp"
 #include "behaviours/PlayerStates.hpp"
 #include "behaviours/RespawnBehavior.hpp"
+#include "behaviours/TorchContact.hpp"
+#include "core/ComponentRegistry.hpp"
+#include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/AnimationSpine.hpp"
@@ -39,6 +42,24 @@ constexpr float CheckpointX = 400.0f, CheckpointY = -82.0f;
 constexpr float PitX = -256.0f; // the middle of the pit, above the kill zone
 constexpr float FullBar = 400.0f;
 } // namespace Room
+
+// A torch's side of the swing, standing in for the torches: open or not, never filed as a prototype.
+class TorchStandIn : public ComponentBase<TorchStandIn, Behavior>, public TorchContact
+{
+public:
+    explicit TorchStandIn(bool open = true) : ComponentBase(TypeName()), open(open) {}
+    TorchStandIn(const TorchStandIn& other) : ComponentBase(other), open(other.open) {}
+    TorchStandIn(const TorchStandIn& prototype, const nlohmann::json& object) : ComponentBase(prototype, object) {}
+    static const Hash_String& TypeName()
+    {
+        static const Hash_String name("TorchBehavior");
+        return name;
+    }
+    void Start() override {}
+    void Update(float) override {}
+    bool IsOpen() const override { return open; }
+    bool open = true;
+};
 
 class RoomWorld : public ::testing::Test
 {
@@ -80,6 +101,19 @@ protected:
         transform->dirty = true;
         *body->velocityX = 0.0f;
         *body->velocityY = 0.0f;
+    }
+    // A started trigger box (80 by 200, layer 2, no body) added to the shown room.
+    GameObject* AddTrigger(const char* name, const char* tag, float x, float y)
+    {
+        auto* object = new GameObject;
+        object->SetName(Hash_String(name));
+        object->properties.Get<Property<Hash_String>>(1)->value = Hash_String(tag);
+        object->AddComponent(CreateComponent(Hash_String("Transform"), {{"X", x}, {"Y", y}}));
+        object->AddComponent(
+            CreateComponent(Hash_String("Rectangle"), {{"Width", 80.0}, {"Height", 200.0}, {"Layer", 2}}));
+        world->Logic().FrontBuffer().AddObject(object, false);
+        object->Start();
+        return object;
     }
     // Frames until the player stands again (at most limit).
     bool Land(int limit = 120)

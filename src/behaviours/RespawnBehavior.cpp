@@ -131,7 +131,12 @@ void RespawnBehavior::Respawn()
         if (owner->Name() == player)
             SendAudio(AudioCommand::PlayEvent, "event:/SFX/player/Gasp");
         if (controller)
+        {
+            // A disabled controller neither hears contacts nor clears its facts: a stale "on ground"
+            // from the frame of the death would let the fade lift before the player has landed.
+            controller->onGround = false;
             controller->SetEnabled(false);
+        }
     }
     else
     {

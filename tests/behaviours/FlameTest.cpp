@@ -222,5 +222,38 @@ TEST_F(FlameTest, TheBarsStayLeftAlignedInTheirSlotAndKeepTheirHeight)
     EXPECT_EQ(top->WorldPosition().y, 470.0f);
 }
 
+TEST(FlameWorldTest, ALanternWithoutCapacitySaysSoOnceAndStaysEmpty)
+{
+    using json = nlohmann::json;
+    auto archetype = [](const char* name, json parts) {
+        parts["Archetype"] = "";
+        parts["Name"] = name;
+        parts["Override"] = true;
+        parts["Transform"] = {{"Width", 300.0}, {"Height", 10.0}};
+        return parts;
+    };
+    const json archetypes = json::array({archetype("Player", {{"RigidBody", {{"Type", "Dynamic"}}},
+                                                              {"Rectangle", {{"Layer", 1}}},
+                                                              {"PlayerBehavior", json::object()}}),
+                                         archetype("Lantern", {{"FlameBehavior", {{"MaxFuel", 0.0}}}}),
+                                         archetype("Top", json::object()), archetype("Bottom", json::object())});
+    const json level{{"Scene", json::array({{{"Archetype", "Player"}, {"Name", "Olvi"}},
+                                            {{"Archetype", "Lantern"}, {"Name", "Flame"}},
+                                            {{"Archetype", "Top"}, {"Name", "FuelBarTop"}},
+                                            {{"Archetype", "Bottom"}, {"Name", "FuelBarBottom"}}})}};
+    WorldHarness world(archetypes, level);
+    ASSERT_TRUE(world.ready);
+    world.Frames(3);
+    EXPECT_EQ(world.traces->Count("Lantern \"MaxFuel\" is 0: the fuel gauge holds no fuel, shows empty bars and "
+                                  "drains nothing."),
+              1);
+    auto* flame = world.Get<FlameBehavior>("Flame");
+    ASSERT_NE(flame, nullptr);
+    EXPECT_FALSE(flame->IsLit()) << "an empty lantern goes out";
+    EXPECT_EQ(flame->gauge.level, 0.0f);
+    EXPECT_EQ(*world.Get<Transform>("FuelBarTop")->width, 0.0f);
+    EXPECT_EQ(*world.Get<Transform>("FuelBarBottom")->width, 0.0f);
+}
+
 } // namespace
 } // namespace Vesk

@@ -1,6 +1,8 @@
 #include "extension/SpineCache.hpp"
 
+#include <iostream>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "core/MessageData.hpp"
@@ -25,6 +27,24 @@ std::map<ReaderKey, spSkeletonJson*>& SpineSkeletonJsonCache()
 {
     static auto* cache = new std::map<ReaderKey, spSkeletonJson*>;
     return *cache;
+}
+
+// The skeleton files whose left-out features have been reported.
+std::set<std::string>& ReportedSkeletons()
+{
+    static auto* reported = new std::set<std::string>;
+    return *reported;
+}
+
+// Every skeleton is read anew for each object that shows it, but the person who made the art needs to
+// hear only once why a part of it stands still or draws nothing.
+void ReportLeftOut(const std::string& skeletonPath, const char* leftOut)
+{
+    if (!leftOut || !ReportedSkeletons().insert(skeletonPath).second)
+        return;
+    const std::string text = "Skeleton " + skeletonPath + " uses what the skeletal runtime leaves out: " + leftOut;
+    Trace(text, 2);
+    std::cerr << text << std::endl;
 }
 
 } // namespace
@@ -69,6 +89,7 @@ void LoadSkeleton(std::string atlasPath, std::string skeletonPath, spAnimationSt
         Trace("Could not create data from atlas: " + atlasPath + ", " + skeletonPath, 1);
         return;
     }
+    ReportLeftOut(skeletonPath, reader->leftOut);
     spAnimationStateData* mixes = spAnimationStateData_create(data);
     if (mixes)
         mixes->defaultMix = defaultMix;

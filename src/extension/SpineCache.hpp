@@ -28,6 +28,10 @@ spAtlas* GetAtlas(std::string atlasPath);
 // "Could not find atlas for skeleton, possibly bad filepath: " + atlas path (nothing is cached for the
 // pair), "Could not create data from atlas: " + atlas path + ", " + skeleton path (unreadable or invalid
 // skeleton file; the reader stays cached), or "Could not derive data from atlas data: " + the same.
+// The first read of a skeleton file that uses features the runtime leaves out (its reader's leftOut)
+// reports them, once per file for the whole process, as the level-2 trace and the stderr line
+// "Skeleton " + skeleton path + " uses what the skeletal runtime leaves out: " + the list, e.g.
+// "1 IK constraint, 2 linked meshes"; a file that uses none prints nothing.
 void LoadSkeleton(std::string atlasPath, std::string skeletonPath, spAnimationState*& state, spSkeleton*& skeleton,
                   float scale, float defaultMix);
 

@@ -145,6 +145,27 @@ TEST_F(SpineCacheTest, FailuresLeaveTheOutParametersAndSayWhy)
     EXPECT_EQ(outSkeleton, keepSkeleton);
 }
 
+TEST_F(SpineCacheTest, WhatASkeletonFileLeavesOutIsReportedOncePerFile)
+{
+    const std::string chain = "tests/fixtures/spine/chain.json";
+    const std::string message =
+        "Skeleton " + chain + " uses what the skeletal runtime leaves out: 1 path constraint, 1 path attachment";
+    testing::internal::CaptureStderr();
+    for (int load = 0; load < 2; ++load)
+    {
+        LoadSkeleton("tests/fixtures/spine/hero.atlas", chain, state, skeleton, 1.0f + load, 0.0f);
+        ASSERT_NE(skeleton, nullptr);
+        Dispose();
+    }
+    // A file that uses none of it prints nothing.
+    LoadSkeleton(Atlas, Skeleton, state, skeleton, 1.0f, 0.0f);
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
+    EXPECT_EQ(traces->Count(message), 1);
+    EXPECT_TRUE(traces->Contains(message, 2));
+    EXPECT_EQ(traces->Traces().size(), 1u);
+}
+
 TEST_F(SpineCacheTest, ListenerFollowsTheFlagsAndCollectsEvents)
 {
     SourceSpine source(nullptr);

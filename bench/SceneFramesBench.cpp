@@ -27,9 +27,9 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
 #include "core/GameLogicSystem.hpp"
-#include "core/InitEngine.hpp"
-#include "core/MainLoop.hpp"
 #include "core/MessageData.hpp"
 #include "core/SerialSystem.hpp"
 #include "core/System.hpp"
@@ -176,7 +176,7 @@ bool Show(const std::string& name)
 
 void SaveBackBuffer(const std::string& folder, const std::string& scene)
 {
-    const int width = ScreenWidth, height = ScreenHeight;
+    const int width = ScreenWidth(), height = ScreenHeight();
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -204,7 +204,7 @@ Summary Report(const std::string& scene, int frames, const Phase& update, const 
                const Phase& frame)
 {
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("\n%s: %d frames at %dx%d, LP_NUM_THREADS=%s\n", scene.c_str(), frames, ScreenWidth, ScreenHeight,
+    std::printf("\n%s: %d frames at %dx%d, LP_NUM_THREADS=%s\n", scene.c_str(), frames, ScreenWidth(), ScreenHeight(),
                 threads ? threads : "(unset)");
     std::printf("  %-16s %12s %12s %16s %16s\n", "phase", "median ms", "p95 ms", "mean wall ms", "CPU ms/frame");
     const auto row = [](const char* name, const Phase& phase) {
@@ -247,9 +247,9 @@ int main(int argc, char** argv)
     }
     if (!InitEngine())
         return 1;
-    if (ScreenWidth != 1920 || ScreenHeight != 1080)
-        std::printf("note: the window is %dx%d, not 1920x1080 (Xvfb's screen: -screen 0 1920x1080x24)\n", ScreenWidth,
-                    ScreenHeight);
+    if (ScreenWidth() != 1920 || ScreenHeight() != 1080)
+        std::printf("note: the window is %dx%d, not 1920x1080 (Xvfb's screen: -screen 0 1920x1080x24)\n", ScreenWidth(),
+                    ScreenHeight());
     if (options.scenes.empty())
     {
         options.scenes = ListedScenes();

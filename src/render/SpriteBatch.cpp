@@ -239,8 +239,8 @@ void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh, bool cov
 Mesh* SpriteBatch::SheetMesh(const SourceSheet& source, bool& cover)
 {
     cover = false;
-    if (!useCovers || !source.mesh || source.mesh != square_ || !source.texture || ScreenWidth <= 0 ||
-        ScreenHeight <= 0)
+    if (!useCovers || !source.mesh || source.mesh != square_ || !source.texture || ScreenWidth() <= 0 ||
+        ScreenHeight() <= 0)
         return source.mesh;
     // The whole texture, unscaled: one cell of a larger sheet would need a cover of its own.
     if (source.scale != glm::mat2(1.0f) || source.offset != glm::vec2(0.0f))
@@ -250,8 +250,8 @@ Mesh* SpriteBatch::SheetMesh(const SourceSheet& source, bool& cover)
     const glm::mat4& m = source.GetMatrix();
     if (m[0][1] != 0.0f || m[1][0] != 0.0f)
         return source.mesh;
-    const float area = std::abs(m[0][0] * m[1][1]) * static_cast<float>(ScreenWidth) *
-                       static_cast<float>(ScreenHeight) / 4.0f;
+    const float area = std::abs(m[0][0] * m[1][1]) * static_cast<float>(ScreenWidth()) *
+                       static_cast<float>(ScreenHeight()) / 4.0f;
     if (!(area >= MinCoverArea))
         return source.mesh;
     Mesh* found = covers_.For(*source.texture);

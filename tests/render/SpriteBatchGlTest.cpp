@@ -6,13 +6,13 @@
 
 #include "core/Transform.hpp"
 #include "render/GraphicsSystem.hpp"
-#include "render/LightingSettings.hpp"
+#include "core/LightingSettings.hpp"
 #include "render/ManagerLighting.hpp"
-#include "render/GlCallLog.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerSpriteLayers.hpp"
-#include "render/RenderFixture.hpp"
 #include "render/Sprite.hpp"
+#include "support/GlCallLog.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {
@@ -260,7 +260,9 @@ TEST_F(SpriteBatchGlTest, LargeUprightSheetsWithClearPartsDrawOnACoverThatShowsT
         EXPECT_LE(worst, 1) << c.name;
         EXPECT_LT(differing, 20) << c.name;
         if (c.width > 400.0f)
+        {
             EXPECT_GT(covered.CountBrighterThan(250), 30) << c.name << ": the single white texels show";
+        }
         *object->alive = false;
         object->started = false;
     }

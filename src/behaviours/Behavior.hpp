@@ -7,6 +7,8 @@ namespace Vesk
 {
 
 // The base of the gameplay behaviours: family "Behavior", with the concrete class name as the type name.
+// A behaviour derives through ComponentBase<TheBehavior, Behavior, TheKeys> and passes its TypeName() to
+// the constructor; a behaviour the archetype has is written to level files even when nothing differs.
 class Behavior : public Component
 {
 public:

@@ -11,6 +11,12 @@ const RegisterPrototype<Component, RespawnBehavior> respawnPrototype;
 
 } // namespace
 
+const Hash_String& RespawnBehavior::TypeName()
+{
+    static const Hash_String type("RespawnBehavior");
+    return type;
+}
+
 void GiveLevelBounds(GameObject& object, const std::array<float, 4>& bounds)
 {
     for (Component* component : object.components)

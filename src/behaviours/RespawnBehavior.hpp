@@ -3,6 +3,7 @@
 #include <array>
 
 #include "behaviours/Behavior.hpp"
+#include "core/ComponentBase.hpp"
 #include "core/GameObject.hpp"
 
 namespace Vesk
@@ -10,21 +11,19 @@ namespace Vesk
 
 // Death and respawn. Holds the level bounds (left, right, bottom, top) that the level loader writes
 // from the level's camera borders.
-class RespawnBehavior : public Behavior
+class RespawnBehavior : public ComponentBase<RespawnBehavior, Behavior>
 {
 public:
-    RespawnBehavior() : Behavior("RespawnBehavior") {}
-    RespawnBehavior(const RespawnBehavior& other) : Behavior(other), levelBounds(other.levelBounds) {}
+    RespawnBehavior() : ComponentBase(TypeName()) {}
+    RespawnBehavior(const RespawnBehavior& other) : ComponentBase(other), levelBounds(other.levelBounds) {}
     RespawnBehavior(const RespawnBehavior& prototype, const nlohmann::json& object)
-        : Behavior(prototype, object), levelBounds(prototype.levelBounds)
+        : ComponentBase(prototype, object), levelBounds(prototype.levelBounds)
     {
     }
 
-    Component* CreateFromJson(const nlohmann::json& object) const override
-    {
-        return new RespawnBehavior(*this, object);
-    }
-    Component* Clone() const override { return new RespawnBehavior(*this); }
+    // "RespawnBehavior".
+    static const Hash_String& TypeName();
+
     void Start() override {}
     void Update(float) override {}
     void Draw() override {}

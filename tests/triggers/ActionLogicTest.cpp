@@ -43,8 +43,8 @@ TEST_F(ActionLogicTest, AnElementIsReadIntoOwnedHalvesAndWrittenBackAsItWas)
     EXPECT_FALSE(effect->IsEnabled());
     EXPECT_FLOAT_EQ(*effect->delayMax, 1.5f);
     // The properties only served the reading: they hold nothing, so nothing is freed twice.
-    EXPECT_EQ(logic->properties.Get<Property<Cause*>>(0)->value, nullptr);
-    EXPECT_EQ(logic->properties.Get<Property<Effect*>>(1)->value, nullptr);
+    EXPECT_EQ(logic->properties.Get<Property<Cause*>>(ActionLogicKey::Cause)->value, nullptr);
+    EXPECT_EQ(logic->properties.Get<Property<Effect*>>(ActionLogicKey::Effect)->value, nullptr);
 
     NamedJson written = logic->Serialize();
     EXPECT_EQ(written.name.str(), "ActionLogic");

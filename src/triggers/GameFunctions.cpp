@@ -1,6 +1,5 @@
 #include "triggers/GameFunctions.hpp"
 
-#include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
@@ -9,25 +8,67 @@
 #include "triggers/ActionLogic.hpp"
 #include "triggers/Cause.hpp"
 #include "triggers/CauseOnStart.hpp"
+#include "triggers/SceneLookup.hpp"
 
-namespace Vesk::GameFunctions
-{
-namespace
+namespace Vesk
 {
 
-SceneBuffer* ShownBuffer()
+const std::map<Hash_String, GameFunction>& GameFunctionTable()
 {
-    Engine* engine = EngineInstance();
-    auto* logic = engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
-    return logic ? &logic->FrontBuffer() : nullptr;
+    using namespace GameFunctions;
+    static const std::map<Hash_String, GameFunction> table{
+        {"StartGame", &StartGame},
+        {"QuitGame", &QuitGame},
+        {"ResumeGame", &ResumeGame},
+        {"MainMenu", &MainMenu},
+        {"Animatic", &Animatic},
+        {"Tutorial", &Tutorial},
+        {"PlayCredits", &PlayCredits},
+        {"Options", &Options},
+        {"OptionsBack", &OptionsBack},
+        {"Mute", &Mute},
+        {"CreditsBack", &CreditsBack},
+        {"Quit", &Quit},
+        {"QuitNo", &QuitNo},
+        {"WebAnimation", &WebAnimation},
+        {"EndAnimatic", &EndAnimatic},
+        {"PauseFadePrep", &PauseFadePrep},
+        {"PauseFadeIn", &PauseFadeIn},
+        {"Disable", &Disable},
+        {"Nothing", &Nothing},
+        {"GammaDown", &GammaDown},
+        {"GammaUp", &GammaUp},
+        {"MenuOptions", &MenuOptions},
+        {"MenuOptionsBack", &MenuOptionsBack},
+        {"MenuStartup", &MenuStartup},
+        {"ControlsStartup", &ControlsStartup},
+        {"ControlsPlay", &ControlsPlay},
+    };
+    return table;
 }
 
-} // namespace
+namespace GameFunctions
+{
+
+void Hide(GameObject* object)
+{
+    if (object)
+        object->started = false;
+}
+
+void Show(GameObject* object)
+{
+    if (object)
+        object->started = true;
+}
+
+void StartGame() { RequestScene("Game_LevelOne"); }
+
+void QuitGame() { RequestScene("Quit"); }
 
 void WebAnimation()
 {
-    SceneBuffer* shown = ShownBuffer();
-    GameObject* outline = shown ? shown->FindByName("PauseOutline") : nullptr;
+    GameObject* outline = FindInShownScene("PauseOutline");
     if (!outline)
         return;
     for (Component* component : outline->GetComponentsByName(ActionLogic::Family()))
@@ -54,4 +95,8 @@ void MainMenu()
 
 void Mute() { SetMute(!Muted); }
 
-} // namespace Vesk::GameFunctions
+void Nothing() {}
+
+} // namespace GameFunctions
+
+} // namespace Vesk

@@ -350,7 +350,8 @@ void WorldHarness::Hear(MessageData* message, void* owner)
     {
         auto* heard = static_cast<AudioMessageData*>(message);
         self->audio.push_back(
-            {heard->command, heard->eventPath, heard->value, heard->parameterName, heard->position, heard->instanceName});
+            {heard->command, heard->eventPath, heard->value, heard->spare, heard->parameterName, heard->position,
+             heard->instanceName});
         break;
     }
     case MessageType::CamShake:

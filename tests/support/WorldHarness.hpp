@@ -22,6 +22,7 @@ struct HeardAudio
     int command;
     std::string name; // event or snapshot path, instance name or sound path
     float value;
+    int spare; // the integer the message carries (the stop request's fade flag)
     std::string parameter;
     glm::vec3 position;
     std::string instance;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "triggers/Effect.hpp"
+#include "triggers/PanelIdentity.hpp"
 
 namespace Vesk
 {
@@ -41,6 +42,7 @@ public:
     Bound<Hash_String> eventName = Bind<Hash_String>(AudioParameterKey::EventName);
     Bound<Hash_String> parameterName = Bind<Hash_String>(AudioParameterKey::ParameterName);
     Bound<float> value = Bind<float>(AudioParameterKey::Value);
+    PanelIdentity panelIdentity;
 };
 
 } // namespace Vesk

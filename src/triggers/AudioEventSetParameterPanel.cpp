@@ -26,7 +26,7 @@ AudioParameterFields& Fields()
 void AudioEventSetParameter::EditorWindow(unsigned)
 {
     AudioParameterFields& fields = Fields();
-    if (fields.copies.Switch(this))
+    if (fields.copies.Switch(panelIdentity))
     {
         fields.event.Fill(*eventName);
         fields.parameter.Fill(*parameterName);

@@ -3,6 +3,8 @@
 #include "behaviours/ObjectRef.hpp"
 #include "triggers/Cause.hpp"
 #include "triggers/DistanceRule.hpp"
+#include "triggers/PanelIdentity.hpp"
+#include "triggers/PanelIdentity.hpp"
 #include "triggers/SceneLookup.hpp"
 
 namespace Vesk
@@ -62,6 +64,7 @@ public:
     ObjectRef target;
     ObjectRef flame;
     FlameBehavior* flameBehavior = nullptr; // on `flame`; used only while `flame` lives
+    PanelIdentity panelIdentity;
 
 private:
     void FindTarget();

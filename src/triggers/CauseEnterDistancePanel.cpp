@@ -27,7 +27,7 @@ void CauseEnterDistance::EditorWindow(unsigned index)
     if (!ImGui::CollapsingHeader(TriggerPanel::Header(index, typeName).c_str()))
         return;
     EnterDistanceFields& fields = Fields();
-    if (fields.copies.Switch(this))
+    if (fields.copies.Switch(panelIdentity))
     {
         fields.distance = *distance;
         fields.name.Fill(*targetName);

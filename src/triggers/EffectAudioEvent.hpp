@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "triggers/Effect.hpp"
+#include "triggers/PanelIdentity.hpp"
 
 namespace Vesk
 {
@@ -41,6 +42,7 @@ public:
     Bound<Hash_String> eventName = Bind<Hash_String>(AudioEventKey::EventName);
     float countdown = *timer;
     std::int32_t playing = 0;
+    PanelIdentity panelIdentity;
 };
 
 } // namespace Vesk

@@ -24,7 +24,7 @@ AudioEventFields& Fields()
 void EffectAudioEvent::EditorWindow(unsigned)
 {
     AudioEventFields& fields = Fields();
-    if (fields.copies.Switch(this))
+    if (fields.copies.Switch(panelIdentity))
         fields.event.Fill(*eventName);
     ImGui::TextColored(TriggerPanel::Yellow, "Event Name:");
     ImGui::SameLine();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "triggers/Effect.hpp"
+#include "triggers/PanelIdentity.hpp"
 
 namespace Vesk
 {
@@ -44,6 +45,7 @@ public:
 
     Bound<float> level = Bind<float>(SetFuelLevelKey::SetFuelLevel);
     Bound<bool> lanternOn = Bind<bool>(SetFuelLevelKey::LanternOn);
+    PanelIdentity panelIdentity;
 };
 
 } // namespace Vesk

@@ -24,7 +24,7 @@ FuelLevelFields& Fields()
 void EffectSetFuelLevel::EditorWindow(unsigned)
 {
     FuelLevelFields& fields = Fields();
-    if (fields.copies.Switch(this))
+    if (fields.copies.Switch(panelIdentity))
         fields.level = *level;
     ImGui::TextColored(TriggerPanel::LightBlue, "New Fuel Level: ");
     ImGui::SameLine();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "triggers/Effect.hpp"
+#include "triggers/PanelIdentity.hpp"
 
 namespace Vesk
 {
@@ -44,6 +45,7 @@ public:
     Bound<bool> fade = Bind<bool>(StopAudioEventKey::Fade);
     float countdown = *timer;
     std::int32_t playing = 0;
+    PanelIdentity panelIdentity;
 };
 
 } // namespace Vesk

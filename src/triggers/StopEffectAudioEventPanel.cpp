@@ -24,7 +24,7 @@ StopAudioEventFields& Fields()
 void StopEffectAudioEvent::EditorWindow(unsigned)
 {
     StopAudioEventFields& fields = Fields();
-    if (fields.copies.Switch(this))
+    if (fields.copies.Switch(panelIdentity))
         fields.event.Fill(*eventName);
     ImGui::TextColored(TriggerPanel::Yellow, "Collide with Object:");
     ImGui::SameLine();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <imgui.h>
 
 #include "core/Hash_String.hpp"
+#include "triggers/PanelIdentity.hpp"
 
 namespace Vesk
 {
@@ -35,21 +37,21 @@ struct NameField
 // one of its step buttons is used. Answers whether it committed.
 bool DrawCommittedFloat(const char* id, float& shown, float& value, float step, float fastStep);
 
-// Which instance a class's panel drew last.
+// Which instance a class's panel drew last (by its PanelIdentity; 0 before the first).
 class PanelCopies
 {
 public:
     // Whether this draw is of another instance than the last one (then it becomes the last one).
-    bool Switch(const void* drawn)
+    bool Switch(const PanelIdentity& drawn)
     {
-        if (drawn == last_)
+        if (drawn.Id() == last_)
             return false;
-        last_ = drawn;
+        last_ = drawn.Id();
         return true;
     }
 
 private:
-    const void* last_ = nullptr;
+    std::uint64_t last_ = 0;
 };
 
 } // namespace TriggerPanel

@@ -23,9 +23,15 @@ constexpr const char* Unknown = "event:/SFX/none/Nothing_here";
 // One object "Speaker" whose triggers pair the given causes and effects, element by element.
 json Speaker(const json& elements)
 {
-    return json::array({{{"Name", "Speaker"}, {"Override", true}, {"Transform", json::object()}, {"ActionLogic", elements}}});
+    return json::array({{{"Name", "Speaker"},
+                         {"Override", true},
+                         {"Transform", json::object()},
+                         {"ActionLogic", elements}}});
 }
-json World() { return {{"Scene", json::array({{{"Name", "Speaker"}, {"Archetype", "Speaker"}}})}}; }
+json World()
+{
+    return {{"Scene", json::array({{{"Name", "Speaker"}, {"Archetype", "Speaker"}}})}};
+}
 
 // The commands heard since the last call, as (command, name) pairs, and the full records.
 class AudioWorld
@@ -79,15 +85,24 @@ TEST(AudioEffects, TimerCountsActivationsAndDoOnceLetsOnlyTheFirstAct)
         std::vector<int> acting; // the activations (from 1) that ask and start
     };
     const Case cases[] = {
-        {-1.0, false, {1, 2, 3, 4, 5, 6}}, {1.0, false, {1, 2, 3, 4, 5, 6}}, {0.0, false, {2, 3, 4, 5, 6}},
-        {3.0, false, {3, 6}},              {2.5, false, {}},                 {-2.0, false, {}},
-        {-1.0, true, {1}},                 {1.0, true, {1}},                 {2.0, true, {}},
+        {-1.0, false, {1, 2, 3, 4, 5, 6}},
+        {1.0, false, {1, 2, 3, 4, 5, 6}},
+        {0.0, false, {2, 3, 4, 5, 6}},
+        {3.0, false, {3, 6}},
+        {2.5, false, {}},
+        {-2.0, false, {}},
+        {-1.0, true, {1}},
+        {1.0, true, {1}},
+        {2.0, true, {}},
     };
     for (const Case& c : cases)
     {
         // An event the audio system does not hold is never playing, so every acting activation starts it.
-        AudioWorld audio(json::array(
-            {{{"Effect", {{"Type", "AudioEvent"}, {"EventName", Unknown}, {"Timer", c.timer}, {"DoOnce", c.doOnce}}}}}));
+        AudioWorld audio(json::array({{{"Effect",
+                                        {{"Type", "AudioEvent"},
+                                         {"EventName", Unknown},
+                                         {"Timer", c.timer},
+                                         {"DoOnce", c.doOnce}}}}}));
         ASSERT_TRUE(audio.world.ready);
         Effect* effect = audio.EffectOf(0);
         ASSERT_NE(effect, nullptr);
@@ -99,7 +114,8 @@ TEST(AudioEffects, TimerCountsActivationsAndDoOnceLetsOnlyTheFirstAct)
             if (!heard.empty())
             {
                 acting.push_back(activation);
-                EXPECT_EQ(heard, (Heard{{AudioCommand::IsPlaying, Unknown}, {AudioCommand::PlayEvent, Unknown}}));
+                EXPECT_EQ(heard,
+                          (Heard{{AudioCommand::IsPlaying, Unknown}, {AudioCommand::PlayEvent, Unknown}}));
             }
         }
         EXPECT_EQ(acting, c.acting) << "Timer " << c.timer << " DoOnce " << c.doOnce;

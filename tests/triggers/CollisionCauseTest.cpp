@@ -45,9 +45,13 @@ public:
     }
     static json Level(bool withOther, const char* otherTag)
     {
-        json scene = json::array({{{"Name", "Floor"}, {"Archetype", "Floor"}}, {{"Name", "Crate"}, {"Archetype", "Crate"}}});
+        json scene = json::array(
+            {{{"Name", "Floor"}, {"Archetype", "Floor"}}, {{"Name", "Crate"}, {"Archetype", "Crate"}}});
         if (withOther)
-            scene.push_back({{"Name", "Other"}, {"Archetype", "Crate"}, {"Tag", otherTag}, {"Transform", {{"X", 150.0}}}});
+            scene.push_back({{"Name", "Other"},
+                             {"Archetype", "Crate"},
+                             {"Tag", otherTag},
+                             {"Transform", {{"X", 150.0}}}});
         return {{"Scene", scene}};
     }
 

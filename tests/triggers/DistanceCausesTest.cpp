@@ -29,14 +29,17 @@ json Archetypes(const json& cause, bool withLantern = false)
          {"ActionLogic", json::array({{{"Cause", cause}, {"Effect", {{"Type", "RecordingEffect"}}}}})}},
         {{"Name", "Walker"}, {"Override", true}, {"Transform", {{"X", 0.0}, {"Y", 0.0}}}}};
     if (withLantern)
-        archetypes.push_back({{"Name", "Lantern"}, {"Override", true}, {"Transform", json::object()},
+        archetypes.push_back({{"Name", "Lantern"},
+                              {"Override", true},
+                              {"Transform", json::object()},
                               {"FlameBehavior", json::object()}});
     return archetypes;
 }
 
 json Level(bool withLantern = false)
 {
-    json scene = json::array({{{"Name", "Watcher"}, {"Archetype", "Watcher"}}, {{"Name", "Walker"}, {"Archetype", "Walker"}}});
+    json scene = json::array(
+        {{{"Name", "Watcher"}, {"Archetype", "Watcher"}}, {{"Name", "Walker"}, {"Archetype", "Walker"}}});
     if (withLantern)
         scene.push_back({{"Name", "Flame"}, {"Archetype", "Lantern"}});
     return {{"Scene", scene}};
@@ -85,7 +88,10 @@ public:
 };
 
 // n frames at the distance d.
-std::vector<float> At(float d, int n) { return std::vector<float>(static_cast<std::size_t>(n), d); }
+std::vector<float> At(float d, int n)
+{
+    return std::vector<float>(static_cast<std::size_t>(n), d);
+}
 std::vector<float> operator+(std::vector<float> a, const std::vector<float>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -116,32 +122,46 @@ TEST(DistanceCauses, FireAtTheFramesTheirConditionAndCountdownGive)
 {
     const FiringCase cases[] = {
         {"greater, defaults: every frame at any distinct position",
-         {{"Type", "DistanceGreater"}, {"Name", "Walker"}}, At(50, 3) + At(0, 2) + At(5, 2), Range(0, 3) + Range(5, 7)},
+         {{"Type", "DistanceGreater"}, {"Name", "Walker"}},
+         At(50, 3) + At(0, 2) + At(5, 2),
+         Range(0, 3) + Range(5, 7)},
         {"greater: strictly farther; equal fires nothing",
          {{"Type", "DistanceGreater"}, {"Name", "Walker"}, {"Distance", 100.0}},
-         At(150, 2) + At(100, 3) + At(50, 2) + At(101, 1), Range(0, 2) + std::vector<int>{7}},
+         At(150, 2) + At(100, 3) + At(50, 2) + At(101, 1),
+         Range(0, 2) + std::vector<int>{7}},
         {"greater, DoOnce: only the first qualifying frame",
          {{"Type", "DistanceGreater"}, {"Name", "Walker"}, {"Distance", 100.0}, {"DoOnce", true}},
-         At(50, 3) + At(150, 4), {3}},
+         At(50, 3) + At(150, 4),
+         {3}},
         {"enter, Timer -1: every frame inside",
          {{"Type", "DistanceEnter"}, {"Name", "Walker"}, {"Distance", 100.0}},
-         At(150, 2) + At(50, 3) + At(100, 2) + At(99, 1), Range(2, 5) + std::vector<int>{7}},
+         At(150, 2) + At(50, 3) + At(100, 2) + At(99, 1),
+         Range(2, 5) + std::vector<int>{7}},
         {"enter, Timer 1: the 30th frame inside; frames outside neither advance nor reset the countdown",
          {{"Type", "DistanceEnter"}, {"Name", "Walker"}, {"Distance", 100.0}, {"Timer", 1.0}},
-         At(50, 20) + At(200, 20) + At(50, 45), {49, 79}},
+         At(50, 20) + At(200, 20) + At(50, 45),
+         {49, 79}},
         {"enter, DoOnce with a Timer above one step: latched at once, never fires",
-         {{"Type", "DistanceEnter"}, {"Name", "Walker"}, {"Distance", 100.0}, {"Timer", 1.0}, {"DoOnce", true}},
-         At(50, 40), {}},
+         {{"Type", "DistanceEnter"},
+          {"Name", "Walker"},
+          {"Distance", 100.0},
+          {"Timer", 1.0},
+          {"DoOnce", true}},
+         At(50, 40),
+         {}},
         {"exit: fires on leaving after having been inside, once per visit",
          {{"Type", "DistanceExit"}, {"Name", "Walker"}, {"Distance", 100.0}},
-         At(150, 3) + At(50, 2) + At(150, 3) + At(100, 1) + At(50, 1) + At(100, 1) + At(150, 1), {5, 11}},
+         At(150, 3) + At(50, 2) + At(150, 3) + At(100, 1) + At(50, 1) + At(100, 1) + At(150, 1),
+         {5, 11}},
         {"exit: equal neither arms nor fires",
-         {{"Type", "DistanceExit"}, {"Name", "Walker"}, {"Distance", 100.0}}, At(100, 3) + At(150, 3), {}},
+         {{"Type", "DistanceExit"}, {"Name", "Walker"}, {"Distance", 100.0}},
+         At(100, 3) + At(150, 3),
+         {}},
         {"exit, Timer 0.1: the pending countdown keeps it armed outside",
          {{"Type", "DistanceExit"}, {"Name", "Walker"}, {"Distance", 100.0}, {"Timer", 0.1}},
-         At(50, 1) + At(150, 6), {3}},
-        {"no object of that name: nothing",
-         {{"Type", "DistanceGreater"}, {"Name", "Nobody"}}, At(50, 3), {}},
+         At(50, 1) + At(150, 6),
+         {3}},
+        {"no object of that name: nothing", {{"Type", "DistanceGreater"}, {"Name", "Nobody"}}, At(50, 3), {}},
     };
     for (const FiringCase& c : cases)
     {
@@ -153,8 +173,8 @@ TEST(DistanceCauses, FireAtTheFramesTheirConditionAndCountdownGive)
 
 TEST(DistanceCauses, FuelNeededHidesTheOwnersSpriteWhileTheLanternIsOut)
 {
-    DistanceWorld world({{"Type", "DistanceEnter"}, {"Name", "Walker"}, {"Distance", 100.0}, {"FuelNeeded", true}},
-                        true);
+    DistanceWorld world(
+        {{"Type", "DistanceEnter"}, {"Name", "Walker"}, {"Distance", 100.0}, {"FuelNeeded", true}}, true);
     ASSERT_TRUE(world.Ready());
     auto* flame = dynamic_cast<FlameBehavior*>(world.world.Find("Flame")->FindComponent(Behavior::Family()));
     ASSERT_NE(flame, nullptr);
@@ -177,10 +197,11 @@ TEST(DistanceCauses, FuelNeededHidesTheOwnersSpriteWhileTheLanternIsOut)
 
 TEST(DistanceCauses, AKeptObjectThatIsDestroyedIsLookedUpAgainNeverUsed)
 {
-    DistanceWorld world({{"Type", "DistanceEnter"}, {"Name", "Walker"}, {"Distance", 100.0}, {"FuelNeeded", true}},
-                        true);
+    DistanceWorld world(
+        {{"Type", "DistanceEnter"}, {"Name", "Walker"}, {"Distance", 100.0}, {"FuelNeeded", true}}, true);
     ASSERT_TRUE(world.Ready());
-    auto* cause = dynamic_cast<CauseEnterDistance*>(world.world.Find("Watcher")->GetComponent<ActionLogic>()->cause);
+    auto* cause =
+        dynamic_cast<CauseEnterDistance*>(world.world.Find("Watcher")->GetComponent<ActionLogic>()->cause);
     ASSERT_NE(cause, nullptr);
     EXPECT_EQ(world.Run(At(50, 1)), std::vector<int>{0});
     ASSERT_EQ(cause->target.Get(), world.world.Find("Walker"));
@@ -189,7 +210,8 @@ TEST(DistanceCauses, AKeptObjectThatIsDestroyedIsLookedUpAgainNeverUsed)
     // The walker and the lantern go: the cause lets go of both and finds nothing while they are gone.
     world.world.Find("Walker")->dead = true;
     world.world.Find("Flame")->dead = true;
-    world.world.Frames(2); // reaps them (the second one moves into the first one's slot and goes a frame later)
+    world.world.Frames(
+        2); // reaps them (the second one moves into the first one's slot and goes a frame later)
     EXPECT_EQ(cause->target.Get(), nullptr);
     EXPECT_EQ(cause->Flame(), nullptr);
     const int before = world.Recorder()->activations;

@@ -20,10 +20,11 @@ namespace
 using json = nlohmann::json;
 
 const char* const FunctionNames[] = {
-    "StartGame",    "QuitGame",      "ResumeGame",  "MainMenu",    "Animatic",        "Tutorial",    "PlayCredits",
-    "Options",      "OptionsBack",   "Mute",        "CreditsBack", "Quit",            "QuitNo",      "WebAnimation",
-    "EndAnimatic",  "PauseFadePrep", "PauseFadeIn", "Disable",     "Nothing",         "GammaDown",   "GammaUp",
-    "MenuOptions",  "MenuOptionsBack", "MenuStartup", "ControlsStartup", "ControlsPlay"};
+    "StartGame",       "QuitGame",     "ResumeGame",  "MainMenu",      "Animatic",        "Tutorial",
+    "PlayCredits",     "Options",      "OptionsBack", "Mute",          "CreditsBack",     "Quit",
+    "QuitNo",          "WebAnimation", "EndAnimatic", "PauseFadePrep", "PauseFadeIn",     "Disable",
+    "Nothing",         "GammaDown",    "GammaUp",     "MenuOptions",   "MenuOptionsBack", "MenuStartup",
+    "ControlsStartup", "ControlsPlay"};
 
 class ExecuteFunctionTest : public Vesk::Test::TriggerWorld
 {
@@ -52,7 +53,8 @@ protected:
     }
     static void HearScene(MessageData* message, void* owner)
     {
-        static_cast<ExecuteFunctionTest*>(owner)->scenes.push_back(static_cast<SceneMessageData*>(message)->name);
+        static_cast<ExecuteFunctionTest*>(owner)->scenes.push_back(
+            static_cast<SceneMessageData*>(message)->name);
     }
     // The scene requests delivered by the next bus update.
     std::vector<std::string> Requests()
@@ -115,7 +117,8 @@ TEST_F(ExecuteFunctionTest, AnEmptyNameDoesNothingAndAnUnknownOneIsReported)
 
     std::unique_ptr<ExecuteFunction> unknown(Make({{"Function", "StartGam"}}));
     unknown->Activate();
-    EXPECT_TRUE(traces->Contains("ExecuteFunction: no game function is named \"StartGam\"; nothing is called.", 2));
+    EXPECT_TRUE(
+        traces->Contains("ExecuteFunction: no game function is named \"StartGam\"; nothing is called.", 2));
     EXPECT_TRUE(Requests().empty());
 }
 
@@ -140,7 +143,8 @@ TEST_F(ExecuteFunctionTest, DestroyingABrightnessFunctionEmptiesTheBrightnessCac
 {
     GameObject* button = Object({});
     GameObject* slider = Object({});
-    auto fill = [&] {
+    auto fill = [&]
+    {
         BrightnessCache& cache = GameFunctionsState().Brightness();
         cache.sliderButton.Reset(button);
         cache.slider.Reset(slider);
@@ -183,15 +187,18 @@ TEST(GameFunctionStateThreaded, ExecuteFunctionsMadeAndDestroyedOnAnotherThreadT
 {
     ResetGameFunctionState();
     GameFunctionState& state = GameFunctionsState();
-    std::thread loader([] {
-        for (int i = 0; i < 200; ++i)
+    std::thread loader(
+        []
         {
-            Effect* effect = nullptr;
-            CreateEffect({{"Effect", {{"Type", "ExecuteFunction"}, {"Function", i % 2 ? "Tutorial" : "GammaUp"}}}},
-                         "Effect", effect);
-            delete effect;
-        }
-    });
+            for (int i = 0; i < 200; ++i)
+            {
+                Effect* effect = nullptr;
+                CreateEffect(
+                    {{"Effect", {{"Type", "ExecuteFunction"}, {"Function", i % 2 ? "Tutorial" : "GammaUp"}}}},
+                    "Effect", effect);
+                delete effect;
+            }
+        });
     for (int i = 0; i < 200; ++i)
     {
         state.tutorialLaidOut = !state.tutorialLaidOut;
@@ -200,11 +207,15 @@ TEST(GameFunctionStateThreaded, ExecuteFunctionsMadeAndDestroyedOnAnotherThreadT
     loader.join();
     // A brightness function destroyed on another thread empties the cache before its next use here.
     state.Brightness().fullWidth = 200.0f;
-    std::thread([] {
-        Effect* effect = nullptr;
-        CreateEffect({{"Effect", {{"Type", "ExecuteFunction"}, {"Function", "GammaDown"}}}}, "Effect", effect);
-        delete effect;
-    }).join();
+    std::thread(
+        []
+        {
+            Effect* effect = nullptr;
+            CreateEffect({{"Effect", {{"Type", "ExecuteFunction"}, {"Function", "GammaDown"}}}}, "Effect",
+                         effect);
+            delete effect;
+        })
+        .join();
     EXPECT_EQ(state.Brightness().fullWidth, 0.0f);
     std::atomic<bool>& laidOut = state.tutorialLaidOut;
     Effect* last = nullptr;
@@ -219,7 +230,10 @@ TEST(GameFunctionState, HandlesToTheObjectsOfASceneThatWasLeftCountAsNone)
 {
     ResetGameFunctionState();
     const json archetypes = json::array(
-        {{{"Name", "Slider"}, {"Override", true}, {"Transform", json::object()}, {"SpriteSheet", json::object()}},
+        {{{"Name", "Slider"},
+          {"Override", true},
+          {"Transform", json::object()},
+          {"SpriteSheet", json::object()}},
          {{"Name", "Door"},
           {"Override", true},
           {"Transform", json::object()},
@@ -228,13 +242,14 @@ TEST(GameFunctionState, HandlesToTheObjectsOfASceneThatWasLeftCountAsNone)
                          {"Effect", {{"Type", "ChangeLevel"}, {"Level", "Game_SplashScreen"}}}}})}}});
     Vesk::Test::WorldHarness world(
         archetypes, {{"Scene", json::array({{{"Name", "BrightnessSlider"}, {"Archetype", "Slider"}},
-                                             {{"Name", "Door"}, {"Archetype", "Door"}}})}});
+                                            {{"Name", "Door"}, {"Archetype", "Door"}}})}});
     ASSERT_TRUE(world.ready);
     GameObject* slider = world.Find("BrightnessSlider");
     GameFunctionState& state = GameFunctionsState();
     state.Brightness().slider.Reset(slider);
     state.tutorial.sheets[0].Reset(slider->GetComponent<SpriteSheet>());
-    ASSERT_TRUE(world.FramesUntil([&] { return world.Logic().Scenes().Current() == "Game_SplashScreen"; }, 10));
+    ASSERT_TRUE(
+        world.FramesUntil([&] { return world.Logic().Scenes().Current() == "Game_SplashScreen"; }, 10));
     ASSERT_TRUE(world.FramesUntil([&] { return world.Find("BrightnessSlider") == nullptr; }));
     EXPECT_EQ(state.Brightness().slider.Get(), nullptr);
     EXPECT_EQ(state.tutorial.sheets[0].Get(), nullptr);

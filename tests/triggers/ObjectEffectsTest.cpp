@@ -20,7 +20,10 @@ using Vesk::Test::RecordingEffect;
 using Vesk::Test::Step;
 using Vesk::Test::WorldHarness;
 
-json Trigger(const json& cause, const json& effect) { return {{"Cause", cause}, {"Effect", effect}}; }
+json Trigger(const json& cause, const json& effect)
+{
+    return {{"Cause", cause}, {"Effect", effect}};
+}
 const json OnStart{{"Type", "OnStart"}};
 const json EveryFrame{{"Type", "Timer"}};
 
@@ -52,14 +55,18 @@ WorldHarness ThingWorld(const json& members, const json& more = json::array())
     return WorldHarness(archetypes, {{"Scene", scene}});
 }
 
-float Alpha(WorldHarness& world) { return world.Get<Sprite>("Thing")->color[3]; }
+float Alpha(WorldHarness& world)
+{
+    return world.Get<Sprite>("Thing")->color[3];
+}
 
 TEST(FadeEffect, RampsTheAlphaFrameByFrameAndEndsOnItsExactEndValue)
 {
     for (bool in : {true, false})
     {
-        WorldHarness world = ThingWorld({{"SpriteSheet", json::object()},
-                                         {"ActionLogic", {Trigger(OnStart, {{"Type", "Fade"}, {"In", in}})}}});
+        WorldHarness world =
+            ThingWorld({{"SpriteSheet", json::object()},
+                        {"ActionLogic", {Trigger(OnStart, {{"Type", "Fade"}, {"In", in}})}}});
         ASSERT_TRUE(world.ready);
         auto* fade = dynamic_cast<Fade*>(EffectsOf(world.Find("Thing"))[0]);
         ASSERT_NE(fade, nullptr);
@@ -131,9 +138,10 @@ TEST(ObjectEffects, SetComponentSwitchesOnlyTheFirstComponentOfItsFamily)
 
 TEST(ObjectEffects, SetGameObjectStopsItsOwnObjectAndItsTriggers)
 {
-    WorldHarness world = ThingWorld({{"ActionLogic",
-                                      {Trigger(EveryFrame, {{"Type", "RecordingEffect"}}),
-                                       Trigger({{"Type", "Timer"}, {"Timer", 0.05}}, {{"Type", "SetGameObject"}})}}});
+    WorldHarness world =
+        ThingWorld({{"ActionLogic",
+                     {Trigger(EveryFrame, {{"Type", "RecordingEffect"}}),
+                      Trigger({{"Type", "Timer"}, {"Timer", 0.05}}, {{"Type", "SetGameObject"}})}}});
     ASSERT_TRUE(world.ready);
     auto* counter = static_cast<RecordingEffect*>(EffectsOf(world.Find("Thing"))[0]);
     world.Frames(6);
@@ -162,11 +170,13 @@ TEST(ObjectEffects, SetTranslationPutsTheNamedObjectAtAnAbsolutePosition)
 }
 
 // The lantern "Flame" and the bottom fuel bar with its embers beside a switch "Thing".
-const json Lantern{{"Name", "Flame"}, {"Override", true}, {"Transform", json::object()}, {"FlameBehavior", json::object()}};
+const json Lantern{
+    {"Name", "Flame"}, {"Override", true}, {"Transform", json::object()}, {"FlameBehavior", json::object()}};
 const json BarEmitter{{"ParticleNumber", 4},
                       {"Shader", "ParticleTexture"},
                       {"Texture", {{"Texture", "./Kolt_Assets/Art_Assets/VFX/Embers.png"}, {"Loop", true}}}};
-const json Bar{{"Name", "FuelBarBottom"}, {"Override", true}, {"Transform", json::object()}, {"Emitter", BarEmitter}};
+const json Bar{
+    {"Name", "FuelBarBottom"}, {"Override", true}, {"Transform", json::object()}, {"Emitter", BarEmitter}};
 
 struct FuelWorld
 {

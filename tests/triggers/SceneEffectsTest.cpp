@@ -21,7 +21,7 @@ WorldHarness World(const json& elements)
         {{{"Name", "Thing"}, {"Override", true}, {"Transform", json::object()}, {"ActionLogic", elements}},
          {{"Name", "Other"}, {"Override", true}, {"Transform", json::object()}}});
     return WorldHarness(archetypes, {{"Scene", json::array({{{"Name", "Thing"}, {"Archetype", "Thing"}},
-                                                             {{"Name", "Other"}, {"Archetype", "Other"}}})}});
+                                                            {{"Name", "Other"}, {"Archetype", "Other"}}})}});
 }
 
 const json InThirdFrame{{"Type", "Timer"}, {"Timer", 0.05}};
@@ -70,8 +70,8 @@ TEST(ChangeLevelEffect, TwoFiringInOneFrameLoadTheSecondOnesScene)
 
 TEST(ChangeLevelEffect, RestartReloadsTheCurrentScene)
 {
-    WorldHarness world =
-        World(json::array({{{"Cause", InThirdFrame}, {"Effect", {{"Type", "ChangeLevel"}, {"Level", "Restart"}}}}}));
+    WorldHarness world = World(json::array(
+        {{{"Cause", InThirdFrame}, {"Effect", {{"Type", "ChangeLevel"}, {"Level", "Restart"}}}}}));
     ASSERT_TRUE(world.ready);
     GameObject* first = world.Find("Thing");
     const std::shared_ptr<bool> firstAlive = first->alive;
@@ -82,9 +82,9 @@ TEST(ChangeLevelEffect, RestartReloadsTheCurrentScene)
 
 TEST(DestroyEffect, MarksItsObjectWhichTheNextWalkReaps)
 {
-    WorldHarness world = World(json::array(
-        {{{"Cause", InThirdFrame}, {"Effect", {{"Type", "Destroy"}}}},
-         {{"Cause", {{"Type", "Timer"}}}, {"Effect", {{"Type", "RecordingEffect"}}}}}));
+    WorldHarness world =
+        World(json::array({{{"Cause", InThirdFrame}, {"Effect", {{"Type", "Destroy"}}}},
+                           {{"Cause", {{"Type", "Timer"}}}, {"Effect", {{"Type", "RecordingEffect"}}}}}));
     ASSERT_TRUE(world.ready);
     GameObject* thing = world.Find("Thing");
     auto* counter = static_cast<RecordingEffect*>(Logics(thing)[1]->effect);

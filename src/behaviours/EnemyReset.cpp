@@ -1,29 +1,35 @@
 #include "behaviours/EnemyReset.hpp"
 
-#include <map>
+#include <algorithm>
+#include <string_view>
 
 namespace Vesk
 {
 namespace
 {
 
-std::map<Hash_String, EnemyResetFunction>& Resets()
+std::vector<EnemyReset>& Resets()
 {
-    static auto* resets = new std::map<Hash_String, EnemyResetFunction>;
+    static auto* resets = new std::vector<EnemyReset>;
     return *resets;
 }
 
 } // namespace
 
-bool RegisterEnemyReset(const Hash_String& typeName, EnemyResetFunction reset)
+bool RegisterEnemyReset(const EnemyReset& reset)
 {
-    return reset && Resets().emplace(typeName, reset).second;
+    if (!reset.reset || !reset.key || !reset.typeName)
+        return false;
+    std::vector<EnemyReset>& resets = Resets();
+    if (std::any_of(resets.begin(), resets.end(),
+                    [&](const EnemyReset& filed) { return std::string_view(filed.typeName) == reset.typeName; }))
+        return false;
+    resets.insert(std::upper_bound(resets.begin(), resets.end(), reset,
+                                   [](const EnemyReset& a, const EnemyReset& b) { return a.order < b.order; }),
+                  reset);
+    return true;
 }
 
-EnemyResetFunction FindEnemyReset(const Hash_String& typeName)
-{
-    auto it = Resets().find(typeName);
-    return it == Resets().end() ? nullptr : it->second;
-}
+const std::vector<EnemyReset>& EnemyResets() { return Resets(); }
 
 } // namespace Vesk

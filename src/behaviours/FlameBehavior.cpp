@@ -1,6 +1,7 @@
 #include "behaviours/FlameBehavior.hpp"
 
 #include <algorithm>
+#include <sstream>
 
 #include "audio/AudioCommand.hpp"
 #include "behaviours/GameplayFacts.hpp"
@@ -64,9 +65,12 @@ void FlameBehavior::Start()
 {
     machine.SetInitial(FlameStates::On::GetInstance());
     if (!gauge.HoldsFuel())
-        Trace("Lantern \"MaxFuel\" is " + std::to_string(gauge.maximum) +
-                  ": the fuel gauge holds no fuel, shows empty bars and drains nothing.",
-              2);
+    {
+        std::ostringstream text;
+        text << "Lantern \"MaxFuel\" is " << gauge.maximum
+             << ": the fuel gauge holds no fuel, shows empty bars and drains nothing.";
+        Trace(text.str(), 2);
+    }
     if (owner && owner->sceneBuffer)
     {
         const SceneBuffer& scene = *owner->sceneBuffer;

@@ -36,22 +36,6 @@ void HoldCameraAt(glm::vec2 point)
     options->Send();
 }
 
-// The enemies a death puts back, in this order: how each is found and the class its first "Behavior"
-// component must be for its reset to run.
-struct EnemyGroup
-{
-    bool byTag;
-    const char* key;
-    const char* typeName;
-    bool needsTransform;
-};
-constexpr EnemyGroup EnemyGroups[] = {
-    {true, "Spider", "SpiderBehavior", true},
-    {false, "Worm", "WormBehavior", false},
-    {false, "Shadow Wall", "ShadowWallBehavior", false},
-    {false, "Shadow", "ShadowBehavior", false},
-};
-
 } // namespace
 
 const Hash_String& RespawnBehavior::TypeName()
@@ -147,7 +131,12 @@ void RespawnBehavior::Respawn()
         if (owner->Name() == player)
             SendAudio(AudioCommand::PlayEvent, "event:/SFX/player/Gasp");
         if (controller)
+        {
+            // A disabled controller neither hears contacts nor clears its facts: a stale "on ground"
+            // from the frame of the death would let the fade lift before the player has landed.
+            controller->onGround = false;
             controller->SetEnabled(false);
+        }
     }
     else
     {
@@ -256,20 +245,18 @@ void RespawnBehavior::ResetEnemies()
     if (!owner || !owner->sceneBuffer)
         return;
     const SceneBuffer& scene = *owner->sceneBuffer;
-    for (const EnemyGroup& group : EnemyGroups)
+    for (const EnemyReset& kind : EnemyResets())
     {
-        const Hash_String key(group.key);
-        const std::vector<GameObject*> enemies = group.byTag ? scene.FindAllByTag(key) : scene.FindAllByName(key);
-        const Hash_String typeName(group.typeName);
-        const EnemyResetFunction reset = FindEnemyReset(typeName);
-        for (GameObject* enemy : enemies)
+        const Hash_String key(kind.key);
+        const Hash_String typeName(kind.typeName);
+        for (GameObject* enemy : kind.byTag ? scene.FindAllByTag(key) : scene.FindAllByName(key))
         {
             auto* behaviour = dynamic_cast<Behavior*>(enemy->FindComponent(Behavior::Family()));
-            if (!reset || !behaviour || behaviour->GetTypeName() != typeName)
+            if (!behaviour || behaviour->GetTypeName() != typeName)
                 continue;
-            if (group.needsTransform && !enemy->GetComponent<Transform>())
+            if (kind.needsTransform && !enemy->GetComponent<Transform>())
                 continue;
-            reset(*behaviour);
+            kind.reset(*behaviour);
         }
     }
 }

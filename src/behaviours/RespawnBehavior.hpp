@@ -64,9 +64,8 @@ public:
 
     // Starts a death (again during a death: the gasp restarts, the rest stays as the first call set it).
     void Respawn();
-    // Puts the enemies of the owner's scene back (the resets the enemy classes file, EnemyReset.hpp):
-    // every object tagged "Spider" that has a Transform, then every object named "Worm", "Shadow Wall"
-    // and "Shadow".
+    // Puts the enemies of the owner's scene back through the resets the enemy classes file
+    // (EnemyReset.hpp): the spiders, the worms, the shadow walls, then the shadows.
     void ResetEnemies();
 
     void SetLevelBounds(float left, float right, float bottom, float top) { levelBounds = {left, right, bottom, top}; }

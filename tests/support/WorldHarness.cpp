@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <GLFW/glfw3.h>
+
 #include "audio/AudioSystem.hpp"
 #include "behaviours/GameplayFacts.hpp"
 #include "core/CurrentScene.hpp"
@@ -17,6 +19,7 @@
 #include "core/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
 #include "core/SystemFactory.hpp"
+#include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSpine.hpp"
@@ -42,6 +45,7 @@ struct WorldState
     std::string dataFolder;
     std::vector<ScriptedKey> keys;
     int frame = 0; // the frame being run
+    bool window = false;
 };
 
 WorldState& World()
@@ -151,9 +155,9 @@ System* CreateWorldSystem(int place)
     switch (place)
     {
     case SystemPlace::Window:
-        return new PlaceholderSystem("WindowSystem");
+        return World().window ? CreateSystem(place) : new PlaceholderSystem("WindowSystem");
     case SystemPlace::Graphics:
-        return new HeadlessGraphics;
+        return World().window ? CreateSystem(place) : new HeadlessGraphics;
     case SystemPlace::Input:
         return new ScriptedInput;
     case SystemPlace::GameLogic:
@@ -161,7 +165,7 @@ System* CreateWorldSystem(int place)
     case SystemPlace::Audio:
         return new AudioSystem(AudioSystem::Settings{"", true});
     case SystemPlace::Editor:
-        return new PlaceholderSystem("SystemEditor");
+        return World().window ? CreateSystem(place) : new PlaceholderSystem("SystemEditor");
     default:
         return CreateSystem(place);
     }
@@ -225,13 +229,16 @@ std::string MakeScratchFolder(const json& archetypes, const json& level, const s
 
 } // namespace
 
-WorldHarness::WorldHarness(const json& archetypes, const json& level, std::string sceneName)
+WorldHarness::WorldHarness(const json& archetypes, const json& level, std::string sceneName, Output output)
 {
     scratch_ = MakeScratchFolder(archetypes, level, sceneName);
-    Start(scratch_, sceneName);
+    Start(scratch_, sceneName, output);
 }
 
-WorldHarness::WorldHarness(const Folder& folder, std::string sceneName) { Start(folder.path, sceneName); }
+WorldHarness::WorldHarness(const Folder& folder, std::string sceneName, Output output)
+{
+    Start(folder.path, sceneName, output);
+}
 
 WorldHarness::~WorldHarness()
 {
@@ -248,12 +255,12 @@ WorldHarness::~WorldHarness()
     }
 }
 
-void WorldHarness::Start(const std::string& folder, const std::string& sceneName)
+void WorldHarness::Start(const std::string& folder, const std::string& sceneName, Output output)
 {
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();
     ResetGameplayFacts();
-    World() = WorldState{folder, {}, 0};
+    World() = WorldState{folder, {}, 0, output == Output::Window};
 
     listeners_.Listen(MessageType::Audio, &WorldHarness::Hear);
     listeners_.Listen(MessageType::CamShake, &WorldHarness::Hear);
@@ -288,10 +295,40 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
 void WorldHarness::Frame()
 {
     StepSystems(static_cast<float>(FramePeriod));
+    Draw(nullptr, "");
+}
+
+Image WorldHarness::FrameWithReadback(const std::string& screenshotName)
+{
+    Image image;
+    StepSystems(static_cast<float>(FramePeriod));
+    Draw(&image, screenshotName);
+    return image;
+}
+
+void WorldHarness::Draw(Image* readback, const std::string& screenshotName)
+{
     if (Engine* engine = EngineInstance())
     {
         if (auto* graphics = dynamic_cast<HeadlessGraphics*>(engine->At(SystemPlace::Graphics)))
             graphics->Draw();
+        else if (WindowHandle)
+        {
+            DrawFrame();
+            if (readback)
+            {
+                int width = 0, height = 0;
+                glfwGetFramebufferSize(WindowHandle, &width, &height);
+                *readback = ReadBackBuffer(width, height);
+                // The window shows no alpha; blending leaves some in the back buffer, which a saved image
+                // would show as a haze.
+                for (std::size_t i = 3; i < readback->rgba.size(); i += 4)
+                    readback->rgba[i] = 255;
+                if (!screenshotName.empty())
+                    SaveScreenshot(*readback, screenshotName);
+            }
+            PresentFrame();
+        }
     }
     ++frame;
     World().frame = frame;

@@ -10,6 +10,7 @@
 #include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/Listener.hpp"
+#include "support/GlHarness.hpp"
 #include "support/Recorders.hpp"
 #include "support/TraceCatcher.hpp"
 
@@ -48,6 +49,10 @@ struct HeardPlayerEvent
 // system's polling of that frame. Audio commands, camera shakes, camera options, player events and traces
 // are recorded from the moment the harness is built.
 //
+// With Output::Window the same world runs in the game's own window under Xvfb with the real graphics and
+// editor systems, drawn and presented every frame like the main loop does (the test must skip without a
+// display, HaveDisplay).
+//
 // One harness at a time; it resets the process-wide gameplay facts when built.
 class WorldHarness
 {
@@ -57,14 +62,20 @@ public:
     // section gets a plain one (camera at the origin, view height 1080, borders at +-10000). They are
     // written into a scratch data folder beside an empty loading scene and an empty splash screen, and the
     // world is shown as the scene `sceneName` (a level name unless a test needs another).
-    WorldHarness(const nlohmann::json& archetypes, const nlohmann::json& level, std::string sceneName = "Game_LevelOne");
+    enum class Output
+    {
+        Headless,
+        Window
+    };
+    WorldHarness(const nlohmann::json& archetypes, const nlohmann::json& level, std::string sceneName = "Game_LevelOne",
+                 Output output = Output::Headless);
     // A world from a fixture data folder (ending in '/') whose scene list holds "Game_Loading",
     // "Game_SplashScreen" and sceneName.
     struct Folder
     {
         std::string path;
     };
-    WorldHarness(const Folder& folder, std::string sceneName);
+    WorldHarness(const Folder& folder, std::string sceneName, Output output = Output::Headless);
     // Shuts the engine down and removes the scratch folder.
     ~WorldHarness();
     WorldHarness(const WorldHarness&) = delete;
@@ -75,6 +86,9 @@ public:
 
     // One frame. Frames counts the frames run since the scene was shown.
     void Frame();
+    // With a window: one frame whose back buffer is read (and saved under the name when one is given)
+    // before it is presented.
+    Image FrameWithReadback(const std::string& screenshotName = "");
     void Frames(int n);
     // Frames until the condition holds (checked before each frame, at most limit frames).
     template <class Condition> bool FramesUntil(Condition condition, int limit = 600)
@@ -122,7 +136,8 @@ public:
     std::unique_ptr<TraceCatcher> traces;
 
 private:
-    void Start(const std::string& folder, const std::string& sceneName);
+    void Start(const std::string& folder, const std::string& sceneName, Output output);
+    void Draw(Image* readback, const std::string& screenshotName);
     static void Hear(MessageData* message, void* owner);
 
     std::string scratch_;

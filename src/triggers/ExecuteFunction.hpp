@@ -11,8 +11,8 @@ enum class ExecuteFunctionKey
 };
 
 // "ExecuteFunction": calls the game function named "Function" (an entry of GameFunctionTable) at every
-// activation, synchronously. An empty name does nothing; a name the table lacks posts nothing but a
-// level-2 trace naming it. "Timer", "DoOnce" and `activated` are not used; needs no owner; its panel is
+// activation, synchronously. An empty name does nothing; for a name the table lacks nothing is called and a
+// level-2 trace names it. "Timer", "DoOnce" and `activated` are not used; needs no owner; its panel is
 // empty. Menu buttons own one as their press effect.
 //
 // Lifecycle hooks on the game functions' state: every constructor, Start and the destructor clear the

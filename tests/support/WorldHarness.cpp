@@ -23,6 +23,7 @@
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSpine.hpp"
+#include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
 {
@@ -260,6 +261,7 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();
     ResetGameplayFacts();
+    ResetGameFunctionState();
     World() = WorldState{folder, {}, 0, output == Output::Window};
 
     listeners_.Listen(MessageType::Audio, &WorldHarness::Hear);

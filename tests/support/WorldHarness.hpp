@@ -53,7 +53,7 @@ struct HeardPlayerEvent
 // editor systems, drawn and presented every frame like the main loop does (the test must skip without a
 // display, HaveDisplay).
 //
-// One harness at a time; it resets the process-wide gameplay facts when built.
+// One harness at a time; it resets the process-wide gameplay facts and game function state when built.
 class WorldHarness
 {
 public:

@@ -117,8 +117,10 @@ TEST(CollisionCause, OncePerFiresOncePerStretchOfContact)
     EXPECT_EQ(world.Activations(Falling + 10), 1);
     world.Lift("Crate"); // a fall without any contact ends the stretch
     EXPECT_EQ(world.Activations(Falling + 10), 1);
+}
 
-    // While another object keeps touching the floor, the stretch does not end.
+TEST(CollisionCause, OncePerStretchLastsWhileAnyOtherObjectTouches)
+{
     CollisionWorld crowded({{"Type", "Collision"}, {"Name", "Crate"}, {"OncePer", true}}, true);
     ASSERT_TRUE(crowded.Ready());
     EXPECT_EQ(crowded.Activations(Falling + 10), 1);

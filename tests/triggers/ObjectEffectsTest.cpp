@@ -92,7 +92,7 @@ TEST(FadeEffect, RampsTheAlphaFrameByFrameAndEndsOnItsExactEndValue)
     }
 }
 
-TEST(FadeEffect, ATimeOfZeroEndsAtOnceWithTheStartValueAndNoSpriteChangesNothing)
+TEST(FadeEffect, ATimeOfZeroEndsAtOnceWithTheStartValue)
 {
     WorldHarness world = ThingWorld({{"SpriteSheet", json::object()},
                                      {"ActionLogic", {Trigger(OnStart, {{"Type", "Fade"}, {"Time", 0.0}})}}});
@@ -100,8 +100,10 @@ TEST(FadeEffect, ATimeOfZeroEndsAtOnceWithTheStartValueAndNoSpriteChangesNothing
     world.Frame();
     EXPECT_EQ(Alpha(world), 0.0f);
     EXPECT_FALSE(dynamic_cast<Fade*>(EffectsOf(world.Find("Thing"))[0])->Fading());
+}
 
-    // An emitter is not a sprite: the fade finds nothing to fade.
+TEST(FadeEffect, WithoutASpriteAnActivationOnlyResetsTheRemainingTime)
+{
     WorldHarness bare = ThingWorld({{"ActionLogic", {Trigger(OnStart, {{"Type", "Fade"}, {"Time", 2.0}})}}});
     ASSERT_TRUE(bare.ready);
     bare.Frame();
@@ -226,13 +228,16 @@ TEST(FuelLevelEffect, SetsTheGaugeAndSwitchesTheLanternAndItsEmbers)
     EXPECT_FLOAT_EQ(fuel.Flame()->gauge.level, 60.0f);
 }
 
-TEST(FuelLevelEffect, WithoutTheLanternNothingHappensAndWithoutTheBarOnlyTheLanternChanges)
+TEST(FuelLevelEffect, WithoutTheLanternNothingHappens)
 {
     FuelWorld noLantern(json::array({SetFuel(10.0, false)}), json::array({Bar}));
     ASSERT_TRUE(noLantern.world.ready);
     noLantern.Switch(0);
     EXPECT_TRUE(noLantern.Embers()->IsEnabled());
+}
 
+TEST(FuelLevelEffect, WithoutTheBarOnlyTheLanternChanges)
+{
     FuelWorld noBar(json::array({SetFuel(10.0, false)}), json::array({Lantern}));
     ASSERT_TRUE(noBar.world.ready);
     noBar.world.Frame();

@@ -1,10 +1,11 @@
 #include "behaviours/RespawnBehavior.hpp"
 
-#include "audio/AudioCommand.hpp"
 #include "behaviours/EnemyReset.hpp"
 #include "behaviours/FlameBehavior.hpp"
 #include "behaviours/PlayerBehavior.hpp"
 #include "behaviours/PlayerStates.hpp"
+#include "core/AudioCommand.hpp"
+#include "core/LoaderHooks.hpp"
 #include "core/MessageData.hpp"
 #include "core/PrototypeRegistry.hpp"
 #include "core/SceneBuffer.hpp"
@@ -35,6 +36,11 @@ void HoldCameraAt(glm::vec2 point)
     options->positionY = point.y;
     options->Send();
 }
+
+const bool boundsHooked = [] {
+    GetLoaderHooks().giveLevelBounds = &GiveLevelBounds;
+    return true;
+}();
 
 } // namespace
 

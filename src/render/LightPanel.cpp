@@ -3,7 +3,7 @@
 
 #include <imgui.h>
 
-#include "editor/FileChooser.hpp"
+#include "core/FileChooser.hpp"
 #include "render/Light.hpp"
 
 namespace Vesk

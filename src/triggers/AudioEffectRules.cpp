@@ -1,8 +1,8 @@
 #include "triggers/AudioEffectRules.hpp"
 
-#include "audio/AudioCommand.hpp"
+#include "core/AudioCommand.hpp"
+#include "core/Effect.hpp"
 #include "core/MessageData.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

@@ -1,6 +1,6 @@
 #include "triggers/AudioEventSetParameter.hpp"
 
-#include "audio/AudioCommand.hpp"
+#include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
 
 namespace Vesk

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/Cause.hpp"
+#include "core/Cause.hpp"
 #include "triggers/DistanceRule.hpp"
 #include "triggers/SceneLookup.hpp"
 

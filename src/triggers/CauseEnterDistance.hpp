@@ -1,7 +1,7 @@
 #pragma once
 
 #include "behaviours/ObjectRef.hpp"
-#include "triggers/Cause.hpp"
+#include "core/Cause.hpp"
 #include "triggers/DistanceRule.hpp"
 #include "triggers/PanelIdentity.hpp"
 #include "triggers/PanelIdentity.hpp"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/Cause.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
-#include "triggers/Cause.hpp"
 
 namespace Vesk
 {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "triggers/Effect.hpp"
+#include "core/Effect.hpp"
 
 namespace Vesk
 {

@@ -1,12 +1,13 @@
 #include "triggers/GameFunctions.hpp"
 
+#include "core/Cause.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "render/AnimationSequence.hpp"
 #include "triggers/ActionLogic.hpp"
-#include "triggers/Cause.hpp"
 #include "triggers/CauseOnStart.hpp"
 #include "triggers/SceneLookup.hpp"
 
@@ -49,6 +50,16 @@ const std::map<Hash_String, GameFunction>& GameFunctionTable()
 
 namespace GameFunctions
 {
+namespace
+{
+
+// Escape's resume plays the web as the pause menu's resume button does.
+const bool resumeHooked = [] {
+    SetPauseResumeHook(&WebAnimation);
+    return true;
+}();
+
+} // namespace
 
 void Hide(GameObject* object)
 {
@@ -84,16 +95,16 @@ void WebAnimation()
 void ResumeGame()
 {
     WebAnimation();
-    PauseRequested = false;
+    PauseRequested() = false;
 }
 
 void MainMenu()
 {
-    PauseRequested = false;
+    PauseRequested() = false;
     RequestScene("Game_MainMenu");
 }
 
-void Mute() { SetMute(!Muted); }
+void Mute() { SetMute(!Muted()); }
 
 void Nothing() {}
 

@@ -1,6 +1,6 @@
 #include "triggers/StopEffectAudioEvent.hpp"
 
-#include "audio/AudioCommand.hpp"
+#include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
 #include "triggers/AudioEffectRules.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "triggers/Effect.hpp"
+#include "core/Effect.hpp"
 #include "triggers/PanelIdentity.hpp"
 
 namespace Vesk

@@ -161,7 +161,6 @@ TEST_F(CrateDeterminismTest, TheCrateLevelRunsTheSameFramesAsAlways)
 TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlways)
 {
     constexpr int Escape = 256, Press = 1, Release = 0;
-    Muted = false;
     Vesk::Test::EngineHarness harness(SerialSystem::DataFolder);
     ASSERT_TRUE(harness.started);
     ASSERT_TRUE(harness.FramesUntil([&] { return harness.Shown("SplashPlayer") != nullptr; }));

@@ -10,15 +10,15 @@
 
 #include <GLFW/glfw3.h>
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
+#include "app/SystemFactory.hpp"
 #include "audio/AudioSystem.hpp"
 #include "behaviours/GameplayFacts.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
-#include "core/InitEngine.hpp"
 #include "core/InputSystem.hpp"
-#include "core/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
-#include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
@@ -314,13 +314,13 @@ void WorldHarness::Draw(Image* readback, const std::string& screenshotName)
     {
         if (auto* graphics = dynamic_cast<HeadlessGraphics*>(engine->At(SystemPlace::Graphics)))
             graphics->Draw();
-        else if (WindowHandle)
+        else if (WindowHandle())
         {
             DrawFrame();
             if (readback)
             {
                 int width = 0, height = 0;
-                glfwGetFramebufferSize(WindowHandle, &width, &height);
+                glfwGetFramebufferSize(WindowHandle(), &width, &height);
                 *readback = ReadBackBuffer(width, height);
                 // The window shows no alpha; blending leaves some in the back buffer, which a saved image
                 // would show as a haze.

@@ -2,11 +2,11 @@
 // sounds on the silent output.
 #include <gtest/gtest.h>
 
-#include "audio/AudioCommand.hpp"
+#include "core/AudioCommand.hpp"
+#include "core/Effect.hpp"
 #include "core/MessageData.hpp"
 #include "support/WorldHarness.hpp"
 #include "triggers/ActionLogic.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

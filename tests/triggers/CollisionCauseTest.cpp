@@ -5,8 +5,8 @@
 #include "core/Transform.hpp"
 #include "physics/Collider.hpp"
 #include "physics/RigidBody.hpp"
+#include "support/TriggerWorld.hpp"
 #include "support/WorldHarness.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

@@ -5,9 +5,9 @@
 #include "behaviours/FlameBehavior.hpp"
 #include "core/Transform.hpp"
 #include "render/Sprite.hpp"
+#include "support/TriggerWorld.hpp"
 #include "support/WorldHarness.hpp"
 #include "triggers/CauseEnterDistance.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

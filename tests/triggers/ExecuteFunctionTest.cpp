@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageData.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "render/SpriteSheet.hpp"
+#include "support/TriggerWorld.hpp"
 #include "support/WorldHarness.hpp"
 #include "triggers/ExecuteFunction.hpp"
 #include "triggers/GameFunctionState.hpp"
 #include "triggers/GameFunctions.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {
@@ -32,7 +33,6 @@ protected:
     void SetUp() override
     {
         TriggerWorld::SetUp();
-        ResetGameFunctionState();
         listeners.Listen(MessageType::Scene, &ExecuteFunctionTest::HearScene);
         Deliver(); // the registration takes effect
     }
@@ -98,10 +98,10 @@ TEST_F(ExecuteFunctionTest, ActivatingCallsTheNamedFunctionAtEveryActivation)
     start->Activate();
     EXPECT_EQ(Requests(), (std::vector<std::string>{"Game_LevelOne"}));
 
-    PauseRequested = true;
+    PauseRequested() = true;
     std::unique_ptr<ExecuteFunction> menu(Make({{"Function", "MainMenu"}}));
     menu->Activate();
-    EXPECT_FALSE(PauseRequested);
+    EXPECT_FALSE(PauseRequested());
     EXPECT_EQ(Requests(), (std::vector<std::string>{"Game_MainMenu"}));
 
     std::unique_ptr<ExecuteFunction> nothing(Make({{"Function", "Nothing"}}));

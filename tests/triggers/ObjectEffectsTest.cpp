@@ -5,10 +5,10 @@
 #include "core/Transform.hpp"
 #include "render/Emitter.hpp"
 #include "render/Sprite.hpp"
+#include "support/TriggerWorld.hpp"
 #include "support/WorldHarness.hpp"
 #include "triggers/Fade.hpp"
 #include "triggers/SetComponentEffect.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

@@ -1,9 +1,10 @@
 // ChangeLevel and Destroy in a running world.
 #include <gtest/gtest.h>
 
+#include "core/ComponentRegistry.hpp"
+#include "support/TriggerWorld.hpp"
 #include "support/WorldHarness.hpp"
 #include "triggers/ChangeLevelEffect.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

@@ -7,7 +7,7 @@
 
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
-#include "triggers/TriggerWorld.hpp"
+#include "support/TriggerWorld.hpp"
 
 namespace Vesk
 {

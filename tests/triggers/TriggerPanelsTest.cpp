@@ -7,12 +7,12 @@
 #include <imgui_internal.h>
 
 #include "support/ImGuiHarness.hpp"
+#include "support/TriggerWorld.hpp"
 #include "triggers/AudioEventSetParameter.hpp"
 #include "triggers/CauseEnterDistance.hpp"
 #include "triggers/EffectAudioEvent.hpp"
 #include "triggers/EffectSetFuelLevel.hpp"
 #include "triggers/StopEffectAudioEvent.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

@@ -33,6 +33,21 @@ GameObject* FindInScene(const FlameBehavior& flame, const char* name)
     return owner && owner->sceneBuffer ? owner->sceneBuffer->FindByName(Hash_String(name)) : nullptr;
 }
 
+// Plays the named sequence of the lantern's sheet and switches its light (lighting also enables the
+// animation, which the extinguished flame rests); nothing unless the lantern has both.
+void ShowFlame(FlameBehavior& flame, const char* sequenceName, bool lit)
+{
+    auto* sequence = flame.GetComponent<AnimationSequence>();
+    auto* light = flame.GetComponent<Light>();
+    if (!sequence || !light)
+        return;
+    sequence->SetSequence(Hash_String(sequenceName));
+    sequence->Play();
+    if (lit)
+        sequence->SetEnabled(true);
+    light->SetEnabled(lit);
+}
+
 Emitter* BarEmitter(const FlameBehavior& flame)
 {
     GameObject* bar = FindInScene(flame, "FuelBarBottom");
@@ -162,15 +177,7 @@ namespace FlameStates
 void On::Enter(Behavior& owner)
 {
     FlameBehavior& flame = Flame(owner);
-    auto* sequence = flame.GetComponent<AnimationSequence>();
-    auto* light = flame.GetComponent<Light>();
-    if (sequence && light)
-    {
-        sequence->SetSequence(Hash_String("Alight"));
-        sequence->Play();
-        sequence->SetEnabled(true);
-        light->SetEnabled(true);
-    }
+    ShowFlame(flame, "Alight", true);
     if (Emitter* embers = BarEmitter(flame))
     {
         if (embers->manager)
@@ -200,14 +207,7 @@ void On::Execute(Behavior& owner)
 void Off::Enter(Behavior& owner)
 {
     FlameBehavior& flame = Flame(owner);
-    auto* sequence = flame.GetComponent<AnimationSequence>();
-    auto* light = flame.GetComponent<Light>();
-    if (sequence && light)
-    {
-        sequence->SetSequence(Hash_String("Extinguish"));
-        sequence->Play();
-        light->SetEnabled(false);
-    }
+    ShowFlame(flame, "Extinguish", false);
     Emitter* embers = BarEmitter(flame);
     if (embers && embers->IsEnabled() && embers->manager)
         embers->manager->SetFinished(true);

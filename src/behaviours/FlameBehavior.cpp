@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/AudioCommand.hpp"
 #include "behaviours/GameplayFacts.hpp"
 #include "behaviours/PlayerBehavior.hpp"
-#include "core/AudioCommand.hpp"
 #include "core/InputSystem.hpp"
 #include "core/PrototypeRegistry.hpp"
 #include "core/SceneBuffer.hpp"

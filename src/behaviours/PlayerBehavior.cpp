@@ -1,11 +1,11 @@
 #include "behaviours/PlayerBehavior.hpp"
 
+#include "core/AudioCommand.hpp"
 #include "behaviours/FlameBehavior.hpp"
 #include "behaviours/GameplayFacts.hpp"
 #include "behaviours/PlayerStates.hpp"
 #include "behaviours/RespawnBehavior.hpp"
 #include "behaviours/TorchContact.hpp"
-#include "core/AudioCommand.hpp"
 #include "core/InputSystem.hpp"
 #include "core/MessageData.hpp"
 #include "core/PrototypeRegistry.hpp"

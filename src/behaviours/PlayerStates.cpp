@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/AudioCommand.hpp"
 #include "behaviours/GameplayFacts.hpp"
 #include "behaviours/PlayerBehavior.hpp"
-#include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/Emitter.hpp"

@@ -1,11 +1,11 @@
 #include "behaviours/RespawnBehavior.hpp"
 
+#include "core/LoaderHooks.hpp"
+#include "core/AudioCommand.hpp"
 #include "behaviours/EnemyReset.hpp"
 #include "behaviours/FlameBehavior.hpp"
 #include "behaviours/PlayerBehavior.hpp"
 #include "behaviours/PlayerStates.hpp"
-#include "core/AudioCommand.hpp"
-#include "core/LoaderHooks.hpp"
 #include "core/MessageData.hpp"
 #include "core/PrototypeRegistry.hpp"
 #include "core/SceneBuffer.hpp"
@@ -26,6 +26,11 @@ namespace
 
 const RegisterPrototype<Component, RespawnBehavior> respawnPrototype;
 
+const bool boundsHooked = [] {
+    GetLoaderHooks().giveLevelBounds = &GiveLevelBounds;
+    return true;
+}();
+
 const char* const MissingParts = "Parent of Respawn Component has either no Transform or no Rigid Body.";
 
 void HoldCameraAt(glm::vec2 point)
@@ -36,11 +41,6 @@ void HoldCameraAt(glm::vec2 point)
     options->positionY = point.y;
     options->Send();
 }
-
-const bool boundsHooked = [] {
-    GetLoaderHooks().giveLevelBounds = &GiveLevelBounds;
-    return true;
-}();
 
 } // namespace
 

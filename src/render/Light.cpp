@@ -1,7 +1,6 @@
 #include "render/Light.hpp"
 
 #include "core/ComponentRegistry.hpp"
-#include "core/FileChooser.hpp"
 #include "core/MessageData.hpp"
 
 namespace Vesk

@@ -10,15 +10,15 @@
 
 #include <GLFW/glfw3.h>
 
-#include "app/InitEngine.hpp"
-#include "app/MainLoop.hpp"
-#include "app/SystemFactory.hpp"
 #include "audio/AudioSystem.hpp"
 #include "behaviours/GameplayFacts.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
+#include "app/InitEngine.hpp"
 #include "core/InputSystem.hpp"
+#include "app/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
+#include "app/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"

@@ -30,10 +30,6 @@ public:
     // "EventName" "", "ParameterName" "", "Value" 0.
     static const PropertyTable<AudioParameterKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     // "Event Name:", "Parameter Name:" and "Value:", each with its field (committed on Enter). Needs a
     // Dear ImGui frame.
     void EditorWindow(unsigned index) override;

@@ -34,10 +34,7 @@ public:
     // "Distance" 0, "Name" "".
     static const PropertyTable<DistanceKey>& Table();
 
-    void Start() override {}
     void Update(float dt) override;
-    void Draw() override {}
-    void SpareHook() override {}
 
     Bound<float> distance = Bind<float>(DistanceKey::Distance);
     Bound<Hash_String> targetName = Bind<Hash_String>(DistanceKey::Name);

@@ -47,8 +47,6 @@ public:
     // Finds the other object when none is kept (or it is gone), and with "FuelNeeded" the lantern.
     void Start() override;
     void Update(float dt) override;
-    void Draw() override {}
-    void SpareHook() override {}
     // A collapsing header "<index>. DistanceEnter" holding "Distance: " (committed on Enter or a step
     // button), "Check distance with object:" (at most 31 characters, committed on Enter) and the checkbox
     // "Light Must be on:" ("FuelNeeded"). Needs a Dear ImGui frame.

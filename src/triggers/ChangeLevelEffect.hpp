@@ -29,10 +29,6 @@ public:
     // "Level" "".
     static const PropertyTable<ChangeLevelKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     void Activate() override;
 
     Bound<Hash_String> level = Bind<Hash_String>(ChangeLevelKey::Level);

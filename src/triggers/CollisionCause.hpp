@@ -32,10 +32,7 @@ public:
     // "Name" "", "Tag" "", "OncePer" false.
     static const PropertyTable<CollisionKey>& Table();
 
-    void Start() override {}
     void Update(float dt) override;
-    void Draw() override {}
-    void SpareHook() override {}
     void EditorWindow(unsigned) override {}
 
     Bound<Hash_String> otherName = Bind<Hash_String>(CollisionKey::Name);

@@ -18,10 +18,6 @@ public:
 
     static const Hash_String& TypeName();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     void Activate() override;
 };
 

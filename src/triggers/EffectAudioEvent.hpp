@@ -31,10 +31,6 @@ public:
     // "EventName" "".
     static const PropertyTable<AudioEventKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     // "Event Name:" with its field (committed on Enter). Needs a Dear ImGui frame.
     void EditorWindow(unsigned index) override;
     void Activate() override;

@@ -34,10 +34,6 @@ public:
     // "SetFuelLevel" 0, "LanternOn" true.
     static const PropertyTable<SetFuelLevelKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     // "New Fuel Level: " with its number field (committed on Enter or a step button). Needs a Dear ImGui
     // frame.
     void EditorWindow(unsigned index) override;

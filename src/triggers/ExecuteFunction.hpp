@@ -32,9 +32,6 @@ public:
     static const PropertyTable<ExecuteFunctionKey>& Table();
 
     void Start() override;
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     void Activate() override;
 
     Bound<Hash_String> function = Bind<Hash_String>(ExecuteFunctionKey::Function);

@@ -29,10 +29,6 @@ public:
     // "Component" "", "Enable" false.
     static const PropertyTable<SetComponentKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     void Activate() override;
 
     Bound<Hash_String> family = Bind<Hash_String>(SetComponentKey::Component);

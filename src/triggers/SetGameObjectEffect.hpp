@@ -28,10 +28,6 @@ public:
     // "Enable" false.
     static const PropertyTable<SetGameObjectKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     void Activate() override;
 
     Bound<bool> enable = Bind<bool>(SetGameObjectKey::Enable);

@@ -30,10 +30,6 @@ public:
     // "Name" "", "X" 0, "Y" 0.
     static const PropertyTable<SetTranslationKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     void Activate() override;
 
     Bound<Hash_String> objectName = Bind<Hash_String>(SetTranslationKey::Name);

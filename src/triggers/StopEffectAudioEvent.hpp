@@ -32,10 +32,6 @@ public:
     // "EventName" "", "Fade" false.
     static const PropertyTable<StopAudioEventKey>& Table();
 
-    void Start() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void SpareHook() override {}
     // "Collide with Object:" with the event's field (committed on Enter) and the checkbox "Fade". Needs a
     // Dear ImGui frame.
     void EditorWindow(unsigned index) override;

@@ -144,7 +144,7 @@ const char* const PetalBones[5] = {"petal_mid", "petal_back_l", "petal_back_r", 
 const float OpenAngles[5] = {0.0f, 36.0f, -36.0f, 64.0f, -64.0f};
 const float BudAngles[5] = {0.0f, 7.0f, -7.0f, 13.0f, -13.0f};
 
-const Colour PetalDull{0.46f, 0.36f, 0.44f, 1.0f};
+const Colour PetalDull{0.34f, 0.27f, 0.36f, 1.0f};
 const Colour PetalLit{1.0f, 1.0f, 1.0f, 1.0f};
 
 struct Look

@@ -116,7 +116,7 @@ void DrawCoals(Image& page)
               const float seam = SmoothStep(0.45f, 0.85f, Ridge(p.x / 7.0f, p.y / 5.0f, 4.0f, 3));
               const float heart = Clamp01(1.0f - std::hypot((p.x - 48.0f) / 46.0f, (p.y - 22.0f) / 14.0f));
               const float crest = 1.0f - SmoothStep(0.0f, 5.0f, p.y - top(p.x));
-              const float glow = Clamp01(seam * (0.35f + heart) + crest * 0.5f * heart + heart * heart * 0.35f);
+              const float glow = Clamp01(seam * (0.6f + heart) + crest * 0.8f * heart + heart * heart * 0.5f);
               const Colour hot = Fire(0.35f + 0.6f * glow);
               return Mix(Colour{0.07f, 0.05f, 0.05f, 1.0f}, Colour{hot.r, hot.g, hot.b, 1.0f}, glow);
           },

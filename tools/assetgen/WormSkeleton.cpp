@@ -23,15 +23,17 @@
 //
 //   clip              length  loop  events               what it shows
 //   W1_Anim_Idle_01   2.4 s   yes   -                    rings drawn in behind the mound, the head peeking
-//                                                        out and swaying (W1_Hitreg near (0, 60))
+//                                                        out and swaying
 //   W1_Anim_Atk_01    1.6 s   no    W1_Event_Emerge 0.3  the mound shakes, the worm bursts up to its full
-//                                                        height (0.55 s), hooks over to the left and strikes
-//                                                        (0.8 s, W1_Hitreg near (-230, 70)), bites, and
-//                                                        draws back into the mound by 1.6 s
+//                                                        height leaning back (0.55 s), hooks over to the left
+//                                                        and strikes (0.8 s), bites, and draws back into the
+//                                                        mound by 1.6 s
 //
-// W1_Hitreg's positions over the attack (skeleton units, origin as above; the game adds them to the worm's
-// world position scaled only by "Scalar"): 0.3 s (0, 70); 0.55 s (60, 440); 0.8 s (-230, 70);
-// 1.0 s (-230, 70); 1.3 s (-60, 190); 1.6 s back to the idle (0, 60).
+// W1_Hitreg's position (skeleton units from the origin; the game adds it to the worm's world position,
+// scaled only by "Scalar", so keep the worm's Transform at Width = Height = 1): idle about (-18, 100);
+// attack 0.3 s (-14, 100), 0.55 s (126, 376), 0.8 s (-230, 101), 1.0 s (-227, 101), 1.3 s (-172, 152),
+// 1.6 s back to (-18, 100). With a "DangerZone" of about 120, a player standing some 230 to the worm's left
+// is hit from the strike until the worm draws back (about 0.7 s to 1.35 s), not while it rises.
 
 namespace Vesk::AssetGen
 {

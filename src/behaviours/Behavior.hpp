@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/Component.hpp"
-#include "physics/ContactInfo.hpp"
+#include "core/ContactReceiver.hpp"
 
 namespace Vesk
 {
 
 // The base of the gameplay behaviours: family "Behavior", with the concrete class name as the type name.
-class Behavior : public Component
+class Behavior : public Component, public ContactReceiver
 {
 public:
     explicit Behavior(const Hash_String& typeName) : Component(Family()), typeName(typeName) {}
@@ -27,7 +27,7 @@ public:
     // One contact of this frame's physics step on the owner's collider, called by
     // Collider::DispatchContacts on the main thread for each enabled behaviour, before the behaviours'
     // own updates. The contact's other object is alive during the call; the default does nothing.
-    virtual void OnCollision(ContactInfo contact) { (void)contact; }
+    void OnCollision(ContactInfo contact) override { (void)contact; }
     NamedJson SerializeRelative(const Component& archetype) const override
     {
         return SerializeRelativeWith(archetype, SerializeDiff(archetype));

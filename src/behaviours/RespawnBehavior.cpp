@@ -1,5 +1,6 @@
 #include "behaviours/RespawnBehavior.hpp"
 
+#include "core/LoaderHooks.hpp"
 #include "core/PrototypeRegistry.hpp"
 
 namespace Vesk
@@ -8,6 +9,11 @@ namespace
 {
 
 const RegisterPrototype<Component, RespawnBehavior> respawnPrototype;
+
+const bool boundsHooked = [] {
+    GetLoaderHooks().giveLevelBounds = &GiveLevelBounds;
+    return true;
+}();
 
 } // namespace
 

@@ -36,20 +36,20 @@ void InputSystem::Init()
 {
     CurrentKeys().clear();
     PreviousKeys().clear();
-    if (!WindowHandle)
+    if (!WindowHandle())
         return;
-    glfwSetKeyCallback(WindowHandle, &InputSystem::OnKey);
-    glfwSetCursorPosCallback(WindowHandle, &InputSystem::OnCursor);
-    glfwSetFramebufferSizeCallback(WindowHandle, &IgnoreFramebufferSize);
-    glfwSetMouseButtonCallback(WindowHandle, &IgnoreMouseButton);
-    glfwSetScrollCallback(WindowHandle, &IgnoreScroll);
+    glfwSetKeyCallback(WindowHandle(), &InputSystem::OnKey);
+    glfwSetCursorPosCallback(WindowHandle(), &InputSystem::OnCursor);
+    glfwSetFramebufferSizeCallback(WindowHandle(), &IgnoreFramebufferSize);
+    glfwSetMouseButtonCallback(WindowHandle(), &IgnoreMouseButton);
+    glfwSetScrollCallback(WindowHandle(), &IgnoreScroll);
     Platform::SetCursorModeNormal();
 }
 
 void InputSystem::Update(float)
 {
     PreviousKeys() = CurrentKeys();
-    if (WindowHandle)
+    if (WindowHandle())
         glfwPollEvents();
 }
 

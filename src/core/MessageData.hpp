@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/AudioCommand.hpp"
 #include "core/Hash_String.hpp"
 
 namespace Vesk
@@ -203,8 +204,8 @@ void Trace(std::string text, int level);
 // Posts a trace for the next bus update. Safe on any thread.
 void PostTrace(std::string text, int level);
 
-// Builds an audio command and sends it, so it has been executed when this returns. Callers pass empty
-// texts, 0, a null pointer and the zero position for what a command does not use.
+// Builds an audio command (one of AudioCommand's names) and sends it, so it has been executed when this
+// returns. Callers pass empty texts, 0, a null pointer and the zero position for what a command does not use.
 void SendAudio(int command, const std::string& eventPath = "", float value = -1.0f, int spare = 0,
                const std::string& parameterName = "", void* result = nullptr, glm::vec3 position = glm::vec3(0.0f),
                const std::string& instanceName = "");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Component.hpp"
+#include "core/MovingBody.hpp"
 #include "core/PropertyPair.hpp"
 #include "physics/CollisionResolution.hpp"
 
@@ -15,7 +16,7 @@ namespace Vesk
 // rest. While its object is started and visible the body registers with the physics system every frame;
 // behaviours move it by writing the velocity between steps. An object's colliders are filed under its
 // body's Type (Static without a body).
-class RigidBody : public Component
+class RigidBody : public Component, public MovingBody
 {
 public:
     RigidBody();
@@ -49,6 +50,7 @@ public:
     void SetResolution(CollisionResolution value) { *type = CollisionResolutionConversion(value); }
     // Zeroes velocity and acceleration.
     void Freeze();
+    glm::vec2 Velocity() const override { return {*velocityX, *velocityY}; }
 
     PropertyVariables properties;
     CollisionResolutionConversion* type;

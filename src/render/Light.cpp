@@ -5,9 +5,9 @@
 #include <imgui.h>
 
 #include "core/ComponentRegistry.hpp"
+#include "core/FileChooser.hpp"
 #include "core/MessageData.hpp"
 #include "core/Property.hpp"
-#include "editor/FileChooser.hpp"
 
 namespace Vesk
 {

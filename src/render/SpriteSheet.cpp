@@ -6,7 +6,7 @@
 #include <imgui.h>
 
 #include "core/ComponentRegistry.hpp"
-#include "editor/FileChooser.hpp"
+#include "core/FileChooser.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerTexture.hpp"

@@ -2,9 +2,9 @@
 
 #include <imgui.h>
 
+#include "core/Cause.hpp"
+#include "core/Effect.hpp"
 #include "core/PrototypeRegistry.hpp"
-#include "triggers/Cause.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

@@ -3,57 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "core/GameObject.hpp"
-#include "core/SceneBuffer.hpp"
-#include "core/SerialSystem.hpp"
 #include "core/Transform.hpp"
-#include "physics/PhysicsSystem.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/TileMapCollider.hpp"
-#include "support/BusFixture.hpp"
+#include "support/LevelWorld.hpp"
 
 namespace Vesk
 {
 namespace
 {
 
-class CrateLevelTest : public Vesk::Test::BusFixture
+class CrateLevelTest : public Vesk::Test::LevelWorld
 {
 protected:
     void SetUp() override
     {
-        BusFixture::SetUp();
-        physics.Init();
-        SerialSystem serial(buffers, "tests/physics/fixtures/");
-        serial.LoadFile(Hash_String("CrateArchetypes.json"), SerialSystem::Archetypes);
-        serial.LoadFile(Hash_String("CrateLevel.json"), SerialSystem::Level);
-        buffers.Swap();
-        buffers.Front().Activate();
-        Deliver();
+        LevelWorld::SetUp();
+        Load("tests/physics/fixtures/", "CrateArchetypes.json", "CrateLevel.json");
     }
-    void TearDown() override
-    {
-        buffers.Front().Clear();
-        buffers.Front().ClearArchetypes();
-        physics.Shutdown();
-        physics.listeners.Clear();
-        BusFixture::TearDown();
-    }
-
-    // One engine frame: pause state, bus delivery, physics step, then every object's update and draw.
-    void Frame()
-    {
-        (new PauseMessageData(false))->Post();
-        Deliver();
-        physics.Update(1.0f / 30.0f);
-        for (GameObject* object : buffers.Front().objects)
-        {
-            object->Update(1.0f / 30.0f);
-            object->Draw();
-        }
-    }
-
-    SceneBuffers buffers;
-    PhysicsSystem physics;
 };
 
 TEST_F(CrateLevelTest, TheCrateFallsOntoTheTilesSlidesAndStopsAtTheWall)
@@ -86,7 +53,9 @@ TEST_F(CrateLevelTest, TheCrateFallsOntoTheTilesSlidesAndStopsAtTheWall)
             EXPECT_EQ(*body->velocityY, 0.0f);
         }
         if (landedAt >= 0)
+        {
             ASSERT_NEAR(at.y, restingY, 1e-3f) << "stays on the floor, frame " << frame;
+        }
         if (stoppedAt < 0 && std::fabs(at.x - stopX) < 1e-3f)
             stoppedAt = frame;
     }

@@ -215,7 +215,9 @@ TEST(SpineSkeletonJson, AcceptsThreeEightOnly)
         Loaded loaded(std::string(R"({"skeleton": )") + c.skeleton + R"(, "bones": [{"name": "root"}]})");
         EXPECT_EQ(loaded.data != nullptr, c.accepted) << c.skeleton << ": " << loaded.error;
         if (!c.accepted)
+        {
             EXPECT_FALSE(loaded.error.empty()) << c.skeleton;
+        }
     }
     Loaded noSkeleton(R"({"bones": [{"name": "root"}]})");
     EXPECT_EQ(noSkeleton.data, nullptr);

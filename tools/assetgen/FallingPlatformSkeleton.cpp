@@ -29,7 +29,6 @@ namespace Vesk::AssetGen
 namespace
 {
 
-constexpr int PageWidth = 256;
 // The ledge in its own pixels (y down): 256 across, its mossy top near y = 8, the underside to y = 88.
 constexpr float SlabWidth = 256.0f, SlabHeight = 88.0f;
 // Where the pieces split along x (the inner cuts wander with y).
@@ -60,9 +59,9 @@ float Ledge(Point p)
 }
 
 // The pieces' page regions: each one's bounding columns of the ledge, full height.
-const std::vector<SkeletonRegion>& Regions()
+const PageLayout& Page()
 {
-    static const std::vector<SkeletonRegion> regions = [] {
+    static const PageLayout page = [] {
         std::vector<SkeletonRegion> list;
         static const char* const names[4] = {"Prp_Chunk1", "Prp_Chunk2", "Prp_Chunk3", "Prp_Chunk4"};
         for (int i = 0; i < 4; ++i)
@@ -73,19 +72,12 @@ const std::vector<SkeletonRegion>& Regions()
         }
         list.push_back({"Prp_Pebble", 0, 0, 14, 12});
         list.push_back({"Prp_Dust", 0, 0, 48, 48});
-        PackShelves(list, PageWidth);
-        return list;
+        return PageLayout("FallingPlatform.png", 256, list);
     }();
-    return regions;
+    return page;
 }
 
-int PageHeight()
-{
-    std::vector<SkeletonRegion> copy = Regions();
-    return PackShelves(copy, PageWidth);
-}
-
-const SkeletonRegion& Region(const std::string& name) { return FindRegion(Regions(), name); }
+const SkeletonRegion& Region(const std::string& name) { return Page()[name]; }
 
 // The slab column where piece i's region starts.
 float ChunkLeft(int i) { return std::max(0.0f, std::floor(Cuts[static_cast<std::size_t>(i)] - CutWander)); }
@@ -190,15 +182,12 @@ float Drop(float t, float start, float g) { return t < start ? 0.0f : 0.5f * g *
 
 Image MakeFallingPlatformPage()
 {
-    Image page(PageWidth, PageHeight(), Rgba{0, 0, 0, 0});
+    Image page = Page().Blank();
     DrawChunks(page);
     return page;
 }
 
-std::string MakeFallingPlatformAtlas()
-{
-    return AtlasText("FallingPlatform.png", PageWidth, PageHeight(), Regions());
-}
+std::string MakeFallingPlatformAtlas() { return Page().Atlas(); }
 
 std::string MakeFallingPlatformSkeleton()
 {

@@ -30,29 +30,17 @@ namespace Vesk::AssetGen
 namespace
 {
 
-constexpr int PageWidth = 256;
-
-const std::vector<SkeletonRegion>& Regions()
+const PageLayout& Page()
 {
-    static const std::vector<SkeletonRegion> regions = [] {
-        std::vector<SkeletonRegion> list{
-            {"Flower_Halo", 0, 0, 112, 112},  {"Flower_Stem", 0, 0, 20, 72},  {"Flower_StemTop", 0, 0, 18, 62},
-            {"Flower_Petal", 0, 0, 28, 64},   {"Flower_PetalBack", 0, 0, 26, 58}, {"Flower_LeafL", 0, 0, 58, 26},
-            {"Flower_LeafR", 0, 0, 58, 26},   {"Flower_Heart", 0, 0, 36, 36}, {"Flower_Sepal", 0, 0, 34, 22},
-        };
-        PackShelves(list, PageWidth);
-        return list;
-    }();
-    return regions;
+    static const PageLayout page("Flower.png", 256, {
+        {"Flower_Halo", 0, 0, 112, 112},  {"Flower_Stem", 0, 0, 20, 72},  {"Flower_StemTop", 0, 0, 18, 62},
+        {"Flower_Petal", 0, 0, 28, 64},   {"Flower_PetalBack", 0, 0, 26, 58}, {"Flower_LeafL", 0, 0, 58, 26},
+        {"Flower_LeafR", 0, 0, 58, 26},   {"Flower_Heart", 0, 0, 36, 36}, {"Flower_Sepal", 0, 0, 34, 22},
+    });
+    return page;
 }
 
-int PageHeight()
-{
-    std::vector<SkeletonRegion> copy = Regions();
-    return PackShelves(copy, PageWidth);
-}
-
-const SkeletonRegion& Region(const char* name) { return FindRegion(Regions(), name); }
+const SkeletonRegion& Region(const char* name) { return Page()[name]; }
 
 Colour Stalk(Point p, float depth)
 {
@@ -204,7 +192,7 @@ Look Blooming(float t)
 
 Image MakeFlowerPage()
 {
-    Image page(PageWidth, PageHeight(), Rgba{0, 0, 0, 0});
+    Image page = Page().Blank();
     DrawStalks(page);
     DrawPetal(page, Region("Flower_Petal"), 1.0f);
     DrawPetal(page, Region("Flower_PetalBack"), 0.7f);
@@ -212,7 +200,7 @@ Image MakeFlowerPage()
     return page;
 }
 
-std::string MakeFlowerAtlas() { return AtlasText("Flower.png", PageWidth, PageHeight(), Regions()); }
+std::string MakeFlowerAtlas() { return Page().Atlas(); }
 
 std::string MakeFlowerSkeleton()
 {

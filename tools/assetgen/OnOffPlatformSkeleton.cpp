@@ -28,29 +28,17 @@ namespace Vesk::AssetGen
 namespace
 {
 
-constexpr int PageWidth = 512;
-
-const std::vector<SkeletonRegion>& Regions()
+const PageLayout& Page()
 {
-    static const std::vector<SkeletonRegion> regions = [] {
-        std::vector<SkeletonRegion> list{
-            {"OOPlat_Hub", 0, 0, 132, 68},  {"OOPlat_WingL", 0, 0, 136, 58}, {"OOPlat_WingR", 0, 0, 136, 58},
-            {"OOPlat_RunesL", 0, 0, 120, 26}, {"OOPlat_RunesR", 0, 0, 120, 26}, {"OOPlat_Crystal", 0, 0, 34, 40},
-            {"OOPlat_Glow", 0, 0, 64, 64},
-        };
-        PackShelves(list, PageWidth);
-        return list;
-    }();
-    return regions;
+    static const PageLayout page("OnOffPlatform.png", 512, {
+        {"OOPlat_Hub", 0, 0, 132, 68},  {"OOPlat_WingL", 0, 0, 136, 58}, {"OOPlat_WingR", 0, 0, 136, 58},
+        {"OOPlat_RunesL", 0, 0, 120, 26}, {"OOPlat_RunesR", 0, 0, 120, 26}, {"OOPlat_Crystal", 0, 0, 34, 40},
+        {"OOPlat_Glow", 0, 0, 64, 64},
+    });
+    return page;
 }
 
-int PageHeight()
-{
-    std::vector<SkeletonRegion> copy = Regions();
-    return PackShelves(copy, PageWidth);
-}
-
-const SkeletonRegion& Region(const char* name) { return FindRegion(Regions(), name); }
+const SkeletonRegion& Region(const char* name) { return Page()[name]; }
 
 // Dressed cave stone like the tiles', with a chiselled bevel.
 Colour Dressed(Point p, float depth, float seed)
@@ -169,7 +157,7 @@ Look Closed(float t) { return {Folded + 2.0f * Wave(t, 2.0f), 0.0f, 0.0f, 0.12f 
 
 Image MakeOnOffPlatformPage()
 {
-    Image page(PageWidth, PageHeight(), Rgba{0, 0, 0, 0});
+    Image page = Page().Blank();
     DrawStone(page);
     DrawRunes(page, Region("OOPlat_RunesL"), false);
     DrawRunes(page, Region("OOPlat_RunesR"), true);
@@ -179,7 +167,7 @@ Image MakeOnOffPlatformPage()
 
 std::string MakeOnOffPlatformAtlas()
 {
-    return AtlasText("OnOffPlatform.png", PageWidth, PageHeight(), Regions());
+    return Page().Atlas();
 }
 
 std::string MakeOnOffPlatformSkeleton()

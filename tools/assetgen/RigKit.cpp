@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace Vesk::AssetGen
 {
@@ -134,35 +135,43 @@ void Write(std::string& out, const OrderedJson& value, int depth)
 
 } // namespace
 
-int PackShelves(std::vector<SkeletonRegion>& regions, int pageWidth, int gap)
+PageLayout::PageLayout(std::string imageName, int width, const std::vector<SkeletonRegion>& regions)
+    : imageName_(std::move(imageName)), width_(width)
 {
+    constexpr int Gap = 2;
     int x = 0, y = 0, shelf = 0;
-    for (SkeletonRegion& r : regions)
+    for (const SkeletonRegion& given : regions)
     {
-        if (x > 0 && x + r.w > pageWidth)
+        SkeletonRegion r = given;
+        if (x > 0 && x + r.w > width_)
         {
             x = 0;
-            y += shelf + gap;
+            y += shelf + Gap;
             shelf = 0;
         }
+        names_.emplace_back(given.name);
+        r.name = names_.back().c_str();
         r.x = x;
         r.y = y;
-        x += r.w + gap;
+        x += r.w + Gap;
         shelf = std::max(shelf, r.h);
+        regions_.push_back(r);
     }
-    int height = 16;
-    while (height < y + shelf)
-        height *= 2;
-    return height;
+    while (height_ < y + shelf)
+        height_ *= 2;
 }
 
-const SkeletonRegion& FindRegion(const std::vector<SkeletonRegion>& regions, const std::string& name)
+const SkeletonRegion& PageLayout::operator[](const std::string& name) const
 {
-    for (const SkeletonRegion& region : regions)
+    for (const SkeletonRegion& region : regions_)
         if (name == region.name)
             return region;
-    return regions.front();
+    return regions_.front();
 }
+
+Image PageLayout::Blank() const { return Image(width_, height_, Rgba{0, 0, 0, 0}); }
+
+std::string PageLayout::Atlas() const { return AtlasText(imageName_, width_, height_, regions_); }
 
 void Paint(Image& page, const SkeletonRegion& region, const Field& field, const Material& material,
            const Lighting& lighting)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,11 +18,30 @@ namespace Vesk::AssetGen
 // Width = Height = 1, one skeleton unit is one world unit), y up, origin at the centre of the collider box
 // its level object is meant to carry.
 
-// Places the regions in rows, in order, on a page `pageWidth` wide with `gap` pixels between them, and
-// answers the page height (the next power of two that holds them).
-int PackShelves(std::vector<SkeletonRegion>& regions, int pageWidth, int gap = 2);
-// The region of that name in the list (the first one when there is none, which the layouts never ask).
-const SkeletonRegion& FindRegion(const std::vector<SkeletonRegion>& regions, const std::string& name);
+// One atlas page: its regions (given by name and size) placed in rows, in order, with 2 pixels between
+// them, on a page `width` wide and as high as the next power of two that holds them. The page's image,
+// its atlas text and the skeleton's attachments all come from it, so they always agree.
+class PageLayout
+{
+public:
+    PageLayout(std::string imageName, int width, const std::vector<SkeletonRegion>& regions);
+    // The regions point into the layout's own names, so it is never copied.
+    PageLayout(const PageLayout&) = delete;
+    PageLayout& operator=(const PageLayout&) = delete;
+
+    // The region of that name (the first one when there is none, which the layouts never ask).
+    const SkeletonRegion& operator[](const std::string& name) const;
+    // A transparent image of the page's size.
+    Image Blank() const;
+    // The page's atlas text.
+    std::string Atlas() const;
+
+private:
+    std::string imageName_;
+    int width_, height_ = 16;
+    std::deque<std::string> names_; // the regions point into these
+    std::vector<SkeletonRegion> regions_;
+};
 
 // A pixel's colour from its position in the region (pixels, y down) and its depth inside the shape (the
 // negated field, so 0 on the edge and growing inwards).

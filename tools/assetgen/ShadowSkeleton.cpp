@@ -30,31 +30,20 @@ namespace Vesk::AssetGen
 namespace
 {
 
-constexpr int PageWidth = 256;
 constexpr float Length = 30.0f;
 constexpr int Steps = 30; // a key every second
 constexpr float Pi = 3.14159265f;
 
-const std::vector<SkeletonRegion>& Regions()
+const PageLayout& Page()
 {
-    static const std::vector<SkeletonRegion> regions = [] {
-        std::vector<SkeletonRegion> list{
-            {"Shadow_Mass", 0, 0, 128, 128}, {"Shadow_Tendril", 0, 0, 32, 128}, {"Shadow_Eye", 0, 0, 24, 16},
-            {"Shadow_Veil", 0, 0, 16, 16},
-        };
-        PackShelves(list, PageWidth);
-        return list;
-    }();
-    return regions;
+    static const PageLayout page("Shadow.png", 256, {
+        {"Shadow_Mass", 0, 0, 128, 128}, {"Shadow_Tendril", 0, 0, 32, 128}, {"Shadow_Eye", 0, 0, 24, 16},
+        {"Shadow_Veil", 0, 0, 16, 16},
+    });
+    return page;
 }
 
-int PageHeight()
-{
-    std::vector<SkeletonRegion> copy = Regions();
-    return PackShelves(copy, PageWidth);
-}
-
-const SkeletonRegion& Region(const char* name) { return FindRegion(Regions(), name); }
+const SkeletonRegion& Region(const char* name) { return Page()[name]; }
 
 // Near black (the game's gamma lifts dark colours, so these stay close to 0).
 const Colour Dark{0.008f, 0.004f, 0.018f, 1.0f};
@@ -210,12 +199,12 @@ void Keys(Rig& rig, const char* clip, bool closing)
 
 Image MakeShadowPage()
 {
-    Image page(PageWidth, PageHeight(), Rgba{0, 0, 0, 0});
+    Image page = Page().Blank();
     DrawPieces(page);
     return page;
 }
 
-std::string MakeShadowAtlas() { return AtlasText("Shadow.png", PageWidth, PageHeight(), Regions()); }
+std::string MakeShadowAtlas() { return Page().Atlas(); }
 
 std::string MakeShadowSkeleton()
 {

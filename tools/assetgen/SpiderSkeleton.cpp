@@ -38,7 +38,6 @@ namespace Vesk::AssetGen
 namespace
 {
 
-constexpr int PageWidth = 512;
 constexpr float Ground = -80.0f;
 constexpr float Pi = 3.14159265f;
 constexpr float Degrees = 180.0f / Pi;
@@ -77,15 +76,15 @@ const std::array<Leg, 8>& Legs()
 std::string UpperRegion(int pair) { return "Spider_Upper" + std::to_string(pair + 1); }
 std::string LowerRegion(int pair) { return "Spider_Lower" + std::to_string(pair + 1); }
 
-const std::vector<SkeletonRegion>& Regions()
+const PageLayout& Page()
 {
-    static const std::vector<SkeletonRegion> regions = [] {
-        static std::vector<std::string> names; // the regions keep pointers to these
-        names.reserve(8);
+    static const PageLayout page = [] {
+        std::vector<std::string> names; // the layout copies them
         std::vector<SkeletonRegion> list{
             {"Spider_Abdomen", 0, 0, 150, 120}, {"Spider_Thorax", 0, 0, 104, 76}, {"Spider_Fangs", 0, 0, 30, 42},
             {"Spider_Eyes", 0, 0, 44, 28},
         };
+        names.reserve(8);
         for (int pair = 0; pair < 4; ++pair)
         {
             const Leg& leg = Legs()[static_cast<std::size_t>(pair)];
@@ -94,19 +93,12 @@ const std::vector<SkeletonRegion>& Regions()
             names.push_back(LowerRegion(pair));
             list.push_back({names.back().c_str(), 0, 0, static_cast<int>(leg.lower) + 16, pair == 0 ? 26 : 20});
         }
-        PackShelves(list, PageWidth);
-        return list;
+        return PageLayout("Spider.png", 512, list);
     }();
-    return regions;
+    return page;
 }
 
-int PageHeight()
-{
-    std::vector<SkeletonRegion> copy = Regions();
-    return PackShelves(copy, PageWidth);
-}
-
-const SkeletonRegion& Region(const std::string& name) { return FindRegion(Regions(), name); }
+const SkeletonRegion& Region(const std::string& name) { return Page()[name]; }
 
 // Dark violet chitin with a sheen along the upper side and fine bristles in the grain.
 Colour Chitin(Point p, float depth, float sheenRow)
@@ -429,13 +421,13 @@ Pose Resurface(float t)
 
 Image MakeSpiderPage()
 {
-    Image page(PageWidth, PageHeight(), Rgba{0, 0, 0, 0});
+    Image page = Page().Blank();
     DrawLegs(page);
     DrawBody(page);
     return page;
 }
 
-std::string MakeSpiderAtlas() { return AtlasText("Spider.png", PageWidth, PageHeight(), Regions()); }
+std::string MakeSpiderAtlas() { return Page().Atlas(); }
 
 std::string MakeSpiderSkeleton()
 {

@@ -30,28 +30,16 @@ namespace Vesk::AssetGen
 namespace
 {
 
-constexpr int PageWidth = 256;
-
-const std::vector<SkeletonRegion>& Regions()
+const PageLayout& Page()
 {
-    static const std::vector<SkeletonRegion> regions = [] {
-        std::vector<SkeletonRegion> list{
-            {"Torch_Glow", 0, 0, 128, 128}, {"Torch_Stand", 0, 0, 80, 130}, {"Torch_Bowl", 0, 0, 124, 56},
-            {"Torch_Coals", 0, 0, 96, 30},  {"Torch_Flame", 0, 0, 60, 100},
-        };
-        PackShelves(list, PageWidth);
-        return list;
-    }();
-    return regions;
+    static const PageLayout page("Torch.png", 256, {
+        {"Torch_Glow", 0, 0, 128, 128}, {"Torch_Stand", 0, 0, 80, 130}, {"Torch_Bowl", 0, 0, 124, 56},
+        {"Torch_Coals", 0, 0, 96, 30},  {"Torch_Flame", 0, 0, 60, 100},
+    });
+    return page;
 }
 
-int PageHeight()
-{
-    std::vector<SkeletonRegion> copy = Regions();
-    return PackShelves(copy, PageWidth);
-}
-
-const SkeletonRegion& Region(const char* name) { return FindRegion(Regions(), name); }
+const SkeletonRegion& Region(const char* name) { return Page()[name]; }
 
 // Hammered iron, faintly warm.
 Colour Iron(Point p, float depth)
@@ -148,7 +136,7 @@ void DrawFlame(Image& page)
 
 Image MakeTorchPage()
 {
-    Image page(PageWidth, PageHeight(), Rgba{0, 0, 0, 0});
+    Image page = Page().Blank();
     const SkeletonRegion& glow = Region("Torch_Glow");
     Glow(page, glow, {64.0f, 64.0f}, 64.0f, {1.0f, 0.62f, 0.28f, 0.55f}, 3.5f);
     DrawStand(page);
@@ -158,7 +146,7 @@ Image MakeTorchPage()
     return page;
 }
 
-std::string MakeTorchAtlas() { return AtlasText("Torch.png", PageWidth, PageHeight(), Regions()); }
+std::string MakeTorchAtlas() { return Page().Atlas(); }
 
 namespace
 {

@@ -40,7 +40,6 @@ namespace Vesk::AssetGen
 namespace
 {
 
-constexpr int PageWidth = 512;
 constexpr int Segments = 7;
 constexpr float Spacing = 50.0f, HeadSpacing = 44.0f;
 constexpr float Collapsed = 6.0f; // ring spacing drawn in behind the mound
@@ -48,27 +47,17 @@ constexpr float Pi = 3.14159265f;
 
 std::string SegmentRegion(int i) { return i < 2 ? "Worm_RingA" : (i < 5 ? "Worm_RingB" : "Worm_RingC"); }
 
-const std::vector<SkeletonRegion>& Regions()
+const PageLayout& Page()
 {
-    static const std::vector<SkeletonRegion> regions = [] {
-        std::vector<SkeletonRegion> list{
-            {"Worm_Mound", 0, 0, 250, 74}, {"Worm_RingA", 0, 0, 78, 104}, {"Worm_RingB", 0, 0, 74, 92},
-            {"Worm_RingC", 0, 0, 70, 80},  {"Worm_Head", 0, 0, 100, 80},  {"Worm_Jaw", 0, 0, 54, 24},
-            {"Worm_Maw", 0, 0, 64, 64},
-        };
-        PackShelves(list, PageWidth);
-        return list;
-    }();
-    return regions;
+    static const PageLayout page("Worm.png", 512, {
+        {"Worm_Mound", 0, 0, 250, 74}, {"Worm_RingA", 0, 0, 78, 104}, {"Worm_RingB", 0, 0, 74, 92},
+        {"Worm_RingC", 0, 0, 70, 80},  {"Worm_Head", 0, 0, 100, 80},  {"Worm_Jaw", 0, 0, 54, 24},
+        {"Worm_Maw", 0, 0, 64, 64},
+    });
+    return page;
 }
 
-int PageHeight()
-{
-    std::vector<SkeletonRegion> copy = Regions();
-    return PackShelves(copy, PageWidth);
-}
-
-const SkeletonRegion& Region(const std::string& name) { return FindRegion(Regions(), name); }
+const SkeletonRegion& Region(const std::string& name) { return Page()[name]; }
 
 // Dull, mottled flesh, banded across the bone (region x).
 Colour Flesh(Point p, float depth, float width)
@@ -272,14 +261,14 @@ Pose Attack(float t)
 
 Image MakeWormPage()
 {
-    Image page(PageWidth, PageHeight(), Rgba{0, 0, 0, 0});
+    Image page = Page().Blank();
     DrawRings(page);
     DrawHead(page);
     DrawMound(page);
     return page;
 }
 
-std::string MakeWormAtlas() { return AtlasText("Worm.png", PageWidth, PageHeight(), Regions()); }
+std::string MakeWormAtlas() { return Page().Atlas(); }
 
 std::string MakeWormSkeleton()
 {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LightingSettings.hpp"
 #include "platform/spine/Spine.hpp"
-#include "render/LightingSettings.hpp"
-#include "render/RenderFixture.hpp"
 #include "render/SpriteSheet.hpp"
 #include "render/SpriteSpine.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {
@@ -69,10 +69,11 @@ protected:
         Spawn(SpriteObject("Wall", 0.0f, 0.0f, 1920.0f, 1080.0f, "SpriteSheet", wall));
         for (int i = 0; i < 16; ++i)
         {
-            json tile = Vesk::Test::Sheet("Midground", 0, Art + "Moss_Tiles.png", 2, 2, static_cast<unsigned>(i % 4));
+            json tile =
+                Vesk::Test::Sheet("Midground", 0, Art + "Moss_Tiles.png", 2, 2, static_cast<unsigned>(i % 4));
             tile["ObjectLight"] = 1.0;
-            Spawn(SpriteObject("Floor" + std::to_string(i), -960.0f + 64.0f + 128.0f * i, floorTop - 64.0f, 128.0f,
-                               128.0f, "SpriteSheet", tile));
+            Spawn(SpriteObject("Floor" + std::to_string(i), -960.0f + 64.0f + 128.0f * i, floorTop - 64.0f,
+                               128.0f, 128.0f, "SpriteSheet", tile));
         }
     }
 
@@ -104,7 +105,8 @@ protected:
                          {"ObjectLight", pose.light},
                          {"SpineAtlas", Art + name + ".txt"},
                          {"SpineJSON", Art + name + ".json"}};
-        GameObject* object = Spawn(SpriteObject(name + pose.clip, pose.x, pose.y, 1.0f, 1.0f, "SpriteSpine", spine));
+        GameObject* object =
+            Spawn(SpriteObject(name + pose.clip, pose.x, pose.y, 1.0f, 1.0f, "SpriteSpine", spine));
         if (!object)
             return nullptr;
         auto* sprite = static_cast<SpriteSpine*>(object->FindComponent(Hash_String("Sprite")));
@@ -156,15 +158,17 @@ protected:
     // then the skeleton in every pose; saves the screenshot, checks that each pose shows at least `least`
     // changed pixels within its box (left, right, below, above its origin) and that each listed pair of
     // poses (indices) differs by at least `moved` pixels.
-    void Gallery(const std::string& name, const std::vector<Pose>& poses, std::array<float, 4> extent, int least,
-                 const std::vector<std::pair<int, int>>& pairs, int moved, float lift = 60.0f,
+    void Gallery(const std::string& name, const std::vector<Pose>& poses, std::array<float, 4> extent,
+                 int least, const std::vector<std::pair<int, int>>& pairs, int moved, float lift = 60.0f,
                  const std::string& layer = "Midground")
     {
         for (const Pose& pose : poses)
             Lantern(pose.x, pose.y + lift, 420.0f);
         const Image cave = StepFrames(3);
         for (const Pose& pose : poses)
+        {
             ASSERT_NE(Skeleton(name, pose, layer), nullptr);
+        }
         const Image image = StepFrames(3, "props-" + name);
         EXPECT_FALSE(traces->Contains("Spine has no animation!"));
         EXPECT_TRUE(RendererTraces().empty());
@@ -173,13 +177,21 @@ protected:
         {
             boxes.push_back(Around(pose.x, pose.y, extent[0], extent[1], extent[2], extent[3]));
             if (pose.shows)
-                EXPECT_GT(Changed(cave, image, boxes.back()), least) << name << " " << pose.clip << " at " << pose.time;
+            {
+                EXPECT_GT(Changed(cave, image, boxes.back()), least)
+                    << name << " " << pose.clip << " at " << pose.time;
+            }
             else
-                EXPECT_LT(Changed(cave, image, boxes.back()), least / 20) << name << " " << pose.clip << " at " << pose.time;
+            {
+                EXPECT_LT(Changed(cave, image, boxes.back()), least / 20)
+                    << name << " " << pose.clip << " at " << pose.time;
+            }
         }
         for (const auto& [a, b] : pairs)
+        {
             EXPECT_GT(ChangedBetween(image, boxes[a], boxes[b]), moved)
                 << name << " " << poses[a].clip << " at " << poses[a].time << " and " << poses[b].time;
+        }
     }
 };
 
@@ -285,7 +297,8 @@ TEST_F(PropSkeletonsGlTest, TheShadowClosesOverTheViewAndOpensAlongTheSamePoses)
     // Drawn unlit over everything, centred on the view.
     GameObject* shadow = Skeleton("Shadow", {"Shdw_Anim_Close", 0.0f, 0.0f, 0.0f, true, 0.0f}, "Foreground");
     ASSERT_NE(shadow, nullptr);
-    SourceSpine* source = static_cast<SpriteSpine*>(shadow->FindComponent(Hash_String("Sprite")))->SpineSource();
+    SourceSpine* source =
+        static_cast<SpriteSpine*>(shadow->FindComponent(Hash_String("Sprite")))->SpineSource();
     auto pose = [&](const char* clip, float time, const std::string& screenshot = "") {
         EXPECT_TRUE(source->SetAnimation(clip, false));
         spAnimationState_getCurrent(source->state, 0)->trackTime = time;
@@ -358,11 +371,13 @@ TEST_F(PropSkeletonsGlTest, TheFrameSheetsShowEachCellAndMoveFromCellToCell)
         const float left = i == 4 ? 80.0f : -880.0f, span = i == 3 || i == 4 ? 880.0f : 1760.0f;
         for (std::size_t k = 0; k < sheet.frames.size(); ++k)
         {
-            const float x = left + span * (static_cast<float>(k) + 0.5f) / static_cast<float>(sheet.frames.size());
+            const float x =
+                left + span * (static_cast<float>(k) + 0.5f) / static_cast<float>(sheet.frames.size());
             Lantern(x, rowY[i], 300.0f);
-            shown.push_back({sheet.texture, sheet.frames[k],
-                             std::find(sheet.empty.begin(), sheet.empty.end(), sheet.frames[k]) != sheet.empty.end(),
-                             Around(x, rowY[i], sheet.width / 2, sheet.width / 2, sheet.height / 2, sheet.height / 2)});
+            shown.push_back(
+                {sheet.texture, sheet.frames[k],
+                 std::find(sheet.empty.begin(), sheet.empty.end(), sheet.frames[k]) != sheet.empty.end(),
+                 Around(x, rowY[i], sheet.width / 2, sheet.width / 2, sheet.height / 2, sheet.height / 2)});
         }
     }
     const Image cave = StepFrames(3);
@@ -371,11 +386,14 @@ TEST_F(PropSkeletonsGlTest, TheFrameSheetsShowEachCellAndMoveFromCellToCell)
         for (unsigned frame : sheets[i].frames)
         {
             const Shown& cell = shown[n++];
-            json sprite = Vesk::Test::Sheet("Foreground", 1, Art + sheets[i].texture, sheets[i].rows, sheets[i].columns, frame);
+            json sprite = Vesk::Test::Sheet("Foreground", 1, Art + sheets[i].texture, sheets[i].rows,
+                                            sheets[i].columns, frame);
             sprite["ObjectLight"] = 1.0;
-            const auto [sx, sy] = std::pair{(cell.box.x0 + cell.box.x1) / 2 - 960, 540 - (cell.box.y0 + cell.box.y1) / 2};
+            const auto [sx, sy] =
+                std::pair{(cell.box.x0 + cell.box.x1) / 2 - 960, 540 - (cell.box.y0 + cell.box.y1) / 2};
             ASSERT_NE(Spawn(SpriteObject(sheets[i].texture + std::to_string(frame), static_cast<float>(sx),
-                                         static_cast<float>(sy), sheets[i].width, sheets[i].height, "SpriteSheet", sprite)),
+                                         static_cast<float>(sy), sheets[i].width, sheets[i].height,
+                                         "SpriteSheet", sprite)),
                       nullptr);
         }
     const Image image = StepFrames(3, "props-sheets");
@@ -385,13 +403,20 @@ TEST_F(PropSkeletonsGlTest, TheFrameSheetsShowEachCellAndMoveFromCellToCell)
         const Box& box = shown[k].box;
         const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
         if (shown[k].empty)
+        {
             EXPECT_LT(Changed(cave, image, box), 20) << shown[k].name << " cell " << shown[k].frame;
+        }
         else
+        {
             EXPECT_GT(Changed(cave, image, box), area / 100) << shown[k].name << " cell " << shown[k].frame;
+        }
         // Neighbouring shown cells of one sheet differ.
-        if (k + 1 < shown.size() && shown[k + 1].name == shown[k].name && !shown[k].empty && !shown[k + 1].empty)
+        if (k + 1 < shown.size() && shown[k + 1].name == shown[k].name && !shown[k].empty &&
+            !shown[k + 1].empty)
+        {
             EXPECT_GT(ChangedBetween(image, box, shown[k + 1].box), area / 80)
                 << shown[k].name << " cells " << shown[k].frame << " and " << shown[k + 1].frame;
+        }
     }
 }
 

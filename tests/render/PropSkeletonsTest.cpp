@@ -44,17 +44,27 @@ const std::vector<Shipped>& ShippedSkeletons()
 {
     static const std::vector<Shipped> shipped{
         {"Torch",
-         {{"La1_Anim_IdleOpen_01", true}, {"La1_Anim_IdleClosed_01", true}, {"La1_Anim_Open_1", false},
+         {{"La1_Anim_IdleOpen_01", true},
+          {"La1_Anim_IdleClosed_01", true},
+          {"La1_Anim_Open_1", false},
           {"La1_Anim_Close_01", false}}},
-        {"Flower", {{"Anim_C1_Closed_Idle_01", true}, {"Anim_C1_Opening_01", false}, {"Anim_C1_Open_Idle_01", true}}},
+        {"Flower",
+         {{"Anim_C1_Closed_Idle_01", true}, {"Anim_C1_Opening_01", false}, {"Anim_C1_Open_Idle_01", true}}},
         {"OnOffPlatform",
-         {{"OOPlat_Anim_IdleOpen_01", true}, {"OOPlat_Anim_IdleClosed_01", true}, {"OOPlat_Anim_Open_01", false},
+         {{"OOPlat_Anim_IdleOpen_01", true},
+          {"OOPlat_Anim_IdleClosed_01", true},
+          {"OOPlat_Anim_Open_01", false},
           {"OOPlat_Anim_Close_01", false}}},
         {"FallingPlatform",
-         {{"Prp_Anim_Idle_01", true}, {"Prp_Anim_Indicator_01", false}, {"Prp_Anim_Crumble_01", false},
+         {{"Prp_Anim_Idle_01", true},
+          {"Prp_Anim_Indicator_01", false},
+          {"Prp_Anim_Crumble_01", false},
           {"Prp_Anim_Respawn_01", false}}},
         {"Spider",
-         {{"S1_Anim_Idle_01", true}, {"S1_Anim_Walk_01", true}, {"S1_Anim_Attack_03", false}, {"S1_Anim_Dig_01", false},
+         {{"S1_Anim_Idle_01", true},
+          {"S1_Anim_Walk_01", true},
+          {"S1_Anim_Attack_03", false},
+          {"S1_Anim_Dig_01", false},
           {"S1_Anim_Resurface_01", false}}},
         {"Worm", {{"W1_Anim_Idle_01", true}, {"W1_Anim_Atk_01", false}}},
         {"Shadow", {{"Shdw_Anim_Open", false}, {"Shdw_Anim_Close", false}}},
@@ -82,15 +92,19 @@ protected:
         object = new GameObject;
         object->SetOverride(true);
         object->AddComponent(new Transform);
-        const json form{{"SpineAtlas", Art + name + ".txt"}, {"SpineJSON", Art + name + ".json"}, {"Scalar", 1.0},
-                        {"MixTime", 0.0}, {"Shader", "Texture"}};
+        const json form{{"SpineAtlas", Art + name + ".txt"},
+                        {"SpineJSON", Art + name + ".json"},
+                        {"Scalar", 1.0},
+                        {"MixTime", 0.0},
+                        {"Shader", "Texture"}};
         sprite = static_cast<SpriteSpine*>(CreateComponent(Hash_String("SpriteSpine"), form));
         ASSERT_NE(sprite, nullptr);
         object->AddComponent(sprite);
         sprite->SpineSource()->Reload();
         source = sprite->SpineSource();
         ASSERT_FALSE(source->failed) << name;
-        animation = static_cast<AnimationSpine*>(CreateComponent(Hash_String("AnimationSpine"), json::object()));
+        animation =
+            static_cast<AnimationSpine*>(CreateComponent(Hash_String("AnimationSpine"), json::object()));
         object->AddComponent(animation);
     }
 
@@ -197,7 +211,8 @@ TEST_F(PropSkeletonsTest, TheShadowClipsAreThirtySecondsAndEachIsTheOtherBackwar
         PoseAt("Shdw_Anim_Close", t);
         const std::vector<float> closing = Snapshot();
         PoseAt("Shdw_Anim_Open", 30.0f - t);
-        EXPECT_LT(LargestDifference(closing, Snapshot()), 0.05f) << "Close at " << t << ", Open at " << 30.0f - t;
+        EXPECT_LT(LargestDifference(closing, Snapshot()), 0.05f)
+            << "Close at " << t << ", Open at " << 30.0f - t;
     }
     // Fully open shows nothing over the view; fully closed, the veil covers it.
     auto veil = [&] { return spSkeleton_findSlot(source->skeleton, "veil")->color.a; };
@@ -215,7 +230,8 @@ TEST_F(PropSkeletonsTest, TheSpiderStepsTwicePerWalkLoopAndStrikesOnceAtTheSwipe
     const spAnimation* walk = spSkeletonData_findAnimation(Data(), "S1_Anim_Walk_01");
     ASSERT_NE(walk, nullptr);
     // Three loops of the walk.
-    const auto walking = Play("S1_Anim_Walk_01", true, static_cast<int>(std::round(3.0f * walk->duration / Step)));
+    const auto walking =
+        Play("S1_Anim_Walk_01", true, static_cast<int>(std::round(3.0f * walk->duration / Step)));
     ASSERT_EQ(walking.count("S1_Event_Footstep"), 1u);
     EXPECT_EQ(walking.at("S1_Event_Footstep").first, 6);
     EXPECT_EQ(walking.count("S1_Event_Attack"), 0u);
@@ -265,9 +281,10 @@ TEST_F(PropSkeletonsTest, ClipsThatEndHiddenLeaveNothingVisibleAndTheNextOneStar
         const char* clip;
         bool atEnd; // the clip's last pose is empty (else its first one is)
     };
-    for (const Hidden& hidden : {Hidden{"FallingPlatform", "Prp_Anim_Crumble_01", true},
-                                 Hidden{"FallingPlatform", "Prp_Anim_Respawn_01", false},
-                                 Hidden{"Spider", "S1_Anim_Dig_01", true}, Hidden{"Spider", "S1_Anim_Resurface_01", false}})
+    for (const Hidden& hidden :
+         {Hidden{"FallingPlatform", "Prp_Anim_Crumble_01", true},
+          Hidden{"FallingPlatform", "Prp_Anim_Respawn_01", false}, Hidden{"Spider", "S1_Anim_Dig_01", true},
+          Hidden{"Spider", "S1_Anim_Resurface_01", false}})
     {
         SCOPED_TRACE(std::string(hidden.skeleton) + " " + hidden.clip);
         Load(hidden.skeleton);
@@ -275,7 +292,9 @@ TEST_F(PropSkeletonsTest, ClipsThatEndHiddenLeaveNothingVisibleAndTheNextOneStar
         ASSERT_NE(clip, nullptr);
         PoseAt(hidden.clip, hidden.atEnd ? clip->duration : 0.0f);
         for (int i = 0; i < source->skeleton->slotsCount; ++i)
+        {
             EXPECT_LT(source->skeleton->slots[i]->color.a, 0.01f) << source->skeleton->slots[i]->data->name;
+        }
         object->Destroy();
         Deliver();
         object = nullptr;
@@ -292,7 +311,8 @@ TEST(PropArt, EveryPageIsTheSizeItsAtlasGivesAndHoldsItsRegions)
         ASSERT_NE(atlas->pages, nullptr);
         EXPECT_EQ(atlas->pages->next, nullptr); // one page per skeleton
         int width = 0, height = 0, channels = 0;
-        ASSERT_TRUE(stbi_info((Art + atlas->pages->name).c_str(), &width, &height, &channels)) << atlas->pages->name;
+        ASSERT_TRUE(stbi_info((Art + atlas->pages->name).c_str(), &width, &height, &channels))
+            << atlas->pages->name;
         EXPECT_EQ(atlas->pages->width, width);
         EXPECT_EQ(atlas->pages->height, height);
         for (const spAtlasRegion* r = atlas->regions; r; r = r->next)
@@ -300,9 +320,11 @@ TEST(PropArt, EveryPageIsTheSizeItsAtlasGivesAndHoldsItsRegions)
             EXPECT_LE(r->x + r->width, width) << r->name;
             EXPECT_LE(r->y + r->height, height) << r->name;
             for (const spAtlasRegion* other = r->next; other; other = other->next)
+            {
                 EXPECT_TRUE(r->x + r->width <= other->x || other->x + other->width <= r->x ||
                             r->y + r->height <= other->y || other->y + other->height <= r->y)
                     << r->name << " overlaps " << other->name;
+            }
         }
         spAtlas_dispose(atlas);
     }
@@ -332,18 +354,24 @@ TEST(PropArt, FrameSheetsHaveTheirGridAndTheCellsTheBehavioursRestOnAreEmpty)
         ASSERT_NE(pixels, nullptr);
         EXPECT_EQ(width, sheet.columns * sheet.cellWidth);
         EXPECT_EQ(height, sheet.rows * sheet.cellHeight);
-        for (int cell = 0; cell < sheet.columns * sheet.rows && width == sheet.columns * sheet.cellWidth; ++cell)
+        for (int cell = 0; cell < sheet.columns * sheet.rows && width == sheet.columns * sheet.cellWidth;
+             ++cell)
         {
             int shown = 0;
-            const int ox = (cell % sheet.columns) * sheet.cellWidth, oy = (cell / sheet.columns) * sheet.cellHeight;
+            const int ox = (cell % sheet.columns) * sheet.cellWidth,
+                      oy = (cell / sheet.columns) * sheet.cellHeight;
             for (int y = oy; y < oy + sheet.cellHeight; ++y)
                 for (int x = ox; x < ox + sheet.cellWidth; ++x)
                     shown += pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3] > 8 ? 1 : 0;
             const bool empty = std::find(sheet.empty.begin(), sheet.empty.end(), cell) != sheet.empty.end();
             if (empty)
+            {
                 EXPECT_EQ(shown, 0) << "cell " << cell;
+            }
             else
+            {
                 EXPECT_GT(shown, sheet.cellWidth * sheet.cellHeight / 200) << "cell " << cell;
+            }
         }
         stbi_image_free(pixels);
     }

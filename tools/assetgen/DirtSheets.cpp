@@ -34,8 +34,9 @@ std::vector<Clod> Clods(unsigned seed, int count, float spread, float lowSpeed, 
     {
         const float angle = Pi * 0.5f + spread * (unit(random) * 2.0f - 1.0f);
         const float speed = Mix(lowSpeed, highSpeed, unit(random));
-        clods.push_back({std::cos(angle) * speed, std::sin(angle) * speed, 1.4f + 2.8f * unit(random) * unit(random),
-                         0.75f + 0.4f * unit(random), 6.28f * unit(random)});
+        clods.push_back({std::cos(angle) * speed, std::sin(angle) * speed,
+                         1.4f + 2.8f * unit(random) * unit(random), 0.75f + 0.4f * unit(random),
+                         6.28f * unit(random)});
     }
     return clods;
 }
@@ -43,14 +44,17 @@ std::vector<Clod> Clods(unsigned seed, int count, float spread, float lowSpeed, 
 // A lump of earth: a lumpy disc, lit warm on its upper left.
 void DrawClod(Image& sheet, const SkeletonRegion& cell, Point at, float size, float shade, float spin)
 {
-    const int x0 = std::max(0, static_cast<int>(at.x - size - 2.0f)), x1 = std::min(cell.w, static_cast<int>(at.x + size + 3.0f));
-    const int y0 = std::max(0, static_cast<int>(at.y - size - 2.0f)), y1 = std::min(cell.h, static_cast<int>(at.y + size + 3.0f));
+    const int x0 = std::max(0, static_cast<int>(at.x - size - 2.0f)),
+              x1 = std::min(cell.w, static_cast<int>(at.x + size + 3.0f));
+    const int y0 = std::max(0, static_cast<int>(at.y - size - 2.0f)),
+              y1 = std::min(cell.h, static_cast<int>(at.y + size + 3.0f));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
         {
             const float dx = x + 0.5f - at.x, dy = y + 0.5f - at.y;
             const float a = std::atan2(dy, dx) + spin;
-            const float d = std::hypot(dx, dy) - size * (1.0f + 0.22f * std::sin(3.0f * a) + 0.12f * std::sin(5.0f * a));
+            const float d =
+                std::hypot(dx, dy) - size * (1.0f + 0.22f * std::sin(3.0f * a) + 0.12f * std::sin(5.0f * a));
             const float coverage = Clamp01(0.5f - d);
             if (coverage <= 0.0f)
                 continue;
@@ -63,7 +67,8 @@ void DrawClod(Image& sheet, const SkeletonRegion& cell, Point at, float size, fl
 
 // Earth thrown from the hole at `hole`: each clod flies on its arc for the burst's time u (0 .. 1) under
 // gravity g, and lies still once it is back on the ground line.
-void Throw(Image& sheet, const SkeletonRegion& cell, Point hole, const std::vector<Clod>& clods, float u, float g)
+void Throw(Image& sheet, const SkeletonRegion& cell, Point hole, const std::vector<Clod>& clods, float u,
+           float g)
 {
     for (const Clod& c : clods)
     {
@@ -80,12 +85,17 @@ void DustCloud(Image& sheet, const SkeletonRegion& cell, Point centre, float rad
     for (int k = 0; k < 5; ++k)
     {
         const float a = static_cast<float>(k) * 1.3f;
-        const Point puff{centre.x + radius * 0.6f * std::cos(a), centre.y - radius * 0.35f * std::fabs(std::sin(a))};
-        Glow(sheet, cell, puff, radius * (0.6f + 0.1f * static_cast<float>(k % 3)), {Dust.r, Dust.g, Dust.b, alpha}, 2.0f);
+        const Point puff{centre.x + radius * 0.6f * std::cos(a),
+                         centre.y - radius * 0.35f * std::fabs(std::sin(a))};
+        Glow(sheet, cell, puff, radius * (0.6f + 0.1f * static_cast<float>(k % 3)),
+             {Dust.r, Dust.g, Dust.b, alpha}, 2.0f);
     }
 }
 
-SkeletonRegion CellOf(int frame, int w, int h) { return {"cell", (frame % Columns) * w, (frame / Columns) * h, w, h}; }
+SkeletonRegion CellOf(int frame, int w, int h)
+{
+    return {"cell", (frame % Columns) * w, (frame / Columns) * h, w, h};
+}
 
 } // namespace
 
@@ -99,12 +109,14 @@ Image MakeBurrowSheet()
     {
         const SkeletonRegion cell = CellOf(frame, W, H);
         const float u = static_cast<float>(frame) / (Frames - 1);
-        DustCloud(sheet, cell, {hole.x, hole.y - 6.0f - 14.0f * u}, 12.0f + 26.0f * u, 0.5f * std::pow(1.0f - u * 0.85f, 0.8f));
+        DustCloud(sheet, cell, {hole.x, hole.y - 6.0f - 14.0f * u}, 12.0f + 26.0f * u,
+                  0.5f * std::pow(1.0f - u * 0.85f, 0.8f));
         // The heap of loose earth grows over the hole.
         const float heap = 16.0f * Ease(u * 1.2f), half = 26.0f + 14.0f * u;
         Paint(sheet, cell, [&](Point p) {
             const float x = (p.x - hole.x) / half;
-            const float top = hole.y + 1.0f - heap * std::max(0.0f, 1.0f - x * x) - 1.5f * Fbm(p.x / 4.0f, 0.0f, 3.0f, 2);
+            const float top =
+                hole.y + 1.0f - heap * std::max(0.0f, 1.0f - x * x) - 1.5f * Fbm(p.x / 4.0f, 0.0f, 3.0f, 2);
             return std::max(top - p.y, (std::fabs(x) - 1.0f) * half);
         }, [](Point p, float) {
             const float tone = 0.6f + 0.3f * Fbm(p.x / 3.0f, p.y / 3.0f, 5.0f, 2);
@@ -131,14 +143,16 @@ Image MakeUnburrowSheet()
         const SkeletonRegion cell = CellOf(frame, W, H);
         const float u = static_cast<float>(frame) / (Frames - 1);
         // The ground cracks open first, then the spout shoots up and rains back down.
-        DustCloud(sheet, cell, {hole.x, hole.y - 4.0f - 30.0f * u}, 10.0f + 22.0f * u, 0.55f * std::sin(Pi * Clamp01(u * 1.1f)));
+        DustCloud(sheet, cell, {hole.x, hole.y - 4.0f - 30.0f * u}, 10.0f + 22.0f * u,
+                  0.55f * std::sin(Pi * Clamp01(u * 1.1f)));
         if (u < 0.5f)
         {
             const float column = 100.0f * std::sin(Pi * u), width = 7.0f + 10.0f * u;
             Paint(sheet, cell, [&](Point p) {
                 const float t = Clamp01((hole.y - p.y) / std::max(column, 1.0f));
                 const float wobble = 3.0f * Fbm(p.y / 8.0f, static_cast<float>(frame), 7.0f, 2);
-                return std::max(std::fabs(p.x - hole.x - wobble) - width * (1.0f - 0.6f * t), std::max(p.y - hole.y, hole.y - column - p.y));
+                return std::max(std::fabs(p.x - hole.x - wobble) - width * (1.0f - 0.6f * t),
+                                std::max(p.y - hole.y, hole.y - column - p.y));
             }, [](Point p, float) {
                 const float tone = 0.65f + 0.35f * Fbm(p.x / 3.0f, p.y / 3.0f, 9.0f, 2);
                 return Colour{Earth.r * tone, Earth.g * tone, Earth.b * tone, 0.9f};

@@ -48,14 +48,16 @@ float Top(float x) { return 8.0f + 1.5f * Fbm(x / 14.0f, 0.2f, 8.0f, 2); }
 float Underside(float x)
 {
     const float sag = 20.0f * std::pow(std::sin(3.14159265f * x / SlabWidth), 1.5f);
-    return 52.0f + sag + 7.0f * Fbm(x / 16.0f, 4.0f, 8.0f, 3) + 5.0f * std::pow(std::fabs(std::sin(x * 0.11f)), 6.0f);
+    return 52.0f + sag + 7.0f * Fbm(x / 16.0f, 4.0f, 8.0f, 3) +
+           5.0f * std::pow(std::fabs(std::sin(x * 0.11f)), 6.0f);
 }
 
 // The whole ledge (slab pixels).
 float Ledge(Point p)
 {
     const float rough = 2.5f * Fbm(p.x / 7.0f, p.y / 7.0f, 1.0f, 2);
-    return std::max({Top(p.x) - p.y, p.y - Underside(p.x), 3.0f - p.x + rough, p.x - (SlabWidth - 3.0f) + rough});
+    return std::max(
+        {Top(p.x) - p.y, p.y - Underside(p.x), 3.0f - p.x + rough, p.x - (SlabWidth - 3.0f) + rough});
 }
 
 // The pieces' page regions: each one's bounding columns of the ledge, full height.
@@ -112,9 +114,16 @@ void DrawChunks(Image& page)
             return std::max({Ledge(s), Cut(i, s.y) - s.x + 0.8f, s.x - Cut(i + 1, s.y) + 0.8f});
         }, [=](Point p, float depth) { return Rock({p.x + left, p.y}, depth); });
     }
-    Paint(page, Region("Prp_Pebble"), [](Point p) {
-        return std::hypot((p.x - 7.0f) / 6.0f, (p.y - 6.0f) / 4.5f) * 4.5f - 4.5f + 0.8f * Fbm(p.x, p.y, 3.0f, 1);
-    }, [](Point p, float depth) { return Rock({p.x + 40.0f, p.y + 40.0f}, depth); });
+    Paint(
+        page, Region("Prp_Pebble"),
+        [](Point p)
+        {
+            return std::hypot((p.x - 7.0f) / 6.0f, (p.y - 6.0f) / 4.5f) * 4.5f - 4.5f +
+                   0.8f * Fbm(p.x, p.y, 3.0f, 1);
+        },
+        [](Point p, float depth) {
+            return Rock({p.x + 40.0f, p.y + 40.0f}, depth);
+        });
     Glow(page, Region("Prp_Dust"), {24.0f, 24.0f}, 24.0f, {0.55f, 0.5f, 0.46f, 0.7f}, 2.5f);
 }
 
@@ -147,21 +156,30 @@ void Keys(Rig& rig, const char* clip, float duration, int steps, const Motion& m
     for (int i = 0; i < 4; ++i)
     {
         const std::string chunk = "chunk" + std::to_string(i + 1);
-        rig.BoneTimelines(clip, chunk)["translate"] = SampledTranslate(duration, steps, [&](float t) { return m.offset(i, t); });
-        rig.BoneTimelines(clip, chunk)["rotate"] = SampledRotate(duration, steps, [&](float t) { return m.turn(i, t); });
+        rig.BoneTimelines(clip, chunk)["translate"] =
+            SampledTranslate(duration, steps, [&](float t) { return m.offset(i, t); });
+        rig.BoneTimelines(clip, chunk)["rotate"] =
+            SampledRotate(duration, steps, [&](float t) { return m.turn(i, t); });
         rig.BoneTimelines(clip, chunk)["scale"] = SampledScale(duration, steps, [&](float t) {
             const float s = m.scale(i, t);
             return Point{s, s};
         });
         rig.SlotTimelines(clip, chunk)["color"] =
-            SampledColor(duration, steps, [&](float t) { return Colour{1.0f, 1.0f, 1.0f, Clamp01(m.alpha(i, t))}; });
+            SampledColor(duration, steps,
+                         [&](float t) {
+                             return Colour{1.0f, 1.0f, 1.0f, Clamp01(m.alpha(i, t))};
+                         });
     }
     for (int k = 0; k < 3; ++k)
     {
         const std::string pebble = "pebble" + std::to_string(k + 1);
-        rig.BoneTimelines(clip, pebble)["translate"] = SampledTranslate(duration, steps, [&](float t) { return m.pebble(k, t); });
+        rig.BoneTimelines(clip, pebble)["translate"] =
+            SampledTranslate(duration, steps, [&](float t) { return m.pebble(k, t); });
         rig.SlotTimelines(clip, pebble)["color"] =
-            SampledColor(duration, steps, [&](float t) { return Colour{1.0f, 1.0f, 1.0f, Clamp01(m.pebbleAlpha(k, t))}; });
+            SampledColor(duration, steps,
+                         [&](float t) {
+                             return Colour{1.0f, 1.0f, 1.0f, Clamp01(m.pebbleAlpha(k, t))};
+                         });
     }
     for (int k = 0; k < 2; ++k)
     {
@@ -171,7 +189,10 @@ void Keys(Rig& rig, const char* clip, float duration, int steps, const Motion& m
             return Point{s, s * 0.7f};
         });
         rig.SlotTimelines(clip, dust)["color"] =
-            SampledColor(duration, steps, [&](float t) { return Colour{1.0f, 1.0f, 1.0f, Clamp01(m.dustAlpha(k, t))}; });
+            SampledColor(duration, steps,
+                         [&](float t) {
+                             return Colour{1.0f, 1.0f, 1.0f, Clamp01(m.dustAlpha(k, t))};
+                         });
     }
 }
 
@@ -202,11 +223,11 @@ std::string MakeFallingPlatformSkeleton()
         rig.Bone("dust" + std::to_string(k + 1), "slab", DustAt[static_cast<std::size_t>(k)].x,
                  DustAt[static_cast<std::size_t>(k)].y);
     for (int k = 0; k < 2; ++k)
-        rig.Slot("dust" + std::to_string(k + 1), "dust" + std::to_string(k + 1), Region("Prp_Dust"), 0.0f, 0.0f, 0.0f,
-                 2.0f, "FFFFFF00");
+        rig.Slot("dust" + std::to_string(k + 1), "dust" + std::to_string(k + 1), Region("Prp_Dust"), 0.0f,
+                 0.0f, 0.0f, 2.0f, "FFFFFF00");
     for (int k = 0; k < 3; ++k)
-        rig.Slot("pebble" + std::to_string(k + 1), "pebble" + std::to_string(k + 1), Region("Prp_Pebble"), 0.0f, 0.0f,
-                 static_cast<float>(k) * 70.0f, 1.0f, "FFFFFF00");
+        rig.Slot("pebble" + std::to_string(k + 1), "pebble" + std::to_string(k + 1), Region("Prp_Pebble"),
+                 0.0f, 0.0f, static_cast<float>(k) * 70.0f, 1.0f, "FFFFFF00");
     for (int i = 0; i < 4; ++i)
         rig.Slot("chunk" + std::to_string(i + 1), "chunk" + std::to_string(i + 1),
                  Region("Prp_Chunk" + std::to_string(i + 1)), 0.0f, 0.0f);
@@ -218,9 +239,11 @@ std::string MakeFallingPlatformSkeleton()
     shake.offset = [](int i, float t) {
         const float a = 0.8f + 2.6f * t / 2.0f;
         const float f = static_cast<float>(i);
-        return Point{a * std::sin(t * 83.0f + f * 2.1f), 0.6f * a * std::sin(t * 107.0f + f * 1.3f) - 0.6f * t};
+        return Point{a * std::sin(t * 83.0f + f * 2.1f),
+                     0.6f * a * std::sin(t * 107.0f + f * 1.3f) - 0.6f * t};
     };
-    shake.turn = [](int i, float t) { return (0.4f + 1.2f * t / 2.0f) * std::sin(t * 71.0f + static_cast<float>(i)); };
+    shake.turn = [](int i, float t)
+    { return (0.4f + 1.2f * t / 2.0f) * std::sin(t * 71.0f + static_cast<float>(i)); };
     shake.pebble = [](int k, float t) {
         const float start = 0.2f + 0.55f * static_cast<float>(k);
         const float local = std::fmod(std::max(t - start, 0.0f), 0.9f);
@@ -234,7 +257,8 @@ std::string MakeFallingPlatformSkeleton()
         return 1.0f - Ramp(local, 0.35f, 0.6f);
     };
     shake.dust = [](int k, float t) { return 0.6f + 0.5f * Ramp(t, 0.3f * static_cast<float>(k), 2.0f); };
-    shake.dustAlpha = [](int k, float t) { return 0.5f * Ramp(t, 0.5f + 0.4f * static_cast<float>(k), 2.0f); };
+    shake.dustAlpha = [](int k, float t)
+    { return 0.5f * Ramp(t, 0.5f + 0.4f * static_cast<float>(k), 2.0f); };
     Keys(rig, "Prp_Anim_Indicator_01", 2.0f, 60, shake);
 
     // The fall: the pieces let go one after another, drift apart, tumble and fade.
@@ -248,7 +272,9 @@ std::string MakeFallingPlatformSkeleton()
     };
     crumble.turn = [=](int i, float t) { return spin[i] * Ease(Ramp(t, release[i], 0.9f)); };
     crumble.alpha = [](int, float t) { return 1.0f - Ramp(t, 0.35f, 0.85f); };
-    crumble.pebble = [](int k, float t) { return Point{0.0f, -Drop(t, 0.02f * static_cast<float>(k), 1300.0f)}; };
+    crumble.pebble = [](int k, float t) {
+        return Point{0.0f, -Drop(t, 0.02f * static_cast<float>(k), 1300.0f)};
+    };
     crumble.pebbleAlpha = [](int, float t) { return 1.0f - Ramp(t, 0.3f, 0.6f); };
     crumble.dust = [](int, float t) { return 1.0f + 1.6f * Ease(Ramp(t, 0.0f, 0.9f)); };
     crumble.dustAlpha = [](int, float t) { return 0.8f * std::sin(3.14159265f * Ramp(t, 0.0f, 0.9f)); };
@@ -257,7 +283,9 @@ std::string MakeFallingPlatformSkeleton()
     // Growing back: each piece fades in below its place and rises into it, the middle ones first.
     Motion respawn;
     const float order[4] = {0.15f, 0.0f, 0.08f, 0.22f};
-    respawn.offset = [=](int i, float t) { return Point{0.0f, -24.0f * (1.0f - Ease(Ramp(t, order[i], order[i] + 0.5f)))}; };
+    respawn.offset = [=](int i, float t) {
+        return Point{0.0f, -24.0f * (1.0f - Ease(Ramp(t, order[i], order[i] + 0.5f)))};
+    };
     respawn.alpha = [=](int i, float t) { return Ease(Ramp(t, order[i], order[i] + 0.35f)); };
     respawn.scale = [=](int i, float t) { return Mix(0.7f, 1.0f, Ease(Ramp(t, order[i], order[i] + 0.5f))); };
     Keys(rig, "Prp_Anim_Respawn_01", 0.8f, 16, respawn);

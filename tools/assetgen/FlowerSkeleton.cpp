@@ -75,8 +75,10 @@ void DrawStalks(Image& page)
     Paint(page, Region("Flower_LeafR"), [&](Point p) { return leaf(p, false); }, leafMaterial);
     Paint(page, Region("Flower_Sepal"), [](Point p) {
         // A cup of three pointed lobes around the head's base.
-        const float cup = std::max(std::hypot((p.x - 17.0f) / 16.0f, (p.y - 8.0f) / 13.0f) * 13.0f - 13.0f, 6.0f - p.y);
-        const float lobes = std::min({Capsule(p, {17.0f, 16.0f}, {4.0f, 3.0f}, 3.0f), Capsule(p, {17.0f, 16.0f}, {30.0f, 3.0f}, 3.0f),
+        const float cup =
+            std::max(std::hypot((p.x - 17.0f) / 16.0f, (p.y - 8.0f) / 13.0f) * 13.0f - 13.0f, 6.0f - p.y);
+        const float lobes = std::min({Capsule(p, {17.0f, 16.0f}, {4.0f, 3.0f}, 3.0f),
+                                      Capsule(p, {17.0f, 16.0f}, {30.0f, 3.0f}, 3.0f),
                                       Capsule(p, {17.0f, 16.0f}, {17.0f, 2.0f}, 3.5f)});
         return std::min(cup, lobes);
     }, Stalk);
@@ -89,7 +91,8 @@ void DrawPetal(Image& page, const SkeletonRegion& r, float deep)
     const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
     Paint(page, r, [=](Point p) {
         const float u = Clamp01((h - p.y) / (h - 2.0f)); // 0 at the base, 1 at the tip
-        const float half = (w * 0.5f - 1.0f) * std::pow(std::sin(Clamp01(u * 0.92f + 0.08f) * 3.14159265f), 0.7f) *
+        const float half = (w * 0.5f - 1.0f) *
+                           std::pow(std::sin(Clamp01(u * 0.92f + 0.08f) * 3.14159265f), 0.7f) *
                            (1.0f - 0.25f * u);
         return std::max(std::fabs(p.x - w * 0.5f) - half, std::max(p.y - h + 1.0f, 1.0f - p.y));
     }, [=](Point p, float depth) {
@@ -115,7 +118,8 @@ void DrawHeart(Image& page)
     for (int i = 0; i < 7; ++i)
     {
         const float a = static_cast<float>(i) * 0.897f;
-        Dot(page, heart, {18.0f + 11.0f * std::cos(a), 18.0f + 11.0f * std::sin(a)}, 1.3f, {1.0f, 0.9f, 0.6f, 0.9f});
+        Dot(page, heart, {18.0f + 11.0f * std::cos(a), 18.0f + 11.0f * std::sin(a)}, 1.3f,
+            {1.0f, 0.9f, 0.6f, 0.9f});
     }
     Glow(page, Region("Flower_Halo"), {56.0f, 56.0f}, 56.0f, {1.0f, 0.5f, 0.2f, 0.6f}, 3.0f);
 }
@@ -148,10 +152,12 @@ struct Look
 
 void Keys(Rig& rig, const char* clip, float duration, int steps, const std::function<Look(float)>& look)
 {
-    rig.BoneTimelines(clip, "stem")["rotate"] = SampledRotate(duration, steps, [&](float t) { return look(t).sway; });
+    rig.BoneTimelines(clip, "stem")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return look(t).sway; });
     rig.BoneTimelines(clip, "stem_top")["rotate"] =
         SampledRotate(duration, steps, [&](float t) { return look(t).sway * 0.8f; });
-    rig.BoneTimelines(clip, "head")["rotate"] = SampledRotate(duration, steps, [&](float t) { return -look(t).sway * 0.6f; });
+    rig.BoneTimelines(clip, "head")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return -look(t).sway * 0.6f; });
     rig.BoneTimelines(clip, "head")["scale"] = SampledScale(duration, steps, [&](float t) {
         const float s = look(t).swell;
         return Point{s, s};
@@ -159,12 +165,15 @@ void Keys(Rig& rig, const char* clip, float duration, int steps, const std::func
     for (int i = 0; i < 5; ++i)
     {
         const float side = i == 0 ? 0.0f : (i % 2 == 1 ? 1.0f : -1.0f);
-        rig.BoneTimelines(clip, PetalBones[i])["rotate"] = SampledRotate(duration, steps, [&, i, side](float t) {
-            const Look l = look(t);
-            return Mix(BudAngles[i], OpenAngles[i], l.open) - OpenAngles[i] + side * l.breathe;
-        });
-        rig.SlotTimelines(clip, PetalBones[i])["color"] =
-            SampledColor(duration, steps, [&](float t) { return Mix(PetalDull, PetalLit, Clamp01(look(t).open)); });
+        rig.BoneTimelines(clip, PetalBones[i])["rotate"] = SampledRotate(
+            duration, steps,
+            [&, i, side](float t)
+            {
+                const Look l = look(t);
+                return Mix(BudAngles[i], OpenAngles[i], l.open) - OpenAngles[i] + side * l.breathe;
+            });
+        rig.SlotTimelines(clip, PetalBones[i])["color"] = SampledColor(
+            duration, steps, [&](float t) { return Mix(PetalDull, PetalLit, Clamp01(look(t).open)); });
     }
     rig.BoneTimelines(clip, "heart")["scale"] = SampledScale(duration, steps, [&](float t) {
         const float s = look(t).heart;
@@ -185,7 +194,9 @@ Look Bud(float t)
 Look Blooming(float t)
 {
     const float pulse = 0.5f + 0.5f * Wave(t, 1.5f);
-    return {1.0f, 2.0f * Wave(t, 3.0f), 0.95f + 0.1f * pulse, 1.0f, 0.65f + 0.25f * pulse, 3.0f * Wave(t, 3.0f, 0.3f), 1.0f};
+    return {1.0f, 2.0f * Wave(t, 3.0f),  0.95f + 0.1f * pulse,
+            1.0f, 0.65f + 0.25f * pulse, 3.0f * Wave(t, 3.0f, 0.3f),
+            1.0f};
 }
 
 } // namespace
@@ -240,10 +251,13 @@ std::string MakeFlowerSkeleton()
         const float settle = Ramp(t, 1.0f, 1.4f);
         Look l;
         l.open = Mix(spring, 1.0f, Ease(settle));
-        l.sway = Mix(from.sway, to.sway, Ease(Ramp(t, 0.0f, 1.4f))) + 2.0f * std::sin(t * 40.0f) * (1.0f - Ramp(t, 0.0f, 0.35f)) * Ramp(t, 0.0f, 0.1f);
-        l.heart = Mix(from.heart, to.heart, Ease(Ramp(t, 0.3f, 0.8f))) + 0.25f * std::sin(3.14159265f * Ramp(t, 0.6f, 1.2f));
+        l.sway = Mix(from.sway, to.sway, Ease(Ramp(t, 0.0f, 1.4f))) +
+                 2.0f * std::sin(t * 40.0f) * (1.0f - Ramp(t, 0.0f, 0.35f)) * Ramp(t, 0.0f, 0.1f);
+        l.heart = Mix(from.heart, to.heart, Ease(Ramp(t, 0.3f, 0.8f))) +
+                  0.25f * std::sin(3.14159265f * Ramp(t, 0.6f, 1.2f));
         l.heartGlow = Mix(from.heartGlow, to.heartGlow, Ease(Ramp(t, 0.2f, 0.7f)));
-        l.halo = Mix(from.halo, to.halo, Ease(Ramp(t, 0.4f, 1.0f))) + 0.3f * std::sin(3.14159265f * Ramp(t, 0.7f, 1.3f));
+        l.halo = Mix(from.halo, to.halo, Ease(Ramp(t, 0.4f, 1.0f))) +
+                 0.3f * std::sin(3.14159265f * Ramp(t, 0.7f, 1.3f));
         l.breathe = 0.0f;
         l.swell = 1.0f + 0.1f * std::sin(3.14159265f * Ramp(t, 0.0f, 0.45f));
         return l;

@@ -36,16 +36,21 @@ Image MakeMovingPlatform()
         for (const float x : bands)
         {
             const float inBand = 1.0f - SmoothStep(5.0f, 6.0f, std::fabs(p.x - x));
-            const float rivet = std::min(std::hypot(p.x - x, p.y - 22.0f), std::hypot(p.x - x, p.y - 42.0f)) < 1.8f ? 1.0f : 0.0f;
+            const float rivet =
+                std::min(std::hypot(p.x - x, p.y - 22.0f), std::hypot(p.x - x, p.y - 42.0f)) < 1.8f ? 1.0f
+                                                                                                    : 0.0f;
             const float edge = 1.0f - SmoothStep(3.5f, 5.5f, std::fabs(p.x - x));
-            const Colour iron{0.17f * (0.8f + 0.4f * edge), 0.145f * (0.8f + 0.4f * edge), 0.15f * (0.8f + 0.4f * edge), 1.0f};
+            const Colour iron{0.17f * (0.8f + 0.4f * edge), 0.145f * (0.8f + 0.4f * edge),
+                              0.15f * (0.8f + 0.4f * edge), 1.0f};
             c = Mix(c, iron, inBand);
             c = Mix(c, Colour{0.5f, 0.38f, 0.27f, 1.0f}, rivet);
         }
         // Moss along the top with a ragged hem.
-        const float hem = 19.0f + 3.0f * Fbm(p.x / 7.0f, 2.0f, 95.0f, 2) + 3.0f * std::pow(std::fabs(std::sin(p.x * 0.13f)), 4.0f);
+        const float hem = 19.0f + 3.0f * Fbm(p.x / 7.0f, 2.0f, 95.0f, 2) +
+                          3.0f * std::pow(std::fabs(std::sin(p.x * 0.13f)), 4.0f);
         const float cover = 1.0f - SmoothStep(hem - 1.5f, hem + 1.0f, p.y);
-        Colour moss = Mix(Colour{0.38f, 0.54f, 0.23f, 1.0f}, Colour{0.14f, 0.25f, 0.11f, 1.0f}, Clamp01((p.y - 12.0f) / 8.0f));
+        Colour moss = Mix(Colour{0.38f, 0.54f, 0.23f, 1.0f}, Colour{0.14f, 0.25f, 0.11f, 1.0f},
+                          Clamp01((p.y - 12.0f) / 8.0f));
         const float speck = 1.0f + 0.25f * Fbm(p.x / 3.0f, p.y / 3.0f, 97.0f, 2);
         moss = {moss.r * speck, moss.g * speck, moss.b * speck, 1.0f};
         return Mix(c, moss, cover);

@@ -72,7 +72,8 @@ void DrawStone(Image& page)
         Colour c = Dressed(p, depth, 3.0f);
         // A carved ring around the socket and two grooves down the face.
         const float ring = std::fabs(std::hypot(p.x - 66.0f, p.y - 12.0f) - 20.0f);
-        const float grooves = std::min(std::fabs(p.x - 30.0f), std::fabs(p.x - 102.0f)) + std::max(0.0f, 20.0f - p.y);
+        const float grooves =
+            std::min(std::fabs(p.x - 30.0f), std::fabs(p.x - 102.0f)) + std::max(0.0f, 20.0f - p.y);
         const float carve = 1.0f - SmoothStep(0.6f, 1.8f, std::min(ring, grooves));
         return Mix(c, Colour{0.08f, 0.07f, 0.09f, 1.0f}, carve * 0.8f);
     });
@@ -132,26 +133,37 @@ const Colour Solid{1.0f, 1.0f, 1.0f, 1.0f};
 
 void Keys(Rig& rig, const char* clip, float duration, int steps, const std::function<Look(float)>& look)
 {
-    rig.BoneTimelines(clip, "wing_l")["rotate"] = SampledRotate(duration, steps, [&](float t) { return look(t).fold; });
-    rig.BoneTimelines(clip, "wing_r")["rotate"] = SampledRotate(duration, steps, [&](float t) { return -look(t).fold; });
+    rig.BoneTimelines(clip, "wing_l")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return look(t).fold; });
+    rig.BoneTimelines(clip, "wing_r")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return -look(t).fold; });
     for (const char* slot : {"hub", "wing_l", "wing_r"})
         rig.SlotTimelines(clip, slot)["color"] =
             SampledColor(duration, steps, [&](float t) { return Mix(Ghost, Solid, Clamp01(look(t).solid)); });
     for (const char* slot : {"runes_l", "runes_r"})
         rig.SlotTimelines(clip, slot)["color"] =
-            SampledColor(duration, steps, [&](float t) { return Colour{1.0f, 1.0f, 1.0f, Clamp01(look(t).runes)}; });
+            SampledColor(duration, steps,
+                         [&](float t) {
+                             return Colour{1.0f, 1.0f, 1.0f, Clamp01(look(t).runes)};
+                         });
     rig.SlotTimelines(clip, "crystal")["color"] = SampledColor(duration, steps, [&](float t) {
         const float g = Clamp01(look(t).gem);
         return Colour{Mix(0.35f, 1.0f, g), Mix(0.3f, 1.0f, g), Mix(0.4f, 1.0f, g), Mix(0.6f, 1.0f, g)};
     });
     rig.SlotTimelines(clip, "glow")["color"] =
-        SampledColor(duration, steps, [&](float t) { return Colour{1.0f, 1.0f, 1.0f, Clamp01(look(t).gem) * 0.8f}; });
+        SampledColor(duration, steps,
+                     [&](float t) {
+                         return Colour{1.0f, 1.0f, 1.0f, Clamp01(look(t).gem) * 0.8f};
+                     });
 }
 
 constexpr float Folded = 78.0f;
 
 Look Open(float t) { return {0.0f, 1.0f, 0.8f + 0.2f * Wave(t, 2.0f), 0.85f + 0.15f * Wave(t, 1.0f, 0.2f)}; }
-Look Closed(float t) { return {Folded + 2.0f * Wave(t, 2.0f), 0.0f, 0.0f, 0.12f + 0.08f * Wave(t, 2.0f, 0.5f)}; }
+Look Closed(float t)
+{
+    return {Folded + 2.0f * Wave(t, 2.0f), 0.0f, 0.0f, 0.12f + 0.08f * Wave(t, 2.0f, 0.5f)};
+}
 
 } // namespace
 
@@ -173,7 +185,10 @@ std::string MakeOnOffPlatformAtlas()
 std::string MakeOnOffPlatformSkeleton()
 {
     Rig rig("onoffplatform-generated", -196.0f, -32.0f, 392.0f, 64.0f);
-    rig.Bone("root", "").Bone("hub", "root").Bone("wing_l", "hub", -64.0f, 0.0f).Bone("wing_r", "hub", 64.0f, 0.0f);
+    rig.Bone("root", "")
+        .Bone("hub", "root")
+        .Bone("wing_l", "hub", -64.0f, 0.0f)
+        .Bone("wing_r", "hub", 64.0f, 0.0f);
     rig.Slot("glow", "hub", Region("OOPlat_Glow"), 0.0f, 20.0f, 0.0f, 2.5f)
         .Slot("wing_l", "wing_l", Region("OOPlat_WingL"), -66.0f, 3.0f)
         .Slot("runes_l", "wing_l", Region("OOPlat_RunesL"), -62.0f, -2.0f)
@@ -188,7 +203,8 @@ std::string MakeOnOffPlatformSkeleton()
     Keys(rig, "OOPlat_Anim_Open_01", 0.5f, 15, [](float t) {
         const float p = t / 0.5f;
         Look l = Open(0.0f);
-        const float swing = p < 0.65f ? Folded * (1.0f - Ease(p / 0.65f)) - 8.0f * Ease(p / 0.65f) : -8.0f * (1.0f - Ease((p - 0.65f) / 0.35f));
+        const float swing = p < 0.65f ? Folded * (1.0f - Ease(p / 0.65f)) - 8.0f * Ease(p / 0.65f)
+                                      : -8.0f * (1.0f - Ease((p - 0.65f) / 0.35f));
         l.fold = swing;
         l.solid = Ease(p / 0.6f);
         l.runes = Ease(Ramp(p, 0.3f, 0.8f)) * (1.0f + 0.3f * std::sin(3.14159265f * Ramp(p, 0.6f, 1.0f)));

@@ -31,7 +31,8 @@ std::vector<double> KeyValues(const OrderedJson& key)
             values.push_back(value.get<double>());
         else if (value.is_string())
             for (std::size_t i = 0; i + 1 < value.get<std::string>().size(); i += 2)
-                values.push_back(static_cast<double>(std::stoul(value.get<std::string>().substr(i, 2), nullptr, 16)));
+                values.push_back(
+                    static_cast<double>(std::stoul(value.get<std::string>().substr(i, 2), nullptr, 16)));
     }
     return values;
 }
@@ -60,7 +61,8 @@ OrderedJson Thin(const OrderedJson& keys, double tolerance)
         {
             const double f = (times[i] - times[anchor]) / (times[next] - times[anchor]);
             for (std::size_t c = 0; fits && c < values[i].size(); ++c)
-                fits = std::fabs(values[anchor][c] + (values[next][c] - values[anchor][c]) * f - values[i][c]) <= tolerance;
+                fits = std::fabs(values[anchor][c] + (values[next][c] - values[anchor][c]) * f -
+                                 values[i][c]) <= tolerance;
         }
         if (!fits)
         {
@@ -83,7 +85,8 @@ void ThinClips(OrderedJson& animations)
                 for (auto& timeline : timelines.items())
                 {
                     const std::string& kind = timeline.key();
-                    const double tolerance = kind == "color" ? 2.0 : (kind == "scale" ? 0.003 : (kind == "rotate" ? 0.2 : 0.3));
+                    const double tolerance =
+                        kind == "color" ? 2.0 : (kind == "scale" ? 0.003 : (kind == "rotate" ? 0.2 : 0.3));
                     timeline.value() = Thin(timeline.value(), tolerance);
                 }
         }
@@ -93,7 +96,8 @@ void ThinClips(OrderedJson& animations)
 // a key) on a single line, which keeps long sampled clips short and still readable.
 void Write(std::string& out, const OrderedJson& value, int depth)
 {
-    const std::string inner(static_cast<std::size_t>(depth) + 1, '\t'), outer(static_cast<std::size_t>(depth), '\t');
+    const std::string inner(static_cast<std::size_t>(depth) + 1, '\t'),
+        outer(static_cast<std::size_t>(depth), '\t');
     if (value.is_object() && !value.empty())
     {
         out += "{\n";
@@ -200,7 +204,8 @@ void Paint(Image& page, const SkeletonRegion& region, const Field& field, const 
         }
 }
 
-void Glow(Image& page, const SkeletonRegion& region, Point centre, float radius, const Colour& colour, float falloff)
+void Glow(Image& page, const SkeletonRegion& region, Point centre, float radius, const Colour& colour,
+          float falloff)
 {
     for (int y = 0; y < region.h; ++y)
         for (int x = 0; x < region.w; ++x)
@@ -228,8 +233,8 @@ float Tongue(Point p, Point base, float height, float radius, float bend)
 Colour Fire(float heat)
 {
     heat = Clamp01(heat);
-    const Colour ember{0.85f, 0.22f, 0.05f, 0.0f}, orange{1.0f, 0.50f, 0.12f, 0.75f}, gold{1.0f, 0.80f, 0.38f, 0.95f},
-        white{1.0f, 0.97f, 0.85f, 1.0f};
+    const Colour ember{0.85f, 0.22f, 0.05f, 0.0f}, orange{1.0f, 0.50f, 0.12f, 0.75f},
+        gold{1.0f, 0.80f, 0.38f, 0.95f}, white{1.0f, 0.97f, 0.85f, 1.0f};
     if (heat < 0.35f)
         return Mix(ember, orange, heat / 0.35f);
     if (heat < 0.7f)
@@ -254,8 +259,8 @@ Rig::Rig(const char* hash, float x, float y, float width, float height)
     skeleton_["slots"] = OrderedJson::array();
 }
 
-Rig& Rig::Bone(const std::string& name, const std::string& parent, float x, float y, float rotation, float scaleX,
-               float scaleY)
+Rig& Rig::Bone(const std::string& name, const std::string& parent, float x, float y, float rotation,
+               float scaleX, float scaleY)
 {
     OrderedJson bone{{"name", name}};
     if (!parent.empty())
@@ -274,8 +279,8 @@ Rig& Rig::Bone(const std::string& name, const std::string& parent, float x, floa
     return *this;
 }
 
-Rig& Rig::Slot(const std::string& slot, const std::string& bone, const SkeletonRegion& region, float x, float y,
-               float rotation, float scale, const std::string& colour)
+Rig& Rig::Slot(const std::string& slot, const std::string& bone, const SkeletonRegion& region, float x,
+               float y, float rotation, float scale, const std::string& colour)
 {
     OrderedJson entry{{"name", slot}, {"bone", bone}};
     if (!colour.empty())

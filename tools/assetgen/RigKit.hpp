@@ -89,8 +89,8 @@ public:
               float rotation = 0.0f, float scaleX = 1.0f, float scaleY = 1.0f);
     // A slot named `slot` on the bone, showing the region `scale` times its page size, centred on (x, y)
     // in the bone's space and turned by `rotation`; colour: the setup slot colour ("" for white).
-    Rig& Slot(const std::string& slot, const std::string& bone, const SkeletonRegion& region, float x, float y,
-              float rotation = 0.0f, float scale = 1.0f, const std::string& colour = "");
+    Rig& Slot(const std::string& slot, const std::string& bone, const SkeletonRegion& region, float x,
+              float y, float rotation = 0.0f, float scale = 1.0f, const std::string& colour = "");
     Rig& Event(const std::string& name);
     // The clip of that name (created empty on first use): {"bones": ..., "slots": ..., "events": ...}.
     OrderedJson& Clip(const std::string& name);

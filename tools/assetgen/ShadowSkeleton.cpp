@@ -120,9 +120,18 @@ struct Tendril
     float turn;
     float phase;
 };
-constexpr std::array<Tendril, 12> Tendrils{{{0, -14.0f, 0.0f},  {0, 16.0f, 0.4f},   {1, 0.0f, 0.2f},   {2, -20.0f, 0.7f},
-                                            {2, 12.0f, 0.1f},   {3, 4.0f, 0.9f},    {4, -10.0f, 0.5f}, {4, 18.0f, 0.3f},
-                                            {5, -4.0f, 0.8f},   {6, 15.0f, 0.6f},   {6, -16.0f, 0.15f}, {7, 6.0f, 0.45f}}};
+constexpr std::array<Tendril, 12> Tendrils{{{0, -14.0f, 0.0f},
+                                            {0, 16.0f, 0.4f},
+                                            {1, 0.0f, 0.2f},
+                                            {2, -20.0f, 0.7f},
+                                            {2, 12.0f, 0.1f},
+                                            {3, 4.0f, 0.9f},
+                                            {4, -10.0f, 0.5f},
+                                            {4, 18.0f, 0.3f},
+                                            {5, -4.0f, 0.8f},
+                                            {6, 15.0f, 0.6f},
+                                            {6, -16.0f, 0.15f},
+                                            {7, 6.0f, 0.45f}}};
 
 // Eyes: their mass and where on it (world units from its centre, towards the view's middle).
 struct Eye
@@ -176,19 +185,23 @@ void Keys(Rig& rig, const char* clip, bool closing)
             // them.
             const float a = Masses[static_cast<std::size_t>(tendril.mass)].angle * 3.14159265f / 180.0f;
             const float span = std::hypot(std::cos(a), 0.5625f * std::sin(a));
-            const float reach = span * Mix(0.02f, 0.8f, SmoothStep(0.03f, 0.4f, p)) * (1.0f - 0.7f * SmoothStep(0.65f, 0.95f, p));
+            const float reach = span * Mix(0.02f, 0.8f, SmoothStep(0.03f, 0.4f, p)) *
+                                (1.0f - 0.7f * SmoothStep(0.65f, 0.95f, p));
             return Point{1.0f, reach * (1.0f + 0.08f * Wave(s, 3.0f, tendril.phase))};
         });
     }
     for (std::size_t k = 0; k < Eyes.size(); ++k)
     {
         const Eye& eye = Eyes[k];
-        rig.SlotTimelines(clip, "eye" + std::to_string(k + 1))["color"] = SampledColor(Length, Steps, [&](float t) {
-            const float s = at(t), p = Closure(s);
-            const float cycle = std::fmod(s, 7.0f);
-            const float blink = std::fabs(cycle - eye.blink) < 0.6f ? 0.15f : 1.0f;
-            return Colour{1.0f, 1.0f, 1.0f, SmoothStep(0.4f, 0.6f, p) * blink};
-        });
+        rig.SlotTimelines(clip, "eye" + std::to_string(k + 1))["color"] =
+            SampledColor(Length, Steps,
+                         [&](float t)
+                         {
+                             const float s = at(t), p = Closure(s);
+                             const float cycle = std::fmod(s, 7.0f);
+                             const float blink = std::fabs(cycle - eye.blink) < 0.6f ? 0.15f : 1.0f;
+                             return Colour{1.0f, 1.0f, 1.0f, SmoothStep(0.4f, 0.6f, p) * blink};
+                         });
     }
     rig.SlotTimelines(clip, "veil")["color"] = SampledColor(Length, Steps, [&](float t) {
         return Colour{1.0f, 1.0f, 1.0f, SmoothStep(0.72f, 1.0f, Closure(at(t)))};
@@ -225,8 +238,8 @@ std::string MakeShadowSkeleton()
         const float s = 1.0f / MassScale(tendril.mass, 0.0f);
         // Rooted in the soft inner edge of the mass, pointing in.
         const float a = (mass.angle + 180.0f) * Pi / 180.0f, root = 40.0f * mass.size;
-        rig.Bone("tendril" + std::to_string(k + 1), "mass" + std::to_string(tendril.mass + 1), root * s * std::cos(a),
-                 root * s * std::sin(a), inward + 90.0f, s * 2.2f, s * 3.0f);
+        rig.Bone("tendril" + std::to_string(k + 1), "mass" + std::to_string(tendril.mass + 1),
+                 root * s * std::cos(a), root * s * std::sin(a), inward + 90.0f, s * 2.2f, s * 3.0f);
     }
     for (std::size_t k = 0; k < Eyes.size(); ++k)
     {
@@ -234,20 +247,22 @@ std::string MakeShadowSkeleton()
         const Mass& mass = Masses[static_cast<std::size_t>(eye.mass)];
         const float s = 1.0f / MassScale(eye.mass, 0.0f);
         const float a = (mass.angle + 180.0f) * Pi / 180.0f;
-        const Point offset{eye.along * std::cos(a) - eye.across * std::sin(a), eye.along * std::sin(a) + eye.across * std::cos(a)};
-        rig.Bone("eye" + std::to_string(k + 1), "mass" + std::to_string(eye.mass + 1), offset.x * s, offset.y * s, 0.0f,
-                 s * 2.0f, s * 2.0f);
+        const Point offset{eye.along * std::cos(a) - eye.across * std::sin(a),
+                           eye.along * std::sin(a) + eye.across * std::cos(a)};
+        rig.Bone("eye" + std::to_string(k + 1), "mass" + std::to_string(eye.mass + 1), offset.x * s,
+                 offset.y * s, 0.0f, s * 2.0f, s * 2.0f);
     }
     // Tendrils behind the masses, so only what reaches out of them shows. The root (top) edge of a
     // tendril sits at its bone, the point reaching along the bone's -y.
     for (std::size_t k = 0; k < Tendrils.size(); ++k)
-        rig.Slot("tendril" + std::to_string(k + 1), "tendril" + std::to_string(k + 1), Region("Shadow_Tendril"), 0.0f,
-                 -60.0f);
+        rig.Slot("tendril" + std::to_string(k + 1), "tendril" + std::to_string(k + 1),
+                 Region("Shadow_Tendril"), 0.0f, -60.0f);
     for (int i = 0; i < 8; ++i)
-        rig.Slot("mass" + std::to_string(i + 1), "mass" + std::to_string(i + 1), Region("Shadow_Mass"), 0.0f, 0.0f);
+        rig.Slot("mass" + std::to_string(i + 1), "mass" + std::to_string(i + 1), Region("Shadow_Mass"), 0.0f,
+                 0.0f);
     for (std::size_t k = 0; k < Eyes.size(); ++k)
-        rig.Slot("eye" + std::to_string(k + 1), "eye" + std::to_string(k + 1), Region("Shadow_Eye"), 0.0f, 0.0f, 0.0f, 1.0f,
-                 "FFFFFF00");
+        rig.Slot("eye" + std::to_string(k + 1), "eye" + std::to_string(k + 1), Region("Shadow_Eye"), 0.0f,
+                 0.0f, 0.0f, 1.0f, "FFFFFF00");
     rig.Slot("veil", "veil", Region("Shadow_Veil"), 0.0f, 0.0f, 0.0f, 170.0f, "FFFFFF00");
     // Every key stays: thinning would drop different keys from the two clips and break the mirror.
     rig.KeepEveryKey();

@@ -63,14 +63,25 @@ const std::array<Leg, 8>& Legs()
         std::array<Leg, 8> list;
         for (int i = 0; i < 4; ++i)
         {
-            list[static_cast<std::size_t>(i)] = {"n" + std::to_string(i + 1), true, i, nearHip[i], nearFoot[i], upper[i], lower[i]};
-            list[static_cast<std::size_t>(i) + 4] = {"f" + std::to_string(i + 1), false, i,
+            const std::string number = std::to_string(i + 1);
+            list[static_cast<std::size_t>(i)] = {
+                std::string("n").append(number), true, i, nearHip[i], nearFoot[i], upper[i], lower[i]};
+            list[static_cast<std::size_t>(i) + 4] = {std::string("f").append(number), false, i,
                                                      {nearHip[i].x + 4.0f, nearHip[i].y + 6.0f},
                                                      {nearFoot[i].x - 25.0f, Ground}, upper[i], lower[i]};
         }
         return list;
     }();
     return legs;
+}
+
+// "leg_n1_upper" and the like. (Names are appended piece by piece in this file: GCC 12 warns falsely
+// about overlapping copies on "a" + b here.)
+std::string LegBone(const Leg& leg, const char* part)
+{
+    std::string name = "leg_";
+    name.append(leg.name).append("_").append(part);
+    return name;
 }
 
 std::string UpperRegion(int pair) { return "Spider_Upper" + std::to_string(pair + 1); }
@@ -81,7 +92,9 @@ const PageLayout& Page()
     static const PageLayout page = [] {
         std::vector<std::string> names; // the layout copies them
         std::vector<SkeletonRegion> list{
-            {"Spider_Abdomen", 0, 0, 150, 120}, {"Spider_Thorax", 0, 0, 104, 76}, {"Spider_Fangs", 0, 0, 30, 42},
+            {"Spider_Abdomen", 0, 0, 150, 120},
+            {"Spider_Thorax", 0, 0, 104, 76},
+            {"Spider_Fangs", 0, 0, 30, 42},
             {"Spider_Eyes", 0, 0, 44, 28},
         };
         names.reserve(8);
@@ -91,7 +104,8 @@ const PageLayout& Page()
             names.push_back(UpperRegion(pair));
             list.push_back({names.back().c_str(), 0, 0, static_cast<int>(leg.upper) + 20, 26});
             names.push_back(LowerRegion(pair));
-            list.push_back({names.back().c_str(), 0, 0, static_cast<int>(leg.lower) + 16, pair == 0 ? 26 : 20});
+            list.push_back(
+                {names.back().c_str(), 0, 0, static_cast<int>(leg.lower) + 16, pair == 0 ? 26 : 20});
         }
         return PageLayout("Spider.png", 512, list);
     }();
@@ -135,13 +149,15 @@ void DrawLegs(Image& page)
         const bool front = pair == 0;
         Paint(page, l, [=](Point p) {
             const float t = Clamp01((p.x - 7.0f) / b);
-            const float shaft = SegmentDistance(p, {7.0f, lm}, {7.0f + b, lm}) - Mix(front ? 7.0f : 5.5f, 1.6f, t);
+            const float shaft =
+                SegmentDistance(p, {7.0f, lm}, {7.0f + b, lm}) - Mix(front ? 7.0f : 5.5f, 1.6f, t);
             // A hooked claw at the foot, bent downwards.
             const float claw = Capsule(p, {6.0f + b, lm}, {9.0f + b, lm + 5.0f}, 1.4f);
             float teeth = 1e9f;
             if (front) // the striking legs are serrated along their underside
                 for (float x = 20.0f; x < b - 15.0f; x += 9.0f)
-                    teeth = std::min(teeth, Capsule(p, {x, lm + 3.0f}, {x + 4.0f, lm + 8.5f - 3.0f * x / b}, 1.0f));
+                    teeth = std::min(teeth,
+                                     Capsule(p, {x, lm + 3.0f}, {x + 4.0f, lm + 8.5f - 3.0f * x / b}, 1.0f));
             return std::min({shaft, claw, teeth});
         }, [=](Point p, float depth) { return Chitin(p, depth, lm - 2.0f); }, ChitinLight);
     }
@@ -167,7 +183,8 @@ void DrawBody(Image& page)
             const float inside = std::fabs(p.x - cx) < 11.0f - 1.5f * static_cast<float>(i) ? 1.0f : 0.0f;
             mark = std::max(mark, inside * Clamp01(1.0f - chevron / 2.0f));
         }
-        const float spots = SmoothStep(0.72f, 0.85f, Fbm(p.x / 7.0f, p.y / 7.0f, 77.0f, 2)) * SmoothStep(70.0f, 96.0f, p.y) * 0.6f;
+        const float spots = SmoothStep(0.72f, 0.85f, Fbm(p.x / 7.0f, p.y / 7.0f, 77.0f, 2)) *
+                            SmoothStep(70.0f, 96.0f, p.y) * 0.6f;
         const Colour ember{1.0f, 0.48f, 0.14f, 1.0f};
         return Mix(c, ember, Clamp01(mark * 0.9f + spots * 0.5f));
     }, ChitinLight);
@@ -180,13 +197,15 @@ void DrawBody(Image& page)
     }, [](Point p, float depth) {
         Colour c = Chitin(p, depth, 18.0f);
         // A groove across the shell behind the eyes.
-        const float groove = std::exp(-std::pow((p.x - 60.0f + 0.2f * (p.y - 40.0f)) / 1.6f, 2.0f)) * SmoothStep(2.0f, 10.0f, depth);
+        const float groove = std::exp(-std::pow((p.x - 60.0f + 0.2f * (p.y - 40.0f)) / 1.6f, 2.0f)) *
+                             SmoothStep(2.0f, 10.0f, depth);
         return Mix(c, Colour{0.03f, 0.02f, 0.04f, 1.0f}, groove * 0.7f);
     }, ChitinLight);
 
     Paint(page, Region("Spider_Fangs"), [](Point p) {
         // Two stubby jaws, each ending in a curved fang hooking back (left).
-        const float jaws = std::min(Capsule(p, {10.0f, 6.0f}, {11.0f, 20.0f}, 5.5f), Capsule(p, {20.0f, 6.0f}, {21.0f, 20.0f}, 5.5f));
+        const float jaws = std::min(Capsule(p, {10.0f, 6.0f}, {11.0f, 20.0f}, 5.5f),
+                                    Capsule(p, {20.0f, 6.0f}, {21.0f, 20.0f}, 5.5f));
         const float fang1 = Capsule(p, {11.0f, 22.0f}, {7.0f, 36.0f}, 2.0f);
         const float fang2 = Capsule(p, {21.0f, 22.0f}, {17.0f, 37.0f}, 2.0f);
         return std::min({jaws, fang1, fang2});
@@ -203,7 +222,8 @@ void DrawBody(Image& page)
     {
         Glow(page, eyes, at[i], size[i] * 2.6f, {1.0f, 0.45f, 0.12f, 0.75f}, 2.5f);
         Dot(page, eyes, at[i], size[i], {1.0f, 0.62f, 0.2f, 1.0f});
-        Dot(page, eyes, {at[i].x - size[i] * 0.3f, at[i].y - size[i] * 0.3f}, size[i] * 0.45f, {1.0f, 0.95f, 0.8f, 1.0f});
+        Dot(page, eyes, {at[i].x - size[i] * 0.3f, at[i].y - size[i] * 0.3f}, size[i] * 0.45f,
+            {1.0f, 0.95f, 0.8f, 1.0f});
     }
 }
 
@@ -267,24 +287,27 @@ const Colour FarSide{0.55f, 0.5f, 0.6f, 1.0f};
 void Keys(Rig& rig, const char* clip, float duration, int steps, const std::function<Pose(float)>& pose)
 {
     const Pose rest = Rest();
-    rig.BoneTimelines(clip, "body")["translate"] = SampledTranslate(duration, steps, [&](float t) { return pose(t).body; });
-    rig.BoneTimelines(clip, "body")["rotate"] = SampledRotate(duration, steps, [&](float t) { return pose(t).turn; });
-    rig.BoneTimelines(clip, "abdomen")["rotate"] = SampledRotate(duration, steps, [&](float t) { return pose(t).abdomenTurn; });
+    rig.BoneTimelines(clip, "body")["translate"] =
+        SampledTranslate(duration, steps, [&](float t) { return pose(t).body; });
+    rig.BoneTimelines(clip, "body")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return pose(t).turn; });
+    rig.BoneTimelines(clip, "abdomen")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return pose(t).abdomenTurn; });
     rig.BoneTimelines(clip, "abdomen")["scale"] = SampledScale(duration, steps, [&](float t) {
         const float s = pose(t).abdomenScale;
         return Point{s, s};
     });
-    rig.BoneTimelines(clip, "fangs")["rotate"] = SampledRotate(duration, steps, [&](float t) { return pose(t).fangs; });
+    rig.BoneTimelines(clip, "fangs")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return pose(t).fangs; });
     for (std::size_t i = 0; i < 8; ++i)
     {
         const Leg& leg = Legs()[i];
         const auto setup = LegRotations(rest, i);
-        rig.BoneTimelines(clip, "leg_" + leg.name + "_upper")["rotate"] = SampledRotate(duration, steps, [&, i](float t) {
-            return Wrap(LegRotations(pose(t), i).first - setup.first);
-        });
-        rig.BoneTimelines(clip, "leg_" + leg.name + "_lower")["rotate"] = SampledRotate(duration, steps, [&, i](float t) {
-            return Wrap(LegRotations(pose(t), i).second - setup.second);
-        });
+        rig.BoneTimelines(clip, LegBone(leg, "upper"))["rotate"] = SampledRotate(
+            duration, steps, [&, i](float t) { return Wrap(LegRotations(pose(t), i).first - setup.first); });
+        rig.BoneTimelines(clip, LegBone(leg, "lower"))["rotate"] =
+            SampledRotate(duration, steps,
+                          [&, i](float t) { return Wrap(LegRotations(pose(t), i).second - setup.second); });
     }
     for (const std::string& slot : rig.SlotNames())
     {
@@ -353,7 +376,8 @@ constexpr float StrikeAt = 0.45f;
 Pose Attack(float t)
 {
     Pose p = Rest();
-    const float rear = Ease(Ramp(t, 0.0f, 0.35f)), strike = Ease(Ramp(t, 0.35f, 0.46f)), recover = Ease(Ramp(t, 0.55f, 1.0f));
+    const float rear = Ease(Ramp(t, 0.0f, 0.35f)), strike = Ease(Ramp(t, 0.35f, 0.46f)),
+                recover = Ease(Ramp(t, 0.55f, 1.0f));
     const float hold = 1.0f - recover;
     p.body = {(-15.0f * rear + 40.0f * strike) * hold, (25.0f * rear - 30.0f * strike) * hold};
     p.turn = (14.0f * rear - 24.0f * strike) * hold;
@@ -444,8 +468,8 @@ std::string MakeSpiderSkeleton()
     {
         const Leg& leg = Legs()[i];
         const auto [thigh, shin] = LegRotations(rest, i);
-        rig.Bone("leg_" + leg.name + "_upper", "body", leg.hip.x, leg.hip.y, thigh);
-        rig.Bone("leg_" + leg.name + "_lower", "leg_" + leg.name + "_upper", leg.upper, 0.0f, shin);
+        rig.Bone(LegBone(leg, "upper"), "body", leg.hip.x, leg.hip.y, thigh);
+        rig.Bone(LegBone(leg, "lower"), LegBone(leg, "upper"), leg.upper, 0.0f, shin);
     }
     // Far legs behind the body, back pair first; near legs in front of it.
     auto slots = [&](bool near) {
@@ -453,10 +477,10 @@ std::string MakeSpiderSkeleton()
         {
             const Leg& leg = Legs()[static_cast<std::size_t>(pair) + (near ? 0 : 4)];
             const std::string colour = near ? "" : Hex(FarSide);
-            rig.Slot("leg_" + leg.name + "_upper", "leg_" + leg.name + "_upper", Region(UpperRegion(pair)), leg.upper * 0.5f, 0.0f,
-                     0.0f, 1.0f, colour);
-            rig.Slot("leg_" + leg.name + "_lower", "leg_" + leg.name + "_lower", Region(LowerRegion(pair)), leg.lower * 0.5f, 0.0f,
-                     0.0f, 1.0f, colour);
+            rig.Slot(LegBone(leg, "upper"), LegBone(leg, "upper"), Region(UpperRegion(pair)),
+                     leg.upper * 0.5f, 0.0f, 0.0f, 1.0f, colour);
+            rig.Slot(LegBone(leg, "lower"), LegBone(leg, "lower"), Region(LowerRegion(pair)),
+                     leg.lower * 0.5f, 0.0f, 0.0f, 1.0f, colour);
         }
     };
     slots(false);

@@ -59,7 +59,8 @@ void DrawStand(Image& page)
         const float collar = Box(p, 30.0f, 0.0f, 50.0f, 8.0f, 2.0f);
         const float legs = std::min(Capsule(p, {40.0f, 96.0f}, {10.0f, 125.0f}, 4.5f),
                                     Capsule(p, {40.0f, 96.0f}, {70.0f, 125.0f}, 4.5f));
-        const float pads = std::min(std::hypot(p.x - 9.0f, p.y - 125.0f), std::hypot(p.x - 71.0f, p.y - 125.0f)) - 5.0f;
+        const float pads =
+            std::min(std::hypot(p.x - 9.0f, p.y - 125.0f), std::hypot(p.x - 71.0f, p.y - 125.0f)) - 5.0f;
         return std::min({post, knob, collar, legs, pads});
     }, Iron);
 }
@@ -70,8 +71,10 @@ void DrawBowl(Image& page)
     // A wide bowl: a flat rim band over a rounded belly, spikes rising from the rim's ends.
     const auto field = [](Point p) {
         const float rim = Box(p, 4.0f, 14.0f, 120.0f, 24.0f, 3.0f);
-        const float belly = std::max(std::hypot((p.x - 62.0f) / 54.0f, (p.y - 18.0f) / 36.0f) * 36.0f - 36.0f, 18.0f - p.y);
-        const float spikes = std::min(Capsule(p, {8.0f, 16.0f}, {3.0f, 3.0f}, 2.5f), Capsule(p, {116.0f, 16.0f}, {121.0f, 3.0f}, 2.5f));
+        const float belly =
+            std::max(std::hypot((p.x - 62.0f) / 54.0f, (p.y - 18.0f) / 36.0f) * 36.0f - 36.0f, 18.0f - p.y);
+        const float spikes = std::min(Capsule(p, {8.0f, 16.0f}, {3.0f, 3.0f}, 2.5f),
+                                      Capsule(p, {116.0f, 16.0f}, {121.0f, 3.0f}, 2.5f));
         const float foot = Box(p, 50.0f, 48.0f, 74.0f, 56.0f, 2.0f);
         return std::min({rim, belly, spikes, foot});
     };
@@ -125,7 +128,8 @@ void DrawFlame(Image& page)
             if (d > 1.0f)
                 continue;
             // Hottest low in the middle of each tongue.
-            const float heat = Clamp01(-std::min({centre / 13.0f, left / 8.0f, right / 8.5f})) * (1.0f - 0.45f * (1.0f - p.y / 100.0f));
+            const float heat = Clamp01(-std::min({centre / 13.0f, left / 8.0f, right / 8.5f})) *
+                               (1.0f - 0.45f * (1.0f - p.y / 100.0f));
             Colour c = Fire(0.25f + 0.8f * heat);
             c.a = std::max(c.a, 0.55f) * Clamp01(0.5f - d);
             page.Blend(r.x + x, r.y + y, c);
@@ -167,7 +171,8 @@ void Keys(Rig& rig, const char* clip, float duration, int steps, const std::func
         const Look l = look(t);
         return Point{l.flameX, l.flameY};
     });
-    rig.BoneTimelines(clip, "flame")["rotate"] = SampledRotate(duration, steps, [&](float t) { return look(t).flameTurn; });
+    rig.BoneTimelines(clip, "flame")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return look(t).flameTurn; });
     rig.BoneTimelines(clip, "glow")["scale"] = SampledScale(duration, steps, [&](float t) {
         const float s = look(t).glowScale;
         return Point{s, s};
@@ -204,8 +209,12 @@ Look Dead(float t)
 
 Look Blend(const Look& a, const Look& b, float k)
 {
-    return {Mix(a.lit, b.lit, k),           Mix(a.flameX, b.flameX, k),       Mix(a.flameY, b.flameY, k),
-            Mix(a.flameTurn, b.flameTurn, k), Mix(a.glowScale, b.glowScale, k), Mix(a.glowAlpha, b.glowAlpha, k)};
+    return {Mix(a.lit, b.lit, k),
+            Mix(a.flameX, b.flameX, k),
+            Mix(a.flameY, b.flameY, k),
+            Mix(a.flameTurn, b.flameTurn, k),
+            Mix(a.glowScale, b.glowScale, k),
+            Mix(a.glowAlpha, b.glowAlpha, k)};
 }
 
 } // namespace

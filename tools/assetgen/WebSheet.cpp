@@ -28,7 +28,8 @@ std::vector<Thread> Threads()
     std::vector<float> angles;
     for (int i = 0; i < Spokes; ++i)
     {
-        const float a = 2.0f * Pi * (static_cast<float>(i) + 0.3f * std::sin(static_cast<float>(i) * 2.3f)) / Spokes;
+        const float a =
+            2.0f * Pi * (static_cast<float>(i) + 0.3f * std::sin(static_cast<float>(i) * 2.3f)) / Spokes;
         // Out along the angle until 4 pixels short of the cell's border.
         const float dx = std::cos(a), dy = std::sin(a);
         const float tx = dx > 0 ? (Cell - 4.0f - hub.x) / dx : (dx < 0 ? (4.0f - hub.x) / dx : 1e9f);
@@ -42,7 +43,8 @@ std::vector<Thread> Threads()
         threads.push_back({hub, anchor});
     // Frame threads between neighbouring anchors close the outline.
     for (int i = 0; i < Spokes; ++i)
-        threads.push_back({anchors[static_cast<std::size_t>(i)], anchors[static_cast<std::size_t>((i + 1) % Spokes)]});
+        threads.push_back(
+            {anchors[static_cast<std::size_t>(i)], anchors[static_cast<std::size_t>((i + 1) % Spokes)]});
     // The spiral: each turn a little farther out, sagging between the spokes.
     for (float r = 7.0f; r < 62.0f; r += 6.5f)
         for (int i = 0; i < Spokes; ++i)
@@ -51,7 +53,8 @@ std::vector<Thread> Threads()
             auto along = [&](std::size_t s, float radius) {
                 const Point d{anchors[s].x - hub.x, anchors[s].y - hub.y};
                 const float length = std::hypot(d.x, d.y);
-                const float f = std::min(radius + 2.0f * static_cast<float>(s) / Spokes * 6.5f, length - 3.0f) / length;
+                const float f =
+                    std::min(radius + 2.0f * static_cast<float>(s) / Spokes * 6.5f, length - 3.0f) / length;
                 return Point{hub.x + d.x * f, hub.y + d.y * f};
             };
             const Point a = along(j, r), b = along(k, r);
@@ -87,7 +90,8 @@ Image MakeWebSheet()
                 const float line = Clamp01(1.15f - d);
                 if (line <= 0.0f)
                     continue;
-                const float rho = std::hypot(p.x - origin.x, p.y - origin.y) + 3.0f * Fbm(p.x / 9.0f, p.y / 9.0f, 7.0f, 2);
+                const float rho =
+                    std::hypot(p.x - origin.x, p.y - origin.y) + 3.0f * Fbm(p.x / 9.0f, p.y / 9.0f, 7.0f, 2);
                 if (rho < front - Embers)
                     continue; // burnt away
                 Colour c = silk;
@@ -99,7 +103,8 @@ Image MakeWebSheet()
                     c.a = Mix(0.5f, 1.0f, k);
                 }
                 else if (rho < front + 8.0f)
-                    c = Mix(Colour{0.55f, 0.4f, 0.3f, 0.8f}, silk, (rho - front) / 8.0f); // scorched ahead of it
+                    c = Mix(Colour{0.55f, 0.4f, 0.3f, 0.8f}, silk,
+                            (rho - front) / 8.0f); // scorched ahead of it
                 c.a *= line;
                 sheet.Blend(ox + x, oy + y, c);
             }
@@ -121,16 +126,22 @@ Image MakeWebSheet()
                     continue;
                 ++flames;
                 Glow(sheet, cell, p, 7.0f, {1.0f, 0.5f, 0.15f, 0.45f}, 2.0f);
-                for (int y = std::max(0, static_cast<int>(p.y) - 14); y < std::min(Cell, static_cast<int>(p.y) + 4); ++y)
-                    for (int x = std::max(0, static_cast<int>(p.x) - 5); x < std::min(Cell, static_cast<int>(p.x) + 6); ++x)
+                for (int y = std::max(0, static_cast<int>(p.y) - 14);
+                     y < std::min(Cell, static_cast<int>(p.y) + 4); ++y)
+                    for (int x = std::max(0, static_cast<int>(p.x) - 5);
+                         x < std::min(Cell, static_cast<int>(p.x) + 6); ++x)
                     {
                         const Point q{x + 0.5f, y + 0.5f};
-                        const float f = Tongue(q, {p.x, p.y + 1.0f}, 9.0f + 4.0f * std::sin(p.x + static_cast<float>(frame)), 2.6f, 1.5f);
+                        const float f =
+                            Tongue(q, {p.x, p.y + 1.0f},
+                                   9.0f + 4.0f * std::sin(p.x + static_cast<float>(frame)), 2.6f, 1.5f);
                         if (f < 0.5f) // hotter at the foot of each flame
-                            sheet.Blend(ox + x, oy + y, Fire(0.25f + 0.7f * Clamp01(1.0f - (p.y - q.y) / 14.0f)));
+                            sheet.Blend(ox + x, oy + y,
+                                        Fire(0.25f + 0.7f * Clamp01(1.0f - (p.y - q.y) / 14.0f)));
                     }
                 if (flames % 5 == 0)
-                    Dot(sheet, cell, {p.x + 2.0f, p.y + 6.0f + 2.0f * static_cast<float>(frame % 3)}, 1.0f, {1.0f, 0.7f, 0.3f, 0.9f});
+                    Dot(sheet, cell, {p.x + 2.0f, p.y + 6.0f + 2.0f * static_cast<float>(frame % 3)}, 1.0f,
+                        {1.0f, 0.7f, 0.3f, 0.9f});
             }
     }
     return sheet;

@@ -19,7 +19,8 @@
 //   head              seg7          (44, 0)          the head; its mouth points along the bone
 //   jaw_top, jaw_bot  head          (50, ±13)        the pincers (jaw_bot mirrored: scaleY -1)
 //   maw               head          (58, 0)          the glow in the mouth
-//   W1_Hitreg         head          (80, 0)          the tip of the jaws: what the game measures to the player
+//   W1_Hitreg         head          (80, 0)          the tip of the jaws: what the game measures to the
+//   player
 //
 //   clip              length  loop  events               what it shows
 //   W1_Anim_Idle_01   2.4 s   yes   -                    rings drawn in behind the mound, the head peeking
@@ -91,7 +92,8 @@ void DrawRings(Image& page)
             // after it, and bristles.
             const float fold = 1.0f - SmoothStep(3.0f, 9.0f, p.x);
             const float ridge = std::exp(-std::pow((p.x - 13.0f) / 3.0f, 2.0f));
-            const float bristles = SmoothStep(0.75f, 0.9f, Fbm(p.x / 2.0f, p.y / 6.0f, 3.0f, 1)) * (1.0f - SmoothStep(0.0f, 8.0f, depth));
+            const float bristles = SmoothStep(0.75f, 0.9f, Fbm(p.x / 2.0f, p.y / 6.0f, 3.0f, 1)) *
+                                   (1.0f - SmoothStep(0.0f, 8.0f, depth));
             c = Mix(c, Colour{0.06f, 0.03f, 0.04f, 1.0f}, Clamp01(fold * 0.85f + bristles * 0.5f));
             return Mix(c, Colour{0.42f, 0.3f, 0.3f, 1.0f}, ridge * 0.35f);
         }, SideLight);
@@ -105,7 +107,8 @@ void DrawHead(Image& page)
     Paint(page, r, [](Point p) {
         const float skull = std::hypot((p.x - 34.0f) / 32.0f, (p.y - 40.0f) / 36.0f) * 32.0f - 32.0f;
         const float t = Clamp01((p.x - 34.0f) / 62.0f);
-        const float snout = std::max(std::fabs(p.y - 40.0f) - Mix(30.0f, 17.0f, t), std::max(34.0f - p.x, p.x - 96.0f));
+        const float snout =
+            std::max(std::fabs(p.y - 40.0f) - Mix(30.0f, 17.0f, t), std::max(34.0f - p.x, p.x - 96.0f));
         return std::min(skull, snout);
     }, [](Point p, float depth) {
         Colour c = Flesh(p, depth, 40.0f);
@@ -152,7 +155,8 @@ void DrawMound(Image& page)
     Paint(page, r, [](Point p) {
         // A heap with a dip in the middle where the worm comes out, flat on the ground.
         const float x = (p.x - 125.0f) / 122.0f;
-        const float heap = 62.0f * (1.0f - x * x) * (1.0f - 0.2f * std::exp(-x * x * 30.0f)) + 5.0f * Fbm(p.x / 11.0f, 0.3f, 61.0f, 3);
+        const float heap = 62.0f * (1.0f - x * x) * (1.0f - 0.2f * std::exp(-x * x * 30.0f)) +
+                           5.0f * Fbm(p.x / 11.0f, 0.3f, 61.0f, 3);
         return std::max((74.0f - heap) - p.y, p.y - 73.0f);
     }, [](Point p, float depth) {
         const float clods = Fbm(p.x / 6.0f, p.y / 6.0f, 63.0f, 3);
@@ -189,21 +193,32 @@ void Keys(Rig& rig, const char* clip, float duration, int steps, const std::func
             const Pose p = pose(t);
             if (i == 0)
                 return p.lean - 90.0f;
-            return p.hook * (CurlShare[static_cast<std::size_t>(i)] - CurlShare[static_cast<std::size_t>(i) - 1]);
+            return p.hook *
+                   (CurlShare[static_cast<std::size_t>(i)] - CurlShare[static_cast<std::size_t>(i) - 1]);
         });
         if (i > 0)
             rig.BoneTimelines(clip, bone)["translate"] =
-                SampledTranslate(duration, steps, [&](float t) { return Point{pose(t).spacing - Spacing, 0.0f}; });
+                SampledTranslate(duration, steps,
+                                 [&](float t) {
+                                     return Point{pose(t).spacing - Spacing, 0.0f};
+                                 });
     }
     rig.BoneTimelines(clip, "head")["translate"] = SampledTranslate(duration, steps, [&](float t) {
         return Point{(pose(t).spacing - Spacing) * HeadSpacing / Spacing, 0.0f};
     });
-    rig.BoneTimelines(clip, "head")["rotate"] = SampledRotate(duration, steps, [&](float t) { return pose(t).head; });
-    rig.BoneTimelines(clip, "jaw_top")["rotate"] = SampledRotate(duration, steps, [&](float t) { return pose(t).jaws; });
-    rig.BoneTimelines(clip, "jaw_bot")["rotate"] = SampledRotate(duration, steps, [&](float t) { return -pose(t).jaws; });
-    rig.BoneTimelines(clip, "mound")["translate"] = SampledTranslate(duration, steps, [&](float t) { return pose(t).mound; });
+    rig.BoneTimelines(clip, "head")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return pose(t).head; });
+    rig.BoneTimelines(clip, "jaw_top")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return pose(t).jaws; });
+    rig.BoneTimelines(clip, "jaw_bot")["rotate"] =
+        SampledRotate(duration, steps, [&](float t) { return -pose(t).jaws; });
+    rig.BoneTimelines(clip, "mound")["translate"] =
+        SampledTranslate(duration, steps, [&](float t) { return pose(t).mound; });
     rig.SlotTimelines(clip, "maw")["color"] =
-        SampledColor(duration, steps, [&](float t) { return Colour{1.0f, 1.0f, 1.0f, Clamp01(pose(t).maw)}; });
+        SampledColor(duration, steps,
+                     [&](float t) {
+                         return Colour{1.0f, 1.0f, 1.0f, Clamp01(pose(t).maw)};
+                     });
 }
 
 Pose Idle(float t)
@@ -283,7 +298,8 @@ std::string MakeWormSkeleton()
         .Bone("W1_Hitreg", "head", 80.0f, 0.0f);
     // Rings from the ground up, the head over them, the mound in front of it all.
     for (int i = 0; i < Segments; ++i)
-        rig.Slot("seg" + std::to_string(i + 1), "seg" + std::to_string(i + 1), Region(SegmentRegion(i)), 0.0f, 0.0f);
+        rig.Slot("seg" + std::to_string(i + 1), "seg" + std::to_string(i + 1), Region(SegmentRegion(i)), 0.0f,
+                 0.0f);
     rig.Slot("maw", "maw", Region("Worm_Maw"), 0.0f, 0.0f, 0.0f, 1.5f)
         .Slot("jaw_bot", "jaw_bot", Region("Worm_Jaw"), 22.0f, 4.0f)
         .Slot("head", "head", Region("Worm_Head"), 26.0f, 0.0f)

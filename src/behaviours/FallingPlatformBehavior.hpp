@@ -76,7 +76,6 @@ struct Idle : SharedState<Idle>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 // The warning clip and the landing sound; Crumble once the clip has finished and the fall is due.
@@ -84,7 +83,6 @@ struct Activated : SharedState<Activated>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 // Breaking apart: the collider off and the crumble clip; Respawn once the respawn countdown has run out.
@@ -92,7 +90,6 @@ struct Crumble : SharedState<Crumble>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 // Growing back; Idle once the clip has finished.
@@ -100,7 +97,6 @@ struct Respawn : SharedState<Respawn>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 } // namespace FallingPlatStates

@@ -60,7 +60,6 @@ struct Closed : SharedState<Closed>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 // The checkpoint sound, the opening clip and the burst; Open once the clip has finished. Without a
@@ -69,15 +68,12 @@ struct Opening : SharedState<Opening>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 // The open bloom, for good.
 struct Open : SharedState<Open>
 {
     void Enter(Behavior& owner) override;
-    void Execute(Behavior&) override {}
-    void Exit(Behavior&) override {}
 };
 
 } // namespace FlowerStates

@@ -84,8 +84,6 @@ namespace TorchStates
 struct Open : SharedState<Open>
 {
     void Enter(Behavior& owner) override;
-    void Execute(Behavior&) override {}
-    void Exit(Behavior&) override {}
 };
 
 // Going out: the extinguish sound, the flame's "Extinguish" with its light off, the closing clip and the
@@ -94,15 +92,12 @@ struct Closing : SharedState<Closing>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 // Dark: the closed idle clip.
 struct Closed : SharedState<Closed>
 {
     void Enter(Behavior& owner) override;
-    void Execute(Behavior&) override {}
-    void Exit(Behavior&) override {}
 };
 
 // Lighting again: the flame's "Alight" with its light on and the opening clip; the flame flickers once

@@ -67,7 +67,6 @@ struct Wait : SharedState<Wait>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 // Blowing: the collider on layer 2, the gust sequence and, with the player near, the gust sound; Wait
@@ -76,7 +75,6 @@ struct Gust : SharedState<Gust>
 {
     void Enter(Behavior& owner) override;
     void Execute(Behavior& owner) override;
-    void Exit(Behavior&) override {}
 };
 
 } // namespace WindStates

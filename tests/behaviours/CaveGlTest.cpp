@@ -78,69 +78,10 @@ Box Around(glm::vec2 world, float halfWidth, float halfHeight)
     return {x0, y0, x1, y1};
 }
 
-class CaveGlTest : public ::testing::Test
+class CaveGlTest : public CaveWorld
 {
 protected:
-    void SetUp() override
-    {
-        if (!HaveDisplay())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        world = std::make_unique<WorldHarness>(WorldHarness::Folder{CaveData}, "Game_LevelOne",
-                                               WorldHarness::Output::Window);
-        ASSERT_TRUE(world->ready);
-        olvi = world->Find("Olvi");
-        ASSERT_NE(olvi, nullptr);
-        for (Component* component : olvi->GetComponentsByName(Behavior::Family()))
-        {
-            if (auto* found = dynamic_cast<PlayerBehavior*>(component))
-                player = found;
-        }
-        flame = world->Get<FlameBehavior>("Flame");
-        ASSERT_TRUE(player && flame);
-    }
-    void TearDown() override { world.reset(); }
-
-    template <class T> T* Piece(const char* name) const
-    {
-        GameObject* object = world->Find(name);
-        return object ? dynamic_cast<T*>(object->FindComponent(Behavior::Family())) : nullptr;
-    }
-    glm::vec2 At(const char* name) const
-    {
-        auto* transform = world->Get<Transform>(name);
-        transform->UpdateMatrix();
-        return transform->WorldPosition();
-    }
-    // Puts Olvi at rest at (x, y), the camera over it, and lets it land.
-    void StandAt(float x, float y = Cave::StandingY)
-    {
-        auto* transform = olvi->GetComponent<Transform>();
-        transform->position = {x, y};
-        transform->dirty = true;
-        auto* options = new CamOptionsMessageData;
-        options->usePosition = true;
-        options->positionX = x;
-        options->positionY = 0.0f;
-        options->Send();
-        world->Frames(4);
-        ASSERT_TRUE(world->FramesUntil([&] { return player->machine.IsIn(PlayerStates::Idle::GetInstance()); }, 60));
-    }
-    void KeepLanternLit()
-    {
-        flame->gauge.level = flame->gauge.maximum;
-        if (!flame->IsLit())
-            flame->machine.ChangeState(FlameStates::On::GetInstance());
-    }
-    void Swing()
-    {
-        world->Hold(CaveKeys::F, 1);
-        world->Frame();
-    }
-
-    std::unique_ptr<WorldHarness> world;
-    GameObject* olvi = nullptr;
-    PlayerBehavior* player = nullptr;
-    FlameBehavior* flame = nullptr;
+    CaveGlTest() : CaveWorld(WorldHarness::Output::Window) {}
 };
 
 TEST_F(CaveGlTest, EachPieceInItsStates)

@@ -11,14 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "behaviours/FlameBehavior.hpp"
-#include "behaviours/PlayerBehavior.hpp"
+#include "behaviours/PlayerParts.hpp"
 #include "behaviours/PlayerStates.hpp"
-#include "behaviours/RespawnBehavior.hpp"
 #include "core/MessageData.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
-#include "physics/RigidBody.hpp"
 #include "support/WorldHarness.hpp"
 
 namespace Vesk::Test
@@ -53,32 +50,28 @@ inline nlohmann::json CaveArchetypes()
     return nlohmann::json::parse(file);
 }
 
-class CaveWorld : public ::testing::Test
+class CaveWorld : public ::testing::Test, protected PlayerParts
 {
 protected:
+    // Headless, or in the game's window (the test is skipped without a display).
+    explicit CaveWorld(WorldHarness::Output output = WorldHarness::Output::Headless) : output_(output) {}
+
     void SetUp() override
     {
-        world = std::make_unique<WorldHarness>(WorldHarness::Folder{CaveData}, "Game_LevelOne");
+        const bool window = output_ == WorldHarness::Output::Window;
+        if (window && !HaveDisplay())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        world = std::make_unique<WorldHarness>(WorldHarness::Folder{CaveData}, "Game_LevelOne", output_);
         ASSERT_TRUE(world->ready);
-        olvi = world->Find("Olvi");
-        ASSERT_NE(olvi, nullptr);
-        for (Component* component : olvi->GetComponentsByName(Behavior::Family()))
-        {
-            if (auto* found = dynamic_cast<PlayerBehavior*>(component))
-                player = found;
-        }
-        respawn = olvi->GetComponent<RespawnBehavior>();
-        body = olvi->GetComponent<RigidBody>();
-        transform = olvi->GetComponent<Transform>();
-        flame = world->Get<FlameBehavior>("Flame");
-        ASSERT_TRUE(player && respawn && body && transform && flame);
+        ASSERT_TRUE(FindPlayer(*world));
         // Without GL a frame sheet never passes the view test, so the pieces drawn by sheets are held in
         // view here; the skeletons' pieces are seen through their colliders and emitters.
         for (const char* sheetDrawn : {"Web", "Wind", "MovingPlatform", "TorchFlame"})
         {
             GameObject* piece = world->Find(sheetDrawn);
             ASSERT_NE(piece, nullptr) << sheetDrawn;
-            piece->SetOverride(true);
+            if (!window)
+                piece->SetOverride(true);
         }
         world->Frames(3);
         ASSERT_TRUE(Grounded());
@@ -101,19 +94,28 @@ protected:
         options->Send();
     }
     // Places the player and runs frames until it stands again.
-    void StandAt(float x)
+    void StandAt(float x, float y = Cave::StandingY)
     {
-        Place(x);
+        Place(x, y);
         world->Frames(3);
         ASSERT_TRUE(world->FramesUntil([&] { return Grounded() && In<PlayerStates::Idle>(); }, 60)) << x;
     }
-    // The lantern's world position.
-    glm::vec2 LanternAt() const
+    // The lantern full and lit.
+    void KeepLanternLit()
     {
-        auto* lantern = world->Get<Transform>("Flame");
-        lantern->UpdateMatrix();
-        return lantern->WorldPosition();
+        flame->gauge.level = flame->gauge.maximum;
+        if (!flame->IsLit())
+            flame->machine.ChangeState(FlameStates::On::GetInstance());
     }
+    // The world position of the named object.
+    glm::vec2 At(const char* name) const
+    {
+        auto* placed = world->Get<Transform>(name);
+        placed->UpdateMatrix();
+        return placed->WorldPosition();
+    }
+    // The lantern's world position.
+    glm::vec2 LanternAt() const { return At("Flame"); }
     // The first "Behavior" component of the object as a T.
     template <class T> T* Piece(const char* name) const
     {
@@ -130,12 +132,9 @@ protected:
     }
 
     std::unique_ptr<WorldHarness> world;
-    GameObject* olvi = nullptr;
-    PlayerBehavior* player = nullptr;
-    RespawnBehavior* respawn = nullptr;
-    RigidBody* body = nullptr;
-    Transform* transform = nullptr;
-    FlameBehavior* flame = nullptr;
+
+private:
+    WorldHarness::Output output_;
 };
 
 } // namespace Vesk::Test

@@ -76,22 +76,15 @@ void ImGuiHarness::Click(float x, float y, const std::function<void()>& body)
 
 void ImGuiHarness::TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body)
 {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = at;
-    io.MouseDown[0] = false;
-    Frame(body);
-    io.MouseDown[0] = true;
-    Frame(body);
-    io.MouseDown[0] = false;
-    Frame(body);
+    // The field stays active once the mouse has left it.
+    Click(at.x, at.y, body);
     PressKey(*this, KeyA, true, body);
     for (char c : text)
     {
-        io.AddInputCharacter(static_cast<unsigned char>(c));
+        ImGui::GetIO().AddInputCharacter(static_cast<unsigned char>(c));
         Frame(body);
     }
     PressKey(*this, KeyEnter, false, body);
-    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
 ImGuiID ImGuiHarness::IdOf(const char* label)

@@ -14,12 +14,6 @@ namespace
 
 const RegisterPrototype<Component, SpriteShape> spriteShapePrototype;
 
-PropertyVariables MakeShapeProperties()
-{
-    const Property<MeshTypeConversion> mesh(SpriteShape::PropertyNames(0), MeshTypeConversion(SpriteMeshType::Square));
-    return PropertyVariables{{0, &mesh}};
-}
-
 } // namespace
 
 const Hash_String& SpriteShape::TypeName()
@@ -28,45 +22,28 @@ const Hash_String& SpriteShape::TypeName()
     return type;
 }
 
-const std::string* SpriteShape::PropertyNames(int key)
+const PropertyTable<SpriteShapeKey>& SpriteShape::Table()
 {
-    static const PropertyNameTable table{{0, "Mesh"}};
-    return table.Get(key);
+    static const PropertyTable<SpriteShapeKey> table{
+        Field(SpriteShapeKey::Mesh, "Mesh", MeshTypeConversion(SpriteMeshType::Square)),
+    };
+    return table;
 }
 
-void SpriteShape::BindValues() { mesh = &properties.Get<Property<MeshTypeConversion>>(0)->value; }
+SpriteShape::SpriteShape(GameObject* owner) : ComponentBase(owner) { source = new SourceShape(this); }
 
-SpriteShape::SpriteShape(GameObject* owner) : Sprite(owner), properties(MakeShapeProperties())
+SpriteShape::SpriteShape(const SpriteShape& other) : ComponentBase(other)
 {
-    BindValues();
-    source = new SourceShape(this);
-}
-
-SpriteShape::SpriteShape(const SpriteShape& other) : Sprite(other), properties(other.properties)
-{
-    BindValues();
     source = other.source ? other.source->Clone(this) : new SourceShape(this);
 }
 
 SpriteShape::SpriteShape(const SpriteShape& prototype, const nlohmann::json& object)
-    : Sprite(prototype, object), properties(prototype.properties, object)
+    : ComponentBase(prototype, object)
 {
-    BindValues();
     source = prototype.source ? prototype.source->Clone(this) : new SourceShape(this);
 }
 
 SpriteShape::~SpriteShape() { delete source; }
-
-nlohmann::json SpriteShape::SerializeDiff(const Component& other) const
-{
-    return OwnPropertiesDiff(*this, other);
-}
-
-bool SpriteShape::DrawImGui()
-{
-    const bool sprite = Sprite::DrawImGui();
-    return properties.DrawAll() && sprite;
-}
 
 bool SpriteShape::IsInView(Transform* transformToTest)
 {

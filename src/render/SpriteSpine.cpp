@@ -17,16 +17,6 @@ namespace
 
 const RegisterPrototype<Component, SpriteSpine> spriteSpinePrototype;
 
-PropertyVariables MakeSpineProperties()
-{
-    auto name = [](int key) { return SpriteSpine::PropertyNames(key); };
-    const Property<Hash_String> json(name(0), Hash_String(""));
-    const Property<Hash_String> atlas(name(1), Hash_String(""));
-    const Property<float> mix(name(2), 0.0f);
-    const Property<float> scalar(name(3), 0.0f);
-    return PropertyVariables{{0, &json}, {1, &atlas}, {2, &mix}, {3, &scalar}};
-}
-
 const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 
 // The Spine panel's edit buffers, shared by every Spine sprite shown; reloaded when another is shown.
@@ -53,36 +43,27 @@ const Hash_String& SpriteSpine::TypeName()
     return type;
 }
 
-const std::string* SpriteSpine::PropertyNames(int key)
+const PropertyTable<SpriteSpineKey>& SpriteSpine::Table()
 {
-    static const PropertyNameTable table{{0, "SpineJSON"}, {1, "SpineAtlas"}, {2, "MixTime"}, {3, "Scalar"}};
-    return table.Get(key);
+    static const PropertyTable<SpriteSpineKey> table{
+        Field(SpriteSpineKey::SpineJson, "SpineJSON", Hash_String("")),
+        Field(SpriteSpineKey::SpineAtlas, "SpineAtlas", Hash_String("")),
+        Field(SpriteSpineKey::MixTime, "MixTime", 0.0f),
+        Field(SpriteSpineKey::Scalar, "Scalar", 0.0f),
+    };
+    return table;
 }
 
-void SpriteSpine::BindValues()
-{
-    json = &properties.Get<Property<Hash_String>>(0)->value;
-    atlas = &properties.Get<Property<Hash_String>>(1)->value;
-    mixTime = &properties.Get<Property<float>>(2)->value;
-    scalar = &properties.Get<Property<float>>(3)->value;
-}
+SpriteSpine::SpriteSpine() : ComponentBase(Family(), nullptr) { source = new SourceSpine(this); }
 
-SpriteSpine::SpriteSpine() : properties(MakeSpineProperties())
+SpriteSpine::SpriteSpine(const SpriteSpine& other) : ComponentBase(other)
 {
-    BindValues();
-    source = new SourceSpine(this);
-}
-
-SpriteSpine::SpriteSpine(const SpriteSpine& other) : Sprite(other), properties(other.properties)
-{
-    BindValues();
     source = other.source ? other.source->Clone(this) : new SourceSpine(this);
 }
 
 SpriteSpine::SpriteSpine(const SpriteSpine& prototype, const nlohmann::json& object)
-    : Sprite(prototype, object), properties(prototype.properties, object)
+    : ComponentBase(prototype, object)
 {
-    BindValues();
     source = prototype.source ? prototype.source->Clone(this) : new SourceSpine(this);
 }
 
@@ -92,14 +73,6 @@ SpriteSpine::~SpriteSpine()
     if (Fields().shown == this)
         Fields().shown = nullptr;
     delete source;
-}
-
-nlohmann::json SpriteSpine::SerializeDiff(const Component& other) const { return OwnPropertiesDiff(*this, other); }
-
-bool SpriteSpine::DrawImGui()
-{
-    const bool sprite = Sprite::DrawImGui();
-    return properties.DrawAll() && sprite;
 }
 
 bool SpriteSpine::IsInView(Transform* transformToTest) { return source ? source->IsVisible(transformToTest) : false; }

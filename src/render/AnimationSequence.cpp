@@ -17,13 +17,6 @@ namespace
 
 const RegisterPrototype<Component, AnimationSequence> animationSequencePrototype;
 
-PropertyVariables MakeAnimationProperties()
-{
-    const AnimationSequence::SequenceList sequences(AnimationSequence::PropertyNames(0),
-                                                    Property<Sequence>(AnimationSequence::PropertyNames(1)));
-    return PropertyVariables{{0, &sequences}};
-}
-
 const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
 const ImVec2 PanelButton(100.0f, 20.0f);
@@ -64,40 +57,30 @@ const Hash_String& AnimationSequence::Family()
     return family;
 }
 
-const std::string* AnimationSequence::PropertyNames(int key)
+const Hash_String& AnimationSequence::TypeName()
 {
-    static const PropertyNameTable table{{0, "Sequences"}, {1, "Sequence"}};
-    return table.Get(key);
+    static const Hash_String type("AnimationSequence");
+    return type;
 }
 
-AnimationSequence::AnimationSequence()
-    : Component(Family()), properties(MakeAnimationProperties()), sequences(properties.Get<SequenceList>(0))
+const PropertyTable<AnimationSequenceKey>& AnimationSequence::Table()
 {
+    static const PropertyTable<AnimationSequenceKey> table{
+        FieldList<Property<Sequence>>(AnimationSequenceKey::Sequences, "Sequences", "Sequence"),
+    };
+    return table;
 }
 
-AnimationSequence::AnimationSequence(const AnimationSequence& other)
-    : Component(other), properties(other.properties), sequences(properties.Get<SequenceList>(0))
-{
-}
+AnimationSequence::AnimationSequence() : ComponentBase(Family()) {}
+
+AnimationSequence::AnimationSequence(const AnimationSequence& other) : ComponentBase(other) {}
 
 AnimationSequence::AnimationSequence(const AnimationSequence& prototype, const nlohmann::json& object)
-    : Component(prototype, object), properties(prototype.properties, object),
-      sequences(properties.Get<SequenceList>(0))
+    : ComponentBase(prototype, object)
 {
 }
 
 AnimationSequence::~AnimationSequence() { Stop(); }
-
-nlohmann::json AnimationSequence::SerializeDiff(const Component& other) const
-{
-    return OwnPropertiesDiff(*this, other);
-}
-
-bool AnimationSequence::DrawImGui()
-{
-    const bool base = Component::DrawImGui();
-    return properties.DrawAll() && base;
-}
 
 Sequence* AnimationSequence::Current() const
 {

@@ -45,21 +45,14 @@ const Hash_String& AnimationSpine::TypeName()
     return type;
 }
 
-AnimationSpine::AnimationSpine() : Component(Family()) {}
+AnimationSpine::AnimationSpine() : ComponentBase(Family()) {}
 
-AnimationSpine::AnimationSpine(const AnimationSpine& other) : Component(other) {}
+AnimationSpine::AnimationSpine(const AnimationSpine& other) : ComponentBase(other) {}
 
 AnimationSpine::AnimationSpine(const AnimationSpine& prototype, const nlohmann::json& object)
-    : Component(prototype, object)
+    : ComponentBase(prototype, object)
 {
 }
-
-NamedJson AnimationSpine::SerializeRelative(const Component& archetype) const
-{
-    return NamedJson(TypeName(), Component::SerializeRelative(archetype).value);
-}
-
-NamedJson AnimationSpine::Serialize() const { return NamedJson(TypeName(), Component::Serialize().value); }
 
 void AnimationSpine::SetOwner(GameObject* newOwner)
 {

@@ -13,13 +13,6 @@ namespace
 
 const RegisterPrototype<Component, CamFollow> camFollowPrototype;
 
-PropertyVariables MakeFollowProperties()
-{
-    const Property<float> size(CamFollow::PropertyNames(0), 100.0f);
-    const Property<float> weight(CamFollow::PropertyNames(1), 1.0f);
-    return PropertyVariables{{0, &size}, {1, &weight}};
-}
-
 const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 
 } // namespace
@@ -30,40 +23,13 @@ const Hash_String& CamFollow::Family()
     return family;
 }
 
-const std::string* CamFollow::PropertyNames(int key)
+const PropertyTable<CamFollowKey>& CamFollow::Table()
 {
-    static const PropertyNameTable table{{0, "Size"}, {1, "Weight"}};
-    return table.Get(key);
-}
-
-void CamFollow::BindValues()
-{
-    size = &properties.Get<Property<float>>(0)->value;
-    weight = &properties.Get<Property<float>>(1)->value;
-}
-
-CamFollow::CamFollow(GameObject* owner) : Component(Family(), owner), properties(MakeFollowProperties())
-{
-    BindValues();
-}
-
-CamFollow::CamFollow(const CamFollow& other) : Component(other), properties(other.properties) { BindValues(); }
-
-CamFollow::CamFollow(const CamFollow& prototype, const nlohmann::json& object)
-    : Component(prototype, object), properties(prototype.properties, object)
-{
-    BindValues();
-}
-
-nlohmann::json CamFollow::SerializeDiff(const Component& other) const
-{
-    return OwnPropertiesDiff(*this, other);
-}
-
-bool CamFollow::DrawImGui()
-{
-    const bool base = Component::DrawImGui();
-    return properties.DrawAll() && base;
+    static const PropertyTable<CamFollowKey> table{
+        Field(CamFollowKey::Size, "Size", 100.0f),
+        Field(CamFollowKey::Weight, "Weight", 1.0f),
+    };
+    return table;
 }
 
 void CamFollow::Update(float)

@@ -42,6 +42,9 @@ enum class NoKeys
 
 // One declared property: its key, the JSON names it reads and writes (in the order its maker takes
 // them; a null name stays null), and how to make it from pointers at the table's copies of the names.
+// The helpers below make the usual kinds; another kind is an entry written out:
+//     {Key::Array, {"Array", "Frame", "Delay"},
+//      [](const auto& names) { return new FrameList(names[0], Frame(0u, names[1], 0.0f, names[2], nullptr)); }}
 template <class Key> struct PropertyEntry
 {
     using Maker = std::function<PropertyParent*(const std::vector<const std::string*>& names)>;

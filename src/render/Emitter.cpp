@@ -72,7 +72,7 @@ void Emitter::AttachManagerFromJson(const nlohmann::json& object, const Particle
     }
     else
     {
-        for (const auto& [kind, prototype] : ParticleManagerRegistry::Entries())
+        for (const auto& [kind, prototype] : ParticleManagerRegistry::Global().Entries())
         {
             if (object.contains(kind.str()))
             {

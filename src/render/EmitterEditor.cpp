@@ -81,7 +81,7 @@ const std::vector<std::string>& ManagerKinds()
 {
     static const std::vector<std::string> kinds = [] {
         std::vector<std::string> names;
-        for (const auto& [name, prototype] : ParticleManagerRegistry::Entries())
+        for (const auto& [name, prototype] : ParticleManagerRegistry::Global().Entries())
             names.push_back(name.str());
         return names;
     }();
@@ -92,7 +92,7 @@ const std::vector<std::string>& OriginKinds()
 {
     static const std::vector<std::string> kinds = [] {
         std::vector<std::string> names;
-        for (const auto& [name, prototype] : ParticleOriginRegistry::Entries())
+        for (const auto& [name, prototype] : ParticleOriginRegistry::Global().Entries())
             names.push_back(name.str().substr(6)); // without "Origin"
         return names;
     }();
@@ -135,7 +135,7 @@ bool CommitEmissionTimer(Emitter& emitter, float value)
 
 void PickParticleType(Emitter& emitter, const Hash_String& kind)
 {
-    ParticleManager* prototype = ParticleManagerRegistry::Find(kind);
+    ParticleManager* prototype = ParticleManagerRegistry::Global().Find(kind);
     if (!prototype || !emitter.manager)
         return;
     emitter.SetManager(prototype->CloneFrom(*emitter.manager, &emitter));
@@ -352,7 +352,7 @@ void Emitter::DrawParticleEditor(unsigned index)
     if (ImGui::CollapsingHeader("Behaviors"))
     {
         int column = 0;
-        for (const auto& [name, behavior] : ParticleBehaviorRegistry::Entries())
+        for (const auto& [name, behavior] : ParticleBehaviorRegistry::Global().Entries())
         {
             bool has = manager->FindBehavior(name) != nullptr;
             if (ImGui::Checkbox(name.c_str(), &has))

@@ -53,31 +53,12 @@ ParticleRange ClampRange(float low, float high)
 }
 
 const bool prototypesFiled = [] {
-    ParticleManagerRegistry::Register(new ParticleManager(ParticleManager::ShapeName()));
-    ParticleManagerRegistry::Register(new ParticleManagerTexture);
+    ParticleManagerRegistry::Global().Register(new ParticleManager(ParticleManager::ShapeName()));
+    ParticleManagerRegistry::Global().Register(new ParticleManagerTexture);
     return true;
 }();
 
 } // namespace
-
-// ---- registry ----
-
-ParticleManagerRegistry::Map& ParticleManagerRegistry::Entries()
-{
-    static auto* map = new Map;
-    return *map;
-}
-
-bool ParticleManagerRegistry::Register(ParticleManager* prototype)
-{
-    return prototype && Entries().emplace(prototype->typeName, prototype).second;
-}
-
-ParticleManager* ParticleManagerRegistry::Find(const Hash_String& typeName)
-{
-    auto it = Entries().find(typeName);
-    return it == Entries().end() ? nullptr : it->second;
-}
 
 // ---- names ----
 
@@ -175,7 +156,7 @@ void ParticleManager::ReadJson(const nlohmann::json& object, const ParticleOrigi
         made = templateOrigin->CreateFromJson(object);
     else
     {
-        for (const auto& [kind, prototype] : ParticleOriginRegistry::Entries())
+        for (const auto& [kind, prototype] : ParticleOriginRegistry::Global().Entries())
         {
             if (object.contains(kind.str()))
             {
@@ -460,7 +441,7 @@ ParticleBehavior* ParticleManager::FindBehavior(const Hash_String& behaviorName)
 
 void ParticleManager::AddBehavior(const Hash_String& behaviorName)
 {
-    if (ParticleBehavior* behavior = ParticleBehaviorRegistry::Find(behaviorName))
+    if (ParticleBehavior* behavior = ParticleBehaviorRegistry::Global().Find(behaviorName))
         behaviors.emplace(behaviorName, behavior);
 }
 
@@ -468,7 +449,7 @@ void ParticleManager::RemoveBehavior(const Hash_String& behaviorName) { behavior
 
 void ParticleManager::SetOrigin(const Hash_String& kind)
 {
-    ParticleOrigin* prototype = ParticleOriginRegistry::Find(kind);
+    ParticleOrigin* prototype = ParticleOriginRegistry::Global().Find(kind);
     if (!prototype)
         return;
     ParticleOrigin* made = origin ? prototype->CloneFrom(*origin) : prototype->Clone();

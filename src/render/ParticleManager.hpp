@@ -11,6 +11,7 @@
 
 #include "core/Hash_String.hpp"
 #include "core/NamedJson.hpp"
+#include "core/PrototypeRegistry.hpp"
 #include "core/PropertyArray.hpp"
 #include "core/PropertyPair.hpp"
 #include "core/PropertyVariables.hpp"
@@ -121,6 +122,7 @@ public:
     // Stores the mesh and a segment count clamped to [3, 65533].
     void SetMesh(const std::string& meshName, int vertices);
 
+    const Hash_String& GetTypeName() const { return typeName; }
     bool Loop() const { return *loop; }
     float AlphaHigh() const;
     bool UniformSize() const { return *uniformSize; }
@@ -191,13 +193,6 @@ private:
 
 // The manager kinds by type name, walked in ascending hash order ("Shape", then "Texture"). Filled before
 // main with one prototype of each kind, only read afterwards.
-class ParticleManagerRegistry
-{
-public:
-    using Map = std::map<Hash_String, ParticleManager*>;
-    static Map& Entries();
-    static bool Register(ParticleManager* prototype);
-    static ParticleManager* Find(const Hash_String& typeName);
-};
+using ParticleManagerRegistry = PrototypeRegistry<ParticleManager>;
 
 } // namespace Vesk

@@ -108,33 +108,15 @@ PropertyVariables MakeOwn(PropertyVariables (*make)(), const PropertyVariables* 
 }
 
 const bool prototypesFiled = [] {
-    ParticleOriginRegistry::Register(new ParticleOrigin);
-    ParticleOriginRegistry::Register(new ParticleOriginLine);
-    ParticleOriginRegistry::Register(new ParticleOriginCircle);
-    ParticleOriginRegistry::Register(new ParticleOriginRectangle);
+    ParticleOriginRegistry& registry = ParticleOriginRegistry::Global();
+    registry.Register(new ParticleOrigin);
+    registry.Register(new ParticleOriginLine);
+    registry.Register(new ParticleOriginCircle);
+    registry.Register(new ParticleOriginRectangle);
     return true;
 }();
 
 } // namespace
-
-// ---- registry ----
-
-ParticleOriginRegistry::Map& ParticleOriginRegistry::Entries()
-{
-    static auto* map = new Map;
-    return *map;
-}
-
-bool ParticleOriginRegistry::Register(ParticleOrigin* prototype)
-{
-    return prototype && Entries().emplace(prototype->GetName(), prototype).second;
-}
-
-ParticleOrigin* ParticleOriginRegistry::Find(const Hash_String& typeName)
-{
-    auto it = Entries().find(typeName);
-    return it == Entries().end() ? nullptr : it->second;
-}
 
 // ---- point (base) ----
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Hash_String.hpp"
+#include "core/PrototypeRegistry.hpp"
 #include "core/PropertyVariables.hpp"
 
 namespace Vesk
@@ -168,16 +169,8 @@ private:
     void BindOwn();
 };
 
-// The prototype origin of every kind by type name, walked in ascending hash order ("OriginRectangle",
+// The prototype origin of every kind by its name, walked in ascending hash order ("OriginRectangle",
 // "OriginCircle", "OriginLine", "OriginPoint"). Filled before main, only read afterwards.
-class ParticleOriginRegistry
-{
-public:
-    using Map = std::map<Hash_String, ParticleOrigin*>;
-    static Map& Entries();
-    // Files the prototype unless its name is present (the first stays). Answers whether it was filed.
-    static bool Register(ParticleOrigin* prototype);
-    static ParticleOrigin* Find(const Hash_String& typeName);
-};
+using ParticleOriginRegistry = PrototypeRegistry<ParticleOrigin, ByName>;
 
 } // namespace Vesk

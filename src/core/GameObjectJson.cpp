@@ -129,7 +129,6 @@ GameObject::GameObject(const json& fullForm) : GameObject()
 GameObject::GameObject(const GameObject& archetypeObject, const json& overrides)
     : id(NextId()), alive(std::make_shared<bool>(true)), properties(archetypeObject.properties, overrides)
 {
-    BindValues();
     if (archetypeObject.ArchetypeName().Hash() == EmptyTextHash)
         *archetypeName = archetypeObject.Name();
     BuildComponents([&] { CopyArchetypeComponents(archetypeObject.components, overrides); });

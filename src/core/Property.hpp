@@ -75,7 +75,7 @@ template <> struct PropertyKind<Hash_String> : PlainPropertyKind<Hash_String, Js
 
 template <> struct PropertyKind<std::vector<int>> : PlainPropertyKind<std::vector<int>, JsonToIntVector> {};
 
-// One named value. The name points into the owning class's PropertyNames table and is never owned; a
+// One named value. The name points into the owning class's PropertyTable and is never owned; a
 // null name means the property has no name (it then reads nothing and traces).
 template <class T> class Property : public virtual PropertyParent
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -65,24 +64,5 @@ template <class Map, class Key> auto& CheckedAt(Map& map, const Key& key)
         throw std::out_of_range(InvalidKeyMessage);
     return it->second;
 }
-
-// A class's table of property names, keyed by small ints. The texts live as long as the table, which
-// owners keep in a function-local static, so properties may point at them for the whole run:
-//
-//     static const std::string* PropertyNames(int key)
-//     {
-//         static const PropertyNameTable table{{0, "Enabled"}};
-//         return table.Get(key);
-//     }
-class PropertyNameTable
-{
-public:
-    PropertyNameTable(std::initializer_list<std::pair<const int, std::string>> names) : names_(names) {}
-    // Throws std::out_of_range("invalid map<K, T> key") for a key the table lacks.
-    const std::string* Get(int key) const { return &CheckedAt(names_, key); }
-
-private:
-    std::map<int, std::string> names_;
-};
 
 } // namespace Vesk

@@ -52,6 +52,8 @@ template <class Key> struct PropertyEntry
     Key key;
     std::vector<const char*> names;
     Maker make;
+    // Which name is the member the property is written under in its parent object.
+    std::size_t member = 0;
 };
 
 // A single value of kind T under one name: Field(Key::Width, "Width", 1.0f). Without a default the value
@@ -67,9 +69,12 @@ template <class K, class V, class Key>
 PropertyEntry<Key> FieldPair(Key key, const char* section, const char* firstName, K first, const char* secondName,
                              V second)
 {
-    return {key, {firstName, secondName, section}, [first, second](const auto& names) {
+    return {key,
+            {firstName, secondName, section},
+            [first, second](const auto& names) {
                 return new PropertyPair<K, V>(first, names[0], second, names[1], names[2]);
-            }};
+            },
+            section ? 2u : 0u};
 }
 
 // N values of one type in a sub-object of the given name (an empty name: in the parent object).
@@ -112,18 +117,18 @@ public:
             const int key = static_cast<int>(entry.key);
             assert(!prototypes_.Find(key) && "a key is declared twice");
             prototypes_.Add(key, entry.make(stored));
-            firstNames_.emplace_back(key, stored.empty() ? nullptr : stored.front());
+            memberNames_.emplace_back(key, entry.member < stored.size() ? stored[entry.member] : nullptr);
         }
     }
     PropertyTable(const PropertyTable&) = delete;
     PropertyTable& operator=(const PropertyTable&) = delete;
 
-    // The first name of the key's entry (the member name of a single value, the first value's name of a
-    // pair, the section of an array). Throws std::out_of_range("invalid map<K, T> key") for an undeclared
-    // key.
+    // The member the key's property is written under: the name of a single value or a list, the section
+    // of a pair (its first value's name without one) or of an array. Throws std::out_of_range("invalid
+    // map<K, T> key") for an undeclared key.
     const std::string& Name(Key key) const
     {
-        for (const auto& [declared, name] : firstNames_)
+        for (const auto& [declared, name] : memberNames_)
         {
             if (declared == static_cast<int>(key) && name)
                 return *name;
@@ -136,7 +141,7 @@ public:
 
 private:
     std::deque<std::string> names_; // a deque: names never move once stored
-    std::vector<std::pair<int, const std::string*>> firstNames_;
+    std::vector<std::pair<int, const std::string*>> memberNames_;
     PropertyVariables prototypes_;
 };
 

@@ -43,8 +43,9 @@ enum class NoKeys
 // One declared property: its key, the JSON names it reads and writes (in the order its maker takes
 // them; a null name stays null), and how to make it from pointers at the table's copies of the names.
 // The helpers below make the usual kinds; another kind is an entry written out:
-//     {Key::Array, {"Array", "Frame", "Delay"},
-//      [](const auto& names) { return new FrameList(names[0], Frame(0u, names[1], 0.0f, names[2], nullptr)); }}
+//     {Key::Array, {"Array", "Frame", "Delay"}, [](const auto& names) {
+//          return new FrameList(names[0], Frame(0u, names[1], 0.0f, names[2], nullptr));
+//      }}
 template <class Key> struct PropertyEntry
 {
     using Maker = std::function<PropertyParent*(const std::vector<const std::string*>& names)>;
@@ -66,14 +67,13 @@ template <class T, class Key> PropertyEntry<Key> Field(Key key, const char* name
 // Two values in a sub-object of the given name ("Velocity": {"X", "Y"}); a null section puts both in the
 // parent object itself.
 template <class K, class V, class Key>
-PropertyEntry<Key> FieldPair(Key key, const char* section, const char* firstName, K first, const char* secondName,
-                             V second)
+PropertyEntry<Key> FieldPair(Key key, const char* section, const char* firstName, K first,
+                             const char* secondName, V second)
 {
     return {key,
             {firstName, secondName, section},
-            [first, second](const auto& names) {
-                return new PropertyPair<K, V>(first, names[0], second, names[1], names[2]);
-            },
+            [first, second](const auto& names)
+            { return new PropertyPair<K, V>(first, names[0], second, names[1], names[2]); },
             section ? 2u : 0u};
 }
 
@@ -84,7 +84,9 @@ PropertyEntry<Key> FieldArray(Key key, const char* section, std::array<const cha
 {
     std::vector<const char*> all{section};
     all.insert(all.end(), names.begin(), names.end());
-    return {key, std::move(all), [values](const auto& stored) {
+    return {key, std::move(all),
+            [values](const auto& stored)
+            {
                 std::array<const std::string*, N> elementNames{};
                 for (std::size_t i = 0; i < N; ++i)
                     elementNames[i] = stored[i + 1];
@@ -96,8 +98,9 @@ PropertyEntry<Key> FieldArray(Key key, const char* section, std::array<const cha
 // element name (Field-like kinds: Property<T>).
 template <class E, class Key> PropertyEntry<Key> FieldList(Key key, const char* name, const char* elementName)
 {
-    return {key, {name, elementName},
-            [](const auto& names) { return new PropertyVector<E>(names[0], E(names[1])); }};
+    return {key, {name, elementName}, [](const auto& names) {
+                return new PropertyVector<E>(names[0], E(names[1]));
+            }};
 }
 
 // The declared properties of one class: each key's names and a prototype holding its default. Tables
@@ -173,7 +176,10 @@ public:
     // A deep copy (not bound).
     PropertySet(const PropertySet& other) : PropertyVariables(other) {}
     // The prototype's values, then read from the object (see PropertyVariables).
-    PropertySet(const PropertySet& prototype, const nlohmann::json& object) : PropertyVariables(prototype, object) {}
+    PropertySet(const PropertySet& prototype, const nlohmann::json& object)
+        : PropertyVariables(prototype, object)
+    {
+    }
 
     // The property under the key as kind P; the key must have been declared with that kind.
     template <class P> P* Get(Key key)
@@ -183,12 +189,18 @@ public:
         assert(property && "the key was declared with another kind of property");
         return property;
     }
-    template <class P> const P* Get(Key key) const { return PropertyVariables::Get<P>(static_cast<int>(key)); }
+    template <class P> const P* Get(Key key) const
+    {
+        return PropertyVariables::Get<P>(static_cast<int>(key));
+    }
 
     // The value of the single property (or of the first value of the pair) under the key.
     template <class T> Bound<T> Bind(Key key) { return Bound<T>(&Get<Property<T>>(key)->value); }
     // A member of the property under the key, which is of kind P: Bind(Key::Velocity, &FloatPair::second).
-    template <class P, class T> Bound<T> Bind(Key key, T P::*member) { return Bound<T>(&(Get<P>(key)->*member)); }
+    template <class P, class T> Bound<T> Bind(Key key, T P::*member)
+    {
+        return Bound<T>(&(Get<P>(key)->*member));
+    }
     // The property itself.
     template <class P> Bound<P> BindProperty(Key key) { return Bound<P>(Get<P>(key)); }
 };

@@ -5,6 +5,7 @@
 
 namespace Vesk
 {
+
 const PropertyTable<SceneListKey>& SceneList::Table()
 {
     // Each record's three names are members of its own array element (an empty section).

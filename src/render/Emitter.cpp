@@ -113,11 +113,6 @@ nlohmann::json Emitter::SerializeDiff(const Component& other) const
     return out;
 }
 
-bool Emitter::DrawImGui()
-{
-    return Component::DrawImGui() && Sprite::properties.DrawAll() && properties.DrawAll();
-}
-
 NamedJson Emitter::Serialize() const
 {
     NamedJson result = ComponentBase::Serialize();

@@ -7,6 +7,7 @@
 
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
+#include "core/PanelColors.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Utilities.hpp"
 #include "editor/FileChooser.hpp"
@@ -21,7 +22,7 @@ namespace Vesk
 namespace
 {
 
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
+using PanelColors::Yellow;
 const ImVec4 White(1.0f, 1.0f, 1.0f, 1.0f);
 const ImVec4 Hint(0.75f, 0.75f, 0.75f, 0.75f);
 const ImVec4 Warning(1.0f, 0.3f, 0.3f, 1.0f);
@@ -175,6 +176,11 @@ bool ApplyToArchetype(Emitter& emitter)
 }
 
 } // namespace EmitterEditor
+
+bool Emitter::DrawImGui()
+{
+    return Component::DrawImGui() && Sprite::properties.DrawAll() && properties.DrawAll();
+}
 
 void Emitter::DrawParticleEditor(unsigned index)
 {

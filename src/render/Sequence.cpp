@@ -4,6 +4,7 @@
 
 namespace Vesk
 {
+
 const PropertyTable<SequenceKey>& Sequence::Table()
 {
     static const PropertyTable<SequenceKey> table{

@@ -1,7 +1,5 @@
 #include "render/SpriteShape.hpp"
 
-#include <imgui.h>
-
 #include "core/ComponentRegistry.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
@@ -66,14 +64,6 @@ void SpriteShape::RebuildSource()
     source->SetShader(ManagerShader::GetShader(Hash_String(shader->text)));
     ShapeSource()->mesh = ManagerMesh::GetMesh(mesh->text, 100);
     dirty = false;
-}
-
-void SpriteShape::EditorWindow(unsigned index)
-{
-    ImGui::CollapsingHeader((std::to_string(index) + ". Shape Sprite").c_str());
-    DrawSpriteEditor(*this);
-    ImGui::TextUnformatted("");
-    ImGui::Separator();
 }
 
 } // namespace Vesk

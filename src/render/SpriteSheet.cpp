@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include <imgui.h>
-
 #include "core/ComponentRegistry.hpp"
-#include "editor/FileChooser.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerTexture.hpp"
@@ -18,21 +15,6 @@ namespace
 {
 
 const RegisterPrototype<Component, SpriteSheet> spriteSheetPrototype;
-
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-
-// The sheet panel's edit buffers, shared by every sheet shown.
-struct SheetFields
-{
-    int frame = 0;
-    std::unique_ptr<FileChooser> texture;
-};
-
-SheetFields& Fields()
-{
-    static SheetFields fields;
-    return fields;
-}
 
 } // namespace
 
@@ -102,35 +84,6 @@ void SpriteSheet::CommitFrameIndex(int value)
     const long long last = static_cast<long long>(CellCount()) - 1;
     frame = static_cast<unsigned>(std::clamp(static_cast<long long>(value), 0LL, last));
     dirty = true;
-}
-
-void SpriteSheet::EditorWindow(unsigned index)
-{
-    SheetFields& fields = Fields();
-    if (!fields.texture)
-        fields.texture =
-            std::make_unique<FileChooser>("Texture: ", "./Kolt_Assets/Art_Assets/", ".png", texture->str(), true);
-    fields.texture->SetSelection(texture->str());
-    fields.frame = static_cast<int>(frame);
-
-    if (!ImGui::CollapsingHeader((std::to_string(index) + ". Sprite Sheet").c_str()))
-        return;
-
-    ImGui::TextColored(Yellow, "Frame Index: ");
-    if (ImGui::InputInt("##FrameIndex", &fields.frame, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue))
-        CommitFrameIndex(fields.frame);
-
-    DrawSpriteEditor(*this);
-    ImGui::TextUnformatted("");
-    ImGui::Separator();
-
-    fields.texture->Draw();
-    const Hash_String chosen(fields.texture->GetSelection());
-    if (chosen != *texture)
-    {
-        *texture = chosen;
-        dirty = true;
-    }
 }
 
 } // namespace Vesk

@@ -56,6 +56,10 @@ public:
     Bound<Hash_String> atlas = Bind<Hash_String>(SpriteSpineKey::SpineAtlas);
     Bound<float> mixTime = Bind<float>(SpriteSpineKey::MixTime);
     Bound<float> scalar = Bind<float>(SpriteSpineKey::Scalar);
+
+private:
+    // Makes the panel forget the sprite it shows when that is this one (defined with the panel).
+    static void ForgetPanel(const SpriteSpine* sprite);
 };
 
 } // namespace Vesk

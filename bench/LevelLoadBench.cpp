@@ -1,10 +1,14 @@
 // Loading a 3000-object level made from a handful of archetypes (parse and build) against parsing the same
-// file with the JSON library alone. The LoadVsParse counter is the ratio of the two, measured in one run.
+// file with the JSON library alone. The LoadVsParse counter is the ratio of the two, measured in one run:
+// the parse is timed on its own before the loads (inside the load loop it would pay for the teardown of
+// the level loaded before it), as the median of several parses.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/EventSystem.hpp"
 #include "core/SceneBuffer.hpp"
@@ -77,6 +81,16 @@ double LoadOnce(Vesk::SceneBuffers& buffers, Vesk::SerialSystem& serial)
     return seconds;
 }
 
+// The median of several parses of the level file, each on a quiet heap.
+double ParseBaseline()
+{
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i)
+        times.push_back(ParseOnce());
+    std::nth_element(times.begin(), times.begin() + 4, times.end());
+    return times[4];
+}
+
 void ParseOnly(benchmark::State& state)
 {
     for (auto _ : state)
@@ -89,16 +103,17 @@ void LoadLevel(benchmark::State& state)
     Vesk::SceneBuffers buffers;
     Vesk::SerialSystem serial(buffers, Files().folder);
     serial.LoadFile("BenchArch.json", Vesk::SerialSystem::Archetypes);
-    double load = 0, parse = 0;
+    const double parse = ParseBaseline();
+    double load = 0;
     for (auto _ : state)
     {
-        parse += ParseOnce(); // the baseline, interleaved so both see the same machine load
         const double seconds = LoadOnce(buffers, serial);
         state.SetIterationTime(seconds);
         load += seconds;
     }
-    state.counters["LoadVsParse"] = load / parse;
-    state.counters["ParseMs"] = 1000.0 * parse / static_cast<double>(state.iterations());
+    const double perLoad = load / static_cast<double>(state.iterations());
+    state.counters["LoadVsParse"] = perLoad / parse;
+    state.counters["ParseMs"] = 1000.0 * parse;
 }
 BENCHMARK(LoadLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,12 @@
 // Loading a 3000-object level made from a handful of archetypes (parse and build) against parsing the same
-// file with the JSON library alone. The LoadVsParse counter is the ratio of the two, measured in one run:
-// the parse is timed on its own before the loads (inside the load loop it would pay for the teardown of
-// the level loaded before it), as the median of several parses.
+// file with the JSON library alone. The LoadVsParse counter is the ratio of the two, measured in one run so
+// that both see the same load of a shared machine: each load is followed by one parse on its own, timed
+// before the level is torn down (timed after the teardown, the parse would pay for it).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "core/EventSystem.hpp"
 #include "core/SceneBuffer.hpp"
@@ -71,24 +69,18 @@ double ParseOnce()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double LoadOnce(Vesk::SceneBuffers& buffers, Vesk::SerialSystem& serial)
+double LoadOnce(Vesk::SerialSystem& serial)
 {
     const auto start = std::chrono::steady_clock::now();
     serial.LoadFile("BenchLevel.json", Vesk::SerialSystem::Level);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    buffers.Back().Clear();
-    Files().bus.Update(0.0f);
-    return seconds;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The median of several parses of the level file, each on a quiet heap.
-double ParseBaseline()
+// Destroys the loaded level and delivers what it posted.
+void TearDown(Vesk::SceneBuffers& buffers)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 9; ++i)
-        times.push_back(ParseOnce());
-    std::nth_element(times.begin(), times.begin() + 4, times.end());
-    return times[4];
+    buffers.Back().Clear();
+    Files().bus.Update(0.0f);
 }
 
 void ParseOnly(benchmark::State& state)
@@ -103,17 +95,19 @@ void LoadLevel(benchmark::State& state)
     Vesk::SceneBuffers buffers;
     Vesk::SerialSystem serial(buffers, Files().folder);
     serial.LoadFile("BenchArch.json", Vesk::SerialSystem::Archetypes);
-    const double parse = ParseBaseline();
-    double load = 0;
+    double load = 0, parse = 0;
     for (auto _ : state)
     {
-        const double seconds = LoadOnce(buffers, serial);
+        const double seconds = LoadOnce(serial);
         state.SetIterationTime(seconds);
         load += seconds;
+        state.PauseTiming();
+        parse += ParseOnce();
+        TearDown(buffers);
+        state.ResumeTiming();
     }
-    const double perLoad = load / static_cast<double>(state.iterations());
-    state.counters["LoadVsParse"] = perLoad / parse;
-    state.counters["ParseMs"] = 1000.0 * parse;
+    state.counters["LoadVsParse"] = load / parse;
+    state.counters["ParseMs"] = 1000.0 * parse / static_cast<double>(state.iterations());
 }
 BENCHMARK(LoadLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 

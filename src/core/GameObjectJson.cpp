@@ -1,5 +1,6 @@
 // The two JSON forms of a GameObject: the full form of archetype files and the override form of level
 // files (an object's differences from its archetype).
+#include <algorithm>
 #include <map>
 
 #include "core/ComponentRegistry.hpp"
@@ -68,6 +69,19 @@ private:
     std::map<std::uint32_t, std::size_t> index_;
     std::vector<Group> groups_;
 };
+
+// How many components of the type come before the index in a list (the whole list without an index).
+std::size_t CountOfType(const std::vector<Component*>& components, const Hash_String& type,
+                        std::size_t before = static_cast<std::size_t>(-1))
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < components.size() && i < before; ++i)
+    {
+        if (components[i] && components[i]->GetTypeName() == type)
+            ++count;
+    }
+    return count;
+}
 
 // The n-th component of a type name in a list (n counted from 0), or null.
 const Component* NthOfType(const std::vector<Component*>& components, const Hash_String& type, std::size_t n)
@@ -144,13 +158,15 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
             components.push_back(component);
     };
 
-    std::map<std::uint32_t, std::size_t> seen; // archetype components met so far, by type
-    for (const Component* source : archetypeComponents)
+    components.reserve(archetypeComponents.size());
+    for (std::size_t index = 0; index < archetypeComponents.size(); ++index)
     {
+        const Component* source = archetypeComponents[index];
         if (!source)
             continue;
         const Hash_String& type = source->GetTypeName();
-        const std::size_t n = seen[type.Hash()]++;
+        // Objects hold a handful of components: counting beats keeping a map.
+        const std::size_t n = CountOfType(archetypeComponents, type, index);
         auto member = hasMembers ? overrides.find(type.str()) : overrides.end();
         if (hasMembers && member != overrides.end())
         {
@@ -168,15 +184,21 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
     if (hasMembers)
     {
         // Components of types the archetype has fewer of (or none of): made from their prototypes, so a
-        // component added to a level object survives saving and loading.
-        for (const auto& [type, prototype] : ComponentRegistry::Global().Entries())
+        // component added to a level object survives saving and loading. They come in the registry's order;
+        // the object's members are matched against it (they are far fewer than the registered types).
+        std::vector<std::pair<const ComponentRegistry::Map::value_type*, const json*>> named;
+        for (auto it = overrides.begin(); it != overrides.end(); ++it)
         {
+            if (const auto* entry = ComponentRegistry::Global().FindByText(it.key()))
+                named.emplace_back(entry, &it.value());
+        }
+        std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first->first < b.first->first; });
+        for (const auto& [entry, member] : named)
+        {
+            const auto& [type, prototype] = *entry;
             if (type == ActionLogicName())
                 continue;
-            auto member = overrides.find(type.str());
-            if (member == overrides.end())
-                continue;
-            const std::size_t archetypeCount = seen.count(type.Hash()) ? seen[type.Hash()] : 0;
+            const std::size_t archetypeCount = CountOfType(archetypeComponents, type);
             for (std::size_t n = archetypeCount;; ++n)
             {
                 const json* form = MemberForm(*member, n);

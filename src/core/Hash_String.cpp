@@ -61,7 +61,7 @@ struct CacheSlot
     std::uint32_t hash = 0;
     const std::string* text = nullptr;
 };
-constexpr std::size_t CacheSize = 1024;
+constexpr std::size_t CacheSize = 4096;
 thread_local CacheSlot cache[CacheSize];
 
 // The locked path: finds or records the text under its hash, reports a collision.
@@ -133,7 +133,8 @@ bool ReadHashString(const nlohmann::json& object, const std::string& key, Hash_S
     auto it = object.find(key);
     if (it == object.end())
         return false;
-    out = Hash_String(it->get<std::string>());
+    // A string is hashed where the document holds it; anything else throws get<std::string>'s error.
+    out = it->is_string() ? Hash_String(it->get_ref<const std::string&>()) : Hash_String(it->get<std::string>());
     return true;
 }
 

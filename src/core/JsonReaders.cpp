@@ -47,13 +47,18 @@ bool ReadMember(const nlohmann::json& object, const std::string& key, T& out, Co
 
 bool GetSubsection(const nlohmann::json& object, const std::string& key, nlohmann::json& out)
 {
+    const nlohmann::json* found = FindSubsection(object, key);
+    if (found)
+        out = *found;
+    return found != nullptr;
+}
+
+const nlohmann::json* FindSubsection(const nlohmann::json& object, const std::string& key)
+{
     if (!object.is_object())
-        return false;
+        return nullptr;
     auto it = object.find(key);
-    if (it == object.end())
-        return false;
-    out = *it;
-    return true;
+    return it == object.end() ? nullptr : &*it;
 }
 
 float JsonToFloat(const nlohmann::json& value)

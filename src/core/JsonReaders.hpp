@@ -19,6 +19,8 @@ namespace Vesk
 // booleans read as 0 or 1.
 
 bool GetSubsection(const nlohmann::json& object, const std::string& key, nlohmann::json& out);
+// The member of that name of an object, or null (also when the value is not an object); nothing is copied.
+const nlohmann::json* FindSubsection(const nlohmann::json& object, const std::string& key);
 
 bool ReadFloat(const nlohmann::json& object, const std::string& key, float& out);
 bool ReadBool(const nlohmann::json& object, const std::string& key, bool& out);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <typeinfo>
 #include <string>
 #include <utility>
@@ -63,7 +64,11 @@ template <> struct PropertyKind<float> : PlainPropertyKind<float, JsonToFloat>
     }
 };
 
-inline Hash_String JsonToHashString(const nlohmann::json& value) { return Hash_String(value.get<std::string>()); }
+// Strings are hashed where the document holds them; anything else throws get<std::string>'s type_error.
+inline Hash_String JsonToHashString(const nlohmann::json& value)
+{
+    return value.is_string() ? Hash_String(value.get_ref<const std::string&>()) : Hash_String(value.get<std::string>());
+}
 template <> struct PropertyKind<Hash_String> : PlainPropertyKind<Hash_String, JsonToHashString>
 {
     static bool Write(const Hash_String& value, nlohmann::json& out)
@@ -77,7 +82,7 @@ template <> struct PropertyKind<std::vector<int>> : PlainPropertyKind<std::vecto
 
 // One named value. The name points into the owning class's PropertyTable and is never owned; a
 // null name means the property has no name (it then reads nothing and traces).
-template <class T> class Property : public virtual PropertyParent
+template <class T> class Property : public PropertyParent
 {
 public:
     using Kind = PropertyKind<T>;
@@ -113,6 +118,8 @@ public:
     }
 
     PropertyParent* Clone() const override { return new Property(*this); }
+    std::size_t CopySize() const override { return typeid(*this) == typeid(Property) ? sizeof(Property) : 0; }
+    PropertyParent* CopyAt(void* memory) const override { return new (memory) Property(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {

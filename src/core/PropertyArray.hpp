@@ -24,15 +24,14 @@ public:
     bool Deserialize(const nlohmann::json& object) override
     {
         const nlohmann::json* source = &object;
-        nlohmann::json section;
         if (!subsection->empty())
         {
-            if (!GetSubsection(object, *subsection, section))
+            source = FindSubsection(object, *subsection);
+            if (!source)
             {
                 Trace("Could not find requested subsection in JSON!", 1);
                 return false;
             }
-            source = &section;
         }
         if (!source->is_object())
             return false;
@@ -72,6 +71,11 @@ public:
     }
 
     PropertyParent* Clone() const override { return new PropertyArray(*this); }
+    std::size_t CopySize() const override
+    {
+        return typeid(*this) == typeid(PropertyArray) ? sizeof(PropertyArray) : 0;
+    }
+    PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyArray(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -29,6 +30,11 @@ public:
     virtual bool DrawImGui(bool showName, std::int8_t id) = 0;
     // A new heap copy, owned by the caller.
     virtual PropertyParent* Clone() const = 0;
+    // For sets that keep their properties in one block: the bytes a copy of exactly this kind takes (0 when
+    // it cannot be copied in place, as for a kind derived from one that can), and that copy made at memory
+    // (that many bytes, aligned for any scalar); the caller then destroys it without freeing it.
+    virtual std::size_t CopySize() const { return 0; }
+    virtual PropertyParent* CopyAt(void*) const { return nullptr; }
     // Copies the value from a different property of exactly the same kind; otherwise does nothing.
     // The name is never copied.
     virtual PropertyParent& Assign(const PropertyParent& other) = 0;

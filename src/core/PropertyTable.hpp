@@ -181,18 +181,14 @@ public:
     {
     }
 
-    // The property under the key as kind P; the key must have been declared with that kind.
+    // The property under the key as kind P; the key must have been declared with that kind (or one
+    // derived from it), which the table guarantees.
     template <class P> P* Get(Key key)
     {
         MarkBound();
-        P* property = PropertyVariables::Get<P>(static_cast<int>(key));
-        assert(property && "the key was declared with another kind of property");
-        return property;
+        return Declared<P>(Find(static_cast<int>(key)));
     }
-    template <class P> const P* Get(Key key) const
-    {
-        return PropertyVariables::Get<P>(static_cast<int>(key));
-    }
+    template <class P> const P* Get(Key key) const { return Declared<P>(Find(static_cast<int>(key))); }
 
     // The value of the single property (or of the first value of the pair) under the key.
     template <class T> Bound<T> Bind(Key key) { return Bound<T>(&Get<Property<T>>(key)->value); }
@@ -203,6 +199,17 @@ public:
     }
     // The property itself.
     template <class P> Bound<P> BindProperty(Key key) { return Bound<P>(Get<P>(key)); }
+
+private:
+    // Every object of a class binds its values, so this cast is on the loading path: checked only in
+    // debug builds.
+    template <class P> static P* Declared(PropertyParent* property)
+    {
+        if (!property)
+            throw std::out_of_range(InvalidKeyMessage);
+        assert(dynamic_cast<P*>(property) && "the key was declared with another kind of property");
+        return static_cast<P*>(property);
+    }
 };
 
 } // namespace Vesk

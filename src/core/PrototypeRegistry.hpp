@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +43,15 @@ public:
 
     // Files the prototype under its name unless that name is present (the first registration wins).
     // Answers whether it was filed.
-    bool Register(T* prototype) { return prototype && prototypes_.emplace(KeyPolicy::Of(*prototype), prototype).second; }
+    bool Register(T* prototype)
+    {
+        if (!prototype)
+            return false;
+        auto [entry, filed] = prototypes_.emplace(KeyPolicy::Of(*prototype), prototype);
+        if (filed)
+            byText_.emplace(entry->first.str(), &*entry);
+        return filed;
+    }
 
     // The prototype filed under the name, or null when no class registered it.
     T* Find(const Hash_String& typeName) const
@@ -50,10 +60,19 @@ public:
         return it == prototypes_.end() ? nullptr : it->second;
     }
 
+    // The entry filed under exactly this text (a text that only shares its hash does not match), or null.
+    const typename Map::value_type* FindByText(std::string_view text) const
+    {
+        auto it = byText_.find(text);
+        return it == byText_.end() ? nullptr : it->second;
+    }
+
     const Map& Entries() const { return prototypes_; }
 
 private:
     Map prototypes_;
+    // The texts are the names' own (stable) texts.
+    std::unordered_map<std::string_view, const typename Map::value_type*> byText_;
 };
 
 // Files one heap prototype of T in the registry of Base from a static initialiser:

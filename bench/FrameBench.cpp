@@ -10,7 +10,7 @@
 
 #include "BareLightChain.hpp"
 #include "RenderBenchScene.hpp"
-#include "render/LightingSettings.hpp"
+#include "core/LightingSettings.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerTexture.hpp"

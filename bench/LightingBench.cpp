@@ -10,9 +10,9 @@
 
 #include "BareLightChain.hpp"
 #include "RenderBenchScene.hpp"
+#include "core/LightingSettings.hpp"
 #include "core/MessageData.hpp"
 #include "render/Light.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerLighting.hpp"
 
 namespace

@@ -15,9 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "StubbedDraws.hpp"
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
+#include "core/CurrentScene.hpp"
 #include "core/GameObject.hpp"
-#include "core/InitEngine.hpp"
-#include "core/MainLoop.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/System.hpp"
 #include "render/Emitter.hpp"
@@ -60,7 +61,7 @@ private:
             std::exit(1);
         }
         InitEngine();
-        ManagerCamera::SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(&scene); });
+        SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(&scene); });
         RunFrame(Step);
         const json emitterJson = {
             {"LayerType", "Midground"},

@@ -14,11 +14,11 @@
 #include "core/ComponentRegistry.hpp"
 #include "core/EventSystem.hpp"
 #include "core/GameObject.hpp"
-#include "core/TileMap.hpp"
 #include "core/Transform.hpp"
 #include "physics/PhysicsSystem.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/TileMapCollider.hpp"
+#include "physics/TileMapColliderBuilder.hpp"
 
 namespace
 {

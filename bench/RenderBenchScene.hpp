@@ -8,15 +8,16 @@
 #include <GL/glew.h>
 #include <nlohmann/json.hpp>
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
+#include "app/SystemFactory.hpp"
+#include "core/CurrentScene.hpp"
 #include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
-#include "core/InitEngine.hpp"
-#include "core/MainLoop.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/System.hpp"
-#include "core/SystemFactory.hpp"
-#include "render/GraphicsSystem.hpp"
 #include "core/Transform.hpp"
+#include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSheet.hpp"
 
@@ -74,7 +75,7 @@ private:
         auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
         for (int i = 0; i < 300 && (i < 1 || logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
             RunFrame(static_cast<float>(FramePeriod));
-        ManagerCamera::SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(&scene); });
+        SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(&scene); });
 
         const nlohmann::json sprite = {{"LayerType", "Midground"}, {"LayerPrecedence", 0}, {"Shader", "Texture"},
                                        {"Mesh", "Square"},         {"Flip", {{"X", false}, {"Y", false}}},

@@ -25,6 +25,15 @@ constexpr int Skeletons = 50;
 constexpr int Bones = 30;
 constexpr float FrameTime = 1.0f / 30.0f;
 
+// prefix + i. Appended rather than added: GCC 12 warns of an overlap that cannot happen in
+// `"S" + std::to_string(i)`.
+std::string Numbered(const char* prefix, int i)
+{
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 const char* AtlasText()
 {
     return "bench.png\nsize: 512,512\nfilter: Linear,Linear\n"
@@ -81,8 +90,8 @@ std::string SkeletonJson()
     {
         // Chains of three hanging off a spine of bones.
         const int parent = i % 3 == 1 ? (i > 3 ? i - 3 : 0) : i - 1;
-        bones.push_back({{"name", "b" + std::to_string(i)},
-                         {"parent", "b" + std::to_string(parent)},
+        bones.push_back({{"name", Numbered("b", i)},
+                         {"parent", Numbered("b", parent)},
                          {"x", 20.0},
                          {"rotation", 15.0 * (i % 5)},
                          {"length", 20.0}});
@@ -91,8 +100,8 @@ std::string SkeletonJson()
     Json attachments = Json::object();
     for (int i = 0; i < Bones; ++i)
     {
-        const std::string slot = "s" + std::to_string(i);
-        slots.push_back({{"name", slot}, {"bone", "b" + std::to_string(i)}, {"attachment", "a"}});
+        const std::string slot = Numbered("s", i);
+        slots.push_back({{"name", slot}, {"bone", Numbered("b", i)}, {"attachment", "a"}});
         if (i < 26)
             attachments[slot] = {{"a", {{"path", i % 2 ? "part" : "turned"}, {"width", 32}, {"height", 64},
                                         {"rotation", 90 * (i % 3)}}}};
@@ -103,7 +112,7 @@ std::string SkeletonJson()
     Json idle = {{"bones", Json::object()}};
     for (int i = 1; i < Bones; ++i)
     {
-        const std::string bone = "b" + std::to_string(i);
+        const std::string bone = Numbered("b", i);
         run["bones"][bone]["rotate"] = Keys(4, 1.0f, "angle", 30.0f, 0.3f * i, true);
         idle["bones"][bone]["rotate"] = Keys(2, 2.0f, "angle", 10.0f, 0.2f * i, false);
         if (i % 3 == 0)
@@ -112,7 +121,7 @@ std::string SkeletonJson()
             run["bones"][bone]["scale"] = Keys(2, 1.0f, "x", 0.2f, 0.0f, false);
     }
     for (int i = 0; i < 5; ++i)
-        run["slots"]["s" + std::to_string(i)]["color"] = {{{"time", 0}, {"color", "FFFFFFFF"}},
+        run["slots"][Numbered("s", i)]["color"] = {{{"time", 0}, {"color", "FFFFFFFF"}},
                                                           {{"time", 1}, {"color", "FF8080C0"}}};
     run["events"] = {{{"time", 0.25}, {"name", "step"}}, {{"time", 0.75}, {"name", "step"}}};
     const Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},

@@ -1,8 +1,8 @@
 #include <iostream>
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
 #include "core/CommandLine.hpp"
-#include "core/InitEngine.hpp"
-#include "core/MainLoop.hpp"
 #include "platform/clock/Clock.hpp"
 
 int main(int argc, char** argv)

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "audio/AudioCommand.hpp"
 #include "audio/AudioImpl.hpp"
+#include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
 #include "platform/sound/BankFile.hpp"
 #include "platform/sound/SoundResult.hpp"

@@ -1,8 +1,8 @@
 #include "core/CameraSettings.hpp"
 
+#include "core/CameraShakeSettings.hpp"
 #include "core/JsonReaders.hpp"
 #include "core/MessageData.hpp"
-#include "render/CameraShakeSettings.hpp"
 
 namespace Vesk
 {

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "core/CurrentScene.hpp"
 #include "core/GameObject.hpp"
-#include "render/ManagerCamera.hpp"
 
 namespace Vesk
 {
@@ -18,7 +18,9 @@ GameLogicSystem::~GameLogicSystem()
 {
     serial_.WaitForTasks();
     listeners.Clear();
-    ManagerCamera::SetShownSceneSource({});
+    // Both sources read this system: nobody may call them once it is gone.
+    SetShownSceneSource({});
+    SetCurrentSceneNameSource({});
 }
 
 void GameLogicSystem::Init()
@@ -26,7 +28,7 @@ void GameLogicSystem::Init()
     buffers_.Front().Activate();
     buffers_.Back().Activate();
     // The camera's default target ("Olvi") is looked up in the scene being shown.
-    ManagerCamera::SetShownSceneSource([this]() -> const SceneBuffer* { return &buffers_.Front(); });
+    SetShownSceneSource([this]() -> const SceneBuffer* { return &buffers_.Front(); });
     sceneManager_.Init(&serial_);
     if (!sceneManager_.sceneList.Contains("Game_SplashScreen"))
     {

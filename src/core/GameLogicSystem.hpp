@@ -19,6 +19,7 @@ class GameLogicSystem : public System
 public:
     // Reads the scene list of the data folder and takes the gamepad snapshot.
     explicit GameLogicSystem(std::string dataFolder = SerialSystem::DataFolder);
+    // Waits for the loading task and removes the shown-scene and scene-name sources.
     ~GameLogicSystem() override;
 
     // Activates both (empty) buffers, initialises the scene flow and loads the loading scene at once. A

@@ -36,20 +36,20 @@ void InputSystem::Init()
 {
     CurrentKeys().clear();
     PreviousKeys().clear();
-    if (!WindowHandle)
+    if (!WindowHandle())
         return;
-    glfwSetKeyCallback(WindowHandle, &InputSystem::OnKey);
-    glfwSetCursorPosCallback(WindowHandle, &InputSystem::OnCursor);
-    glfwSetFramebufferSizeCallback(WindowHandle, &IgnoreFramebufferSize);
-    glfwSetMouseButtonCallback(WindowHandle, &IgnoreMouseButton);
-    glfwSetScrollCallback(WindowHandle, &IgnoreScroll);
+    glfwSetKeyCallback(WindowHandle(), &InputSystem::OnKey);
+    glfwSetCursorPosCallback(WindowHandle(), &InputSystem::OnCursor);
+    glfwSetFramebufferSizeCallback(WindowHandle(), &IgnoreFramebufferSize);
+    glfwSetMouseButtonCallback(WindowHandle(), &IgnoreMouseButton);
+    glfwSetScrollCallback(WindowHandle(), &IgnoreScroll);
     Platform::SetCursorModeNormal();
 }
 
 void InputSystem::Update(float)
 {
     PreviousKeys() = CurrentKeys();
-    if (WindowHandle)
+    if (WindowHandle())
         glfwPollEvents();
 }
 
@@ -74,5 +74,12 @@ void InputSystem::OnCursor(GLFWwindow*, double x, double y)
 bool InputSystem::IsKeyDown(int key) { return CurrentKeys().count(key) != 0; }
 
 bool InputSystem::IsKeyTriggered(int key) { return CurrentKeys().count(key) != 0 && PreviousKeys().count(key) == 0; }
+
+int InputSystem::KeyMods(int key)
+{
+    const KeyMap& keys = CurrentKeys();
+    auto it = keys.find(key);
+    return it == keys.end() ? 0 : it->second;
+}
 
 } // namespace Vesk

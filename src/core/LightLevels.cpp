@@ -1,8 +1,8 @@
 #include "core/LightLevels.hpp"
 
 #include "core/JsonReaders.hpp"
+#include "core/LightingSettings.hpp"
 #include "core/Property.hpp"
-#include "render/LightingSettings.hpp"
 
 namespace Vesk
 {

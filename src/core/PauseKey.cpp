@@ -1,9 +1,9 @@
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 
 #include "core/GameLogicSystem.hpp"
 #include "core/MessageData.hpp"
 #include "core/System.hpp"
-#include "triggers/GameFunctions.hpp"
 
 namespace Vesk
 {
@@ -12,8 +12,6 @@ namespace
 
 constexpr int EscapeKey = 256;
 constexpr int PressAction = 1;
-constexpr int VolumeCommand = 12;
-constexpr int StartCommand = 0;
 
 struct VolumeState
 {
@@ -27,7 +25,15 @@ VolumeState& Volume()
     return state;
 }
 
-float VolumeFor(bool paused) { return Muted ? 0.0f : (paused ? 0.3f : 1.0f); }
+using ResumeFunction = void (*)();
+
+ResumeFunction& ResumeHook()
+{
+    static ResumeFunction hook = nullptr;
+    return hook;
+}
+
+float VolumeFor(bool paused) { return Muted() ? 0.0f : (paused ? 0.3f : 1.0f); }
 
 // Sends the volume for the pause state unless it is the one last sent.
 void FollowPause(bool paused)
@@ -38,7 +44,7 @@ void FollowPause(bool paused)
     if (volume == state.lastSent)
         return;
     state.lastSent = volume;
-    SendAudio(VolumeCommand, "", volume);
+    SendAudio(AudioCommand::SetAllVolume, "", volume);
 }
 
 bool InALevel()
@@ -66,18 +72,19 @@ void OnPauseKey(MessageData* message, void*)
     auto* input = static_cast<InputMessageData*>(message);
     if (input->action != PressAction || input->key != EscapeKey || !InALevel())
         return;
-    if (Paused)
+    if (Paused())
     {
         FollowPause(false);
-        SendAudio(StartCommand, "event:/SFX/menu/Pause_menu", -1.0f);
-        GameFunctions::WebAnimation();
-        PauseRequested = false;
+        SendAudio(AudioCommand::PlayEvent, "event:/SFX/menu/Pause_menu", -1.0f);
+        if (ResumeHook())
+            ResumeHook()();
+        PauseRequested() = false;
     }
     else
     {
         FollowPause(true);
-        SendAudio(StartCommand, "event:/SFX/menu/Pause_menu", -1.0f);
-        PauseRequested = true;
+        SendAudio(AudioCommand::PlayEvent, "event:/SFX/menu/Pause_menu", -1.0f);
+        PauseRequested() = true;
     }
 }
 
@@ -92,11 +99,15 @@ void OnPauseState(MessageData* message, void*)
 
 void SetMute(bool muted)
 {
-    Muted = muted;
+    Muted() = muted;
     VolumeState& state = Volume();
-    state.lastSent = VolumeFor(Paused);
-    state.lastPaused = Paused;
-    SendAudio(VolumeCommand, "", state.lastSent);
+    state.lastSent = VolumeFor(Paused());
+    state.lastPaused = Paused();
+    SendAudio(AudioCommand::SetAllVolume, "", state.lastSent);
 }
+
+void ResetPauseKey() { Volume() = VolumeState{}; }
+
+void SetPauseResumeHook(void (*hook)()) { ResumeHook() = hook; }
 
 } // namespace Vesk

@@ -5,10 +5,6 @@ namespace Vesk
 
 class MessageData;
 
-// Whether the game is muted (the options menu's mute); false at start. Written only by SetMute. Main
-// thread only.
-inline bool Muted = false;
-
 // The Escape pause: an engine listener for key messages. In the three level scenes Escape pauses (volume
 // 0.3) and resumes (volume 1.0) the game and plays the pause menu sound; elsewhere it does nothing.
 void OnPauseKey(MessageData* message, void* owner);
@@ -20,5 +16,12 @@ void OnPauseState(MessageData* message, void* owner);
 
 // Stores Muted and sets the volume: 0 when muted, else 0.3 while paused and 1.0 while running.
 void SetMute(bool muted);
+
+// Forgets the volume last sent and the pause state it followed, as at start (1.0, running).
+void ResetPauseKey();
+
+// What Escape also runs when it lifts the pause (the pause menu's web animation); set once before main by
+// the layer that owns the pause menu, nothing while unset.
+void SetPauseResumeHook(void (*hook)());
 
 } // namespace Vesk

@@ -145,12 +145,12 @@ void SceneBuffer::OnPause(MessageData* message, void* owner)
     if (static_cast<PauseMessageData*>(message)->paused)
     {
         buffer->paused = true;
-        SendAudio(18, "event:/SFX/enemy/Whispers", -1.0f);
+        SendAudio(AudioCommand::PauseEvent, "event:/SFX/enemy/Whispers", -1.0f);
     }
     else if (buffer->paused)
     {
         buffer->paused = false;
-        SendAudio(19, "event:/SFX/enemy/Whispers", -1.0f);
+        SendAudio(AudioCommand::ResumeEvent, "event:/SFX/enemy/Whispers", -1.0f);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/ProgramFlags.hpp"
 #include "core/SceneManager.hpp"
 
 #include "core/EventSystem.hpp"
@@ -98,7 +99,7 @@ void SceneManager::Update(float)
     {
         if (shown)
             shown->Unload();
-        Running = false;
+        Running() = false;
         return;
     }
     if (next == current)
@@ -119,7 +120,7 @@ void SceneManager::Update(float)
         if (Scene* entered = Find(current))
             entered->Load(false, true);
     }
-    SendAudio(10, "", -1.0f);
+    SendAudio(AudioCommand::StopAll, "", -1.0f);
 }
 
 void SceneManager::OnSceneMessage(MessageData* message, void* owner)

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "behaviours/RespawnBehavior.hpp"
 #include "core/EventSystem.hpp"
 #include "core/FileUtilities.hpp"
 #include "core/GameObject.hpp"
+#include "core/LoaderHooks.hpp"
 #include "core/MessageData.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/TileMap.hpp"
@@ -253,17 +253,23 @@ void SerialSystem::CreateObject(const json& element)
         return;
     }
     auto* object = new GameObject(*archetype, element);
-    GiveLevelBounds(*object, LevelBounds(back));
+    if (const LoaderHooks& hooks = GetLoaderHooks(); hooks.giveLevelBounds)
+        hooks.giveLevelBounds(*object, LevelBounds(back));
     if (!back.AddObject(object, false))
         object->Destroy();
 }
 
 void SerialSystem::BuildTileMapColliders()
 {
+    const LoaderHooks& hooks = GetLoaderHooks();
+    if (!hooks.tileMapCollides || !hooks.buildTileMapCollider)
+        return;
     SceneBuffer& back = Back();
     for (const TileMapRecord* record : back.tileMaps)
     {
-        if (GameObject* collider = BuildTileMapCollider(*record))
+        if (!record->archetype || !hooks.tileMapCollides(*record->archetype))
+            continue;
+        if (GameObject* collider = hooks.buildTileMapCollider(*record))
         {
             if (!back.AddObject(collider, false))
                 collider->Destroy();

@@ -69,11 +69,6 @@ struct Engine
 // systems on their own).
 Engine*& EngineInstance();
 
-// Process-wide flags, main thread only.
-inline bool Running = true;         // the main loop ends after the frame in which it is found false
-inline bool PauseRequested = false; // the pause the next frame takes over
-inline bool Paused = false;         // the pause state of the current frame; written by the main loop
-
 // The frame period: the single-precision value of 1/30, held as a double.
 inline constexpr double FramePeriod = static_cast<double>(1.0f / 30.0f);
 

@@ -5,25 +5,15 @@
 #include <cmath>
 #include <map>
 
-#include "behaviours/RespawnBehavior.hpp"
-#include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
+#include "core/LoaderHooks.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
-#include "render/SpriteSheet.hpp"
 
 namespace Vesk
 {
 namespace
 {
-
-const Hash_String& TileMapName()
-{
-    static const Hash_String name("TileMap");
-    return name;
-}
-
-SpriteSheet* FirstSheet(const GameObject& object) { return object.GetComponent<SpriteSheet>(); }
 
 // The largest grid a fold writes.
 constexpr long long MaxFoldedCells = 1 << 22;
@@ -60,6 +50,12 @@ const PropertyTable<TileMapKey>& TileMapRecord::Table()
 
 TileMapRecord::TileMapRecord() = default;
 
+const Hash_String& TileMapColliderName()
+{
+    static const Hash_String name("TileMap");
+    return name;
+}
+
 std::string TileName(const std::string& archetypeName, int column, int row)
 {
     return archetypeName + std::to_string(column) + "x" + std::to_string(-row);
@@ -75,25 +71,6 @@ TileCell CellOf(float x, float y, float width, float height)
         return static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN / 2), static_cast<double>(INT_MAX / 2)));
     };
     return {index((x - width / 2.0f) / width), index((y - height / 2.0f) / height)};
-}
-
-BitRows BuildBitRows(const std::vector<int>& tiles, int columns)
-{
-    BitRows rows;
-    if (columns < 1)
-        return rows;
-    const std::size_t rowCount = tiles.size() / static_cast<std::size_t>(columns);
-    const std::size_t words = (static_cast<std::size_t>(columns) + 31) / 32;
-    rows.assign(rowCount, std::vector<std::uint32_t>(words, 0u));
-    for (std::size_t i = 0; i < rowCount * static_cast<std::size_t>(columns); ++i)
-    {
-        if (tiles[i] != 0)
-        {
-            const std::size_t k = i % static_cast<std::size_t>(columns);
-            rows[i / static_cast<std::size_t>(columns)][k / 32] |= 1u << (k % 32);
-        }
-    }
-    return rows;
 }
 
 void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::json& element,
@@ -116,6 +93,7 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
             v = std::max(v, 0);
     }
 
+    const LoaderHooks& hooks = GetLoaderHooks();
     const int columns = record->Columns();
     const float width = record->Width(), height = record->Height();
     for (std::size_t i = 0; i < record->tiles.size(); ++i)
@@ -133,12 +111,8 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
         const int c = static_cast<int>(cell);
         const int r = static_cast<int>(rowCell);
         auto* tile = new GameObject(archetype);
-        if (SpriteSheet* sheet = FirstSheet(*tile))
-        {
-            *sheet->frameProperty = static_cast<unsigned>(v - 1);
-            sheet->frame = static_cast<unsigned>(v - 1);
-            sheet->dirty = true;
-        }
+        if (hooks.showTileFrame)
+            hooks.showTileFrame(*tile, static_cast<unsigned>(v - 1));
         if (auto* transform = tile->GetComponent<Transform>())
         {
             transform->position = {static_cast<float>(c) * width, -static_cast<float>(r) * height};
@@ -151,43 +125,11 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
         tile->SetName(Hash_String(TileName(archetype.Name().str(), c, r)));
         tile->SetArchetypeName(archetype.Name());
         tile->tileMap = record;
-        GiveLevelBounds(*tile, levelBounds);
+        if (hooks.giveLevelBounds)
+            hooks.giveLevelBounds(*tile, levelBounds);
         if (!buffer.AddObject(tile, false))
             tile->Destroy();
     }
-}
-
-GameObject* BuildTileMapCollider(const TileMapRecord& record)
-{
-    if (!record.archetype)
-        return nullptr;
-    auto* sprite = dynamic_cast<Sprite*>(record.archetype->FindComponent(Sprite::Family()));
-    if (!sprite || sprite->LayerText() != "Midground")
-        return nullptr;
-
-    auto* collider = new TileMapCollider;
-    collider->tileWidth = record.Width();
-    collider->tileHeight = record.Height();
-    collider->worldToGrid = glm::mat4(1.0f);
-    collider->worldToGrid[0][0] = record.Width() != 0.0f ? 1.0f / record.Width() : 0.0f;
-    collider->worldToGrid[1][1] = record.Height() != 0.0f ? -1.0f / record.Height() : 0.0f;
-    collider->gridOrigin = {static_cast<float>(record.Column()), static_cast<float>(record.Row())};
-    collider->bitRows = BuildBitRows(record.tiles, record.Columns());
-    collider->rowCount = static_cast<int>(collider->bitRows.size());
-    if (collider->rowCount > 0)
-        collider->columnCount = record.Columns();
-
-    auto* object = new GameObject;
-    object->SetName(TileMapName());
-    object->SetArchetypeName(TileMapName());
-    object->SetOverride(true);
-    const ComponentRegistry& registry = ComponentRegistry::Global();
-    Component* transform = registry.Find(Transform::Family());
-    Component* body = registry.Find(Hash_String("RigidBody"));
-    object->AddComponent(transform ? transform->Clone() : nullptr);
-    object->AddComponent(collider);
-    object->AddComponent(body ? body->Clone() : nullptr);
-    return object;
 }
 
 std::vector<nlohmann::json> FoldTileMaps(SceneBuffer& buffer)
@@ -197,6 +139,7 @@ std::vector<nlohmann::json> FoldTileMaps(SceneBuffer& buffer)
         int minColumn, maxColumn, minRow, maxRow;
         std::map<std::pair<int, int>, int> cells; // (row, column) -> tile value
     };
+    const LoaderHooks& hooks = GetLoaderHooks();
     std::map<const TileMapRecord*, Fold> folds;
     for (const TileMapRecord* record : buffer.tileMaps)
     {
@@ -208,7 +151,7 @@ std::vector<nlohmann::json> FoldTileMaps(SceneBuffer& buffer)
     for (GameObject* object : buffer.objects)
     {
         auto found = folds.find(object->tileMap);
-        if (found == folds.end() || object->Name() == TileMapName())
+        if (found == folds.end() || object->Name() == TileMapColliderName())
             continue;
         auto* transform = object->GetComponent<Transform>();
         if (!transform)
@@ -224,8 +167,9 @@ std::vector<nlohmann::json> FoldTileMaps(SceneBuffer& buffer)
         fold.maxColumn = std::max(fold.maxColumn, column);
         fold.minRow = std::min(fold.minRow, row);
         fold.maxRow = std::max(fold.maxRow, row);
-        if (SpriteSheet* sheet = FirstSheet(*object))
-            fold.cells[{row, column}] = static_cast<int>(sheet->frame) + 1;
+        const std::optional<unsigned> frame = hooks.tileFrame ? hooks.tileFrame(*object) : std::nullopt;
+        if (frame)
+            fold.cells[{row, column}] = static_cast<int>(*frame) + 1;
     }
 
     std::vector<nlohmann::json> elements;

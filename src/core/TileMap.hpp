@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Hash_String.hpp"
 #include "core/PropertyTable.hpp"
-#include "physics/TileMapCollider.hpp"
 
 namespace Vesk
 {
@@ -65,19 +65,14 @@ struct TileCell
 };
 TileCell CellOf(float x, float y, float width, float height);
 
-// The solid cells of a tile list as bit rows of `columns` bits; entries after the last full row are
-// ignored.
-BitRows BuildBitRows(const std::vector<int>& tiles, int columns);
-
 // Reads a tile-map element into a new record of the buffer and adds one tile object per non-empty cell
 // (copies of the archetype placed on the grid, not attached). "Columns" below 1 reads as 1 and negative
 // tiles as empty, each with a trace. Runs on the loading task for the back buffer.
 void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::json& element,
                    const std::array<float, 4>& levelBounds);
 
-// The collider object of a map whose archetype's sprite is in the "Midground" layer, or null: a
-// GameObject "TileMap" with a Transform, the map's TileMapCollider and a static RigidBody.
-GameObject* BuildTileMapCollider(const TileMapRecord& record);
+// "TileMap": the name of the collider object the loader adds for a colliding map (never folded back).
+const Hash_String& TileMapColliderName();
 
 // Folds the buffer's tile objects back into their maps (each record then describes the saved map) and
 // answers the level elements of the maps, in list order.

@@ -2,12 +2,10 @@
 
 #include <cmath>
 
+#include "core/BoneSource.hpp"
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/SceneBuffer.hpp"
-#include "platform/spine/Skeleton.hpp"
-#include "render/AnimationSpine.hpp"
-#include "render/SpriteSpine.hpp"
 
 namespace Vesk
 {
@@ -112,16 +110,16 @@ void Transform::Update(float)
     if (bone->Hash() == EmptyTextHash || !LiveParent())
         return;
     // The bone's offset comes from the parent's skeleton; without one the transform sits on the parent.
-    auto* animation = LiveParent()->GetComponent<AnimationSpine>();
-    const spBone* followed = animation ? animation->FindBone(bone->str()) : nullptr;
+    const auto* skeleton = LiveParent()->GetComponent<BoneSource>();
+    const std::optional<BoneSource::Pose> followed =
+        skeleton ? skeleton->FindBonePose(bone->str()) : std::nullopt;
     if (!followed)
     {
         boneOffset = {0.0f, 0.0f};
         return;
     }
-    const bool flip = animation->sprite && animation->sprite->GetFlipX();
-    boneOffset = {flip ? -followed->worldX : followed->worldX, followed->worldY};
-    *rotation = followed->rotation * (3.14159265358979f / 180.0f);
+    boneOffset = followed->offset;
+    *rotation = followed->rotationDegrees * (3.14159265358979f / 180.0f);
 }
 
 const float* Transform::UpdateMatrix()

@@ -46,8 +46,8 @@ public:
     // Finds the parent named by "Parent" among the objects of the owner's scene buffer; outside a buffer
     // the live position is reset to ("X", "Y"). Recomputes the bounding radius.
     void Start() override;
-    // Follows the bone named by "Bone" of the live parent's skeleton (its first "Animation" component as an
-    // AnimationSpine): the bone offset becomes the bone's world position in the skeleton's space (x negated
+    // Follows the bone named by "Bone" of the live parent's skeleton (its first "Animation" component as a
+    // BoneSource): the bone offset becomes the bone's world position in the skeleton's space (x negated
     // while the parent's sprite is flipped horizontally) and "Rotation" the bone's local rotation in
     // radians. Without such a component, skeleton or bone the offset is (0, 0); without a bone name or a
     // live parent nothing changes.

@@ -21,14 +21,15 @@ struct VideoMode
     int refreshRate = 0; // 0 where the platform does not know it (Xvfb)
 };
 
-// Process-wide window state, written by WindowSystem and InitEngine, read everywhere. Main thread only.
-inline GLFWwindow* WindowHandle = nullptr;   // the one window; null before creation and after shutdown
-inline GLFWmonitor* PrimaryMonitor = nullptr; // recorded by WindowSystem::CreateWindow
-inline VideoMode PrimaryVideoMode;            // the primary monitor's mode at window creation
-inline int ScreenWidth = 0;                   // window size in screen coordinates
-inline int ScreenHeight = 0;
-inline std::string WindowTitle;               // set as the window's title every frame
-inline float ViewCullMargin = 0.0f;           // square root of 2 once the window exists
+// Process-wide window state, each value behind its accessor (defined in WindowSystem.cpp, made on first
+// use), written by WindowSystem and InitEngine, read everywhere. Main thread only.
+GLFWwindow*& WindowHandle();     // the one window; null before creation and after shutdown
+GLFWmonitor*& PrimaryMonitor();  // recorded by WindowSystem::CreateWindow
+VideoMode& PrimaryVideoMode();   // the primary monitor's mode at window creation
+int& ScreenWidth();              // window size in screen coordinates, 0 before the window exists
+int& ScreenHeight();
+std::string& WindowTitle();      // set as the window's title every frame
+float& ViewCullMargin();         // 0 until the window exists, then the square root of 2
 
 // Place 2 of the engine's systems: the window and its OpenGL context. Starts the game full screen,
 // switches between full screen and a window on F11, keeps the title, records focus changes and turns
@@ -52,7 +53,7 @@ public:
 
     // Creates the window (destroying an earlier one) with a 4.2 core-profile, double-buffered context
     // sized to the primary monitor's mode, makes the context current, loads GL through GLEW, and enters
-    // full screen. A window or GLEW failure sends its trace (level 1) and exits with code 1.
+    // full screen. A window or GLEW failure sends its trace (level 1) and exits with code 1 (AbortStartup).
     void CreateWindow();
     // Switches between full screen on the primary monitor and the saved windowed geometry, then sets the
     // viewport to the framebuffer and sends the framebuffer height to the camera. Nothing without a window.

@@ -7,6 +7,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include "core/MessageData.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
 
@@ -44,19 +45,19 @@ void OnEditorSceneMessage(MessageData* message, void*)
     if (static_cast<SceneMessageData*>(message)->hash == loadingEnd.Hash())
         return;
     // Any other scene closes the editor: its panels would show objects that are about to go.
-    EditorOpen = false;
+    EditorOpen() = false;
     Platform::HideSystemCursor();
 }
 
 void SystemEditor::Init()
 {
-    EditorOpen = false;
+    EditorOpen() = false;
     listeners.Listen(MessageType::Input, &OnEditorSceneMessage);
     listeners.Listen(MessageType::Scene, &OnEditorSceneMessage);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
-    InitImGuiBackends(WindowHandle);
+    InitImGuiBackends(WindowHandle());
 
     PostTrace("ImGui Initialized", 3);
 }
@@ -65,7 +66,7 @@ void SystemEditor::Update(float)
 {
     ImGuiIO& io = ImGui::GetIO();
     // Without the flag the GLFW back-end shows the system cursor again in every frame.
-    if (EditorOpen)
+    if (EditorOpen())
         io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
     else
         io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
@@ -74,7 +75,7 @@ void SystemEditor::Update(float)
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
 
-    if (!EditorOpen)
+    if (!EditorOpen())
         return;
     // The editor interface draws here while it is open.
 }

@@ -9,10 +9,6 @@ namespace Vesk
 
 class MessageData;
 
-// Whether the editor interface is shown. False at start; no control of the game sets it. While it is
-// false Dear ImGui leaves the system cursor alone. Main thread only.
-inline bool EditorOpen = false;
-
 // The GLSL version line given to the Dear ImGui OpenGL 3 renderer, which adds the line break itself.
 // GLSL 1.30 compiles on the engine's core-profile context (Mesa's 4.5 core accepts it).
 inline constexpr const char* ImGuiGlslVersion = "#version 130";

@@ -4,9 +4,9 @@
 
 #include <glm/vec4.hpp>
 
+#include "core/CameraView.hpp"
 #include "core/ComponentRegistry.hpp"
 #include "core/Transform.hpp"
-#include "physics/CameraView.hpp"
 
 namespace Vesk
 {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "behaviours/Behavior.hpp"
+#include "core/ContactReceiver.hpp"
 #include "core/GameObject.hpp"
 
 namespace Vesk
@@ -48,23 +48,25 @@ void Collider::DispatchContacts()
 {
     if (!owner || contacts.empty())
         return;
-    std::vector<Behavior*> behaviours;
+    struct Receiver
+    {
+        Component* component;
+        ContactReceiver* receiver;
+    };
+    std::vector<Receiver> receivers;
     for (Component* component : owner->components)
     {
-        if (component && component->GetName() == Behavior::Family())
-        {
-            if (auto* behaviour = dynamic_cast<Behavior*>(component))
-                behaviours.push_back(behaviour);
-        }
+        if (auto* receiver = dynamic_cast<ContactReceiver*>(component))
+            receivers.push_back({component, receiver});
     }
     // By index and with a copy: a behaviour may act on the world while it is told about a contact.
     for (std::size_t c = 0; c < contacts.size(); ++c)
     {
         const ContactInfo contact = contacts[c];
-        for (Behavior* behaviour : behaviours)
+        for (const Receiver& hearing : receivers)
         {
-            if (contact.OtherAlive() && behaviour->IsEnabled())
-                behaviour->OnCollision(contact);
+            if (contact.OtherAlive() && hearing.component->IsEnabled())
+                hearing.receiver->OnCollision(contact);
         }
     }
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/ComponentBase.hpp"
+#include "core/ContactInfo.hpp"
 #include "physics/CollisionData.hpp"
 #include "physics/CollisionResolution.hpp"
-#include "physics/ContactInfo.hpp"
 
 namespace Vesk
 {
@@ -61,8 +61,8 @@ public:
     virtual CollisionData Detect(Collider* mover, RigidBody* moverBody) = 0;
     // Writes the shape name.
     virtual void WriteName(std::ostream& out) const;
-    // Calls Behavior::OnCollision of every enabled "Behavior" component of the owner, in the owner's
-    // order, with a copy of each contact of the list whose other object is alive, in list order. The list
+    // Calls OnCollision of every enabled ContactReceiver component of the owner (its behaviours), in the
+    // owner's order, with a copy of each contact of the list whose other object is alive, in list order. The list
     // is left as it is.
     virtual void DispatchContacts();
     virtual const ColliderShapeConversion& GetShape() const { return shape; }

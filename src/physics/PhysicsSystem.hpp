@@ -75,9 +75,9 @@ public:
     std::size_t ColliderCount() const;
 
     // Gravity along y (world units per second squared) and the damping factor of both velocity
-    // components per step; process-wide, set by Init.
-    static inline float gravity = -2500.0f;
-    static inline float damping = 0.99f;
+    // components per step; Init sets them back to these values.
+    float gravity = -2500.0f;
+    float damping = 0.99f;
 
     std::vector<BodyEntry> bodies;
     // Colliders by CollisionResolution value (ascending), then layer.

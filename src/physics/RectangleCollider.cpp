@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/CameraView.hpp"
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
-#include "physics/CameraView.hpp"
 #include "physics/ComponentLookup.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/SweptCollision.hpp"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/ComponentBase.hpp"
+#include "core/MovingBody.hpp"
 #include "physics/CollisionResolution.hpp"
 
 namespace Vesk
@@ -23,7 +24,7 @@ enum class RigidBodyKey
 // rest. While its object is started and visible the body registers with the physics system every frame;
 // behaviours move it by writing the velocity between steps. An object's colliders are filed under its
 // body's Type (Static without a body).
-class RigidBody : public ComponentBase<RigidBody, Component, RigidBodyKey>
+class RigidBody : public ComponentBase<RigidBody, Component, RigidBodyKey>, public MovingBody
 {
 public:
     using FloatPair = PropertyPair<float, float>;
@@ -50,6 +51,7 @@ public:
     void SetResolution(CollisionResolution value) { *type = CollisionResolutionConversion(value); }
     // Zeroes velocity and acceleration.
     void Freeze();
+    glm::vec2 Velocity() const override { return {*velocityX, *velocityY}; }
 
     Bound<CollisionResolutionConversion> type = Bind<CollisionResolutionConversion>(RigidBodyKey::Type);
     Bound<float> velocityX = Bind<float>(RigidBodyKey::Velocity);

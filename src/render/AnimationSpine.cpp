@@ -117,6 +117,15 @@ spBone* AnimationSpine::FindBone(const std::string& name) const
     return spSkeleton_findBone(source->skeleton, name.c_str());
 }
 
+std::optional<BoneSource::Pose> AnimationSpine::FindBonePose(const std::string& name) const
+{
+    const spBone* bone = FindBone(name);
+    if (!bone)
+        return std::nullopt;
+    const bool flip = sprite && sprite->GetFlipX();
+    return Pose{{flip ? -bone->worldX : bone->worldX, bone->worldY}, bone->rotation};
+}
+
 bool AnimationSpine::IsPlaying() const
 {
     const SourceSpine* source = sprite ? sprite->SpineSource() : nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BoneSource.hpp"
 #include "core/ComponentBase.hpp"
 
 namespace Vesk
@@ -15,7 +16,7 @@ struct spBone;
 // name, read the track time, ask whether the animation still plays and read the Spine events of the last
 // draw; a Transform following a bone finds it here. A request made before the sprite is found waits and
 // is applied once, at the first update with a sprite. No properties besides "Enabled". Main thread only.
-class AnimationSpine : public ComponentBase<AnimationSpine>
+class AnimationSpine : public ComponentBase<AnimationSpine>, public BoneSource
 {
 public:
     AnimationSpine();
@@ -48,6 +49,8 @@ public:
     float GetAnimationTime() const;
     // The skeleton's bone of that name, or null (also without a sprite or skeleton).
     spBone* FindBone(const std::string& name) const;
+    // The bone's world position (x negated while the sprite is flipped horizontally) and local rotation.
+    std::optional<Pose> FindBonePose(const std::string& name) const override;
     const Hash_String& GetAnimationName() const { return currentAnimation; }
     // Whether the animation still plays: true from a request until its first complete (also for a
     // looping one); false without a sprite.

@@ -5,12 +5,12 @@
 
 #include <imgui.h>
 
+#include "core/FileChooser.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/PanelColors.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Utilities.hpp"
-#include "editor/FileChooser.hpp"
 #include "render/Emitter.hpp"
 #include "render/ParticleBehavior.hpp"
 #include "render/ParticleManager.hpp"

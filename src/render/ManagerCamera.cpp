@@ -6,15 +6,16 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "core/CameraShakeSettings.hpp"
+#include "core/CurrentScene.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
+#include "core/MovingBody.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
 #include "core/Utilities.hpp"
 #include "core/WindowSystem.hpp"
-#include "physics/RigidBody.hpp"
 #include "render/CamFollow.hpp"
-#include "render/CameraShakeSettings.hpp"
 
 namespace Vesk
 {
@@ -25,12 +26,6 @@ float HalfDiagonal(float height, float aspect)
 {
     const float halfHeight = height / 2.0f, halfWidth = height * aspect / 2.0f;
     return std::sqrt(halfHeight * halfHeight + halfWidth * halfWidth);
-}
-
-ManagerCamera::ShownSceneSource& ShownScene()
-{
-    static auto* source = new ManagerCamera::ShownSceneSource;
-    return *source;
 }
 
 } // namespace
@@ -48,8 +43,6 @@ glm::vec2& CursorWorldPosition()
 }
 
 ManagerCamera::ManagerCamera() : cullingRadius_(std::sqrt(260030.88f)) {}
-
-void ManagerCamera::SetShownSceneSource(ShownSceneSource source) { ShownScene() = std::move(source); }
 
 ManagerCamera::~ManagerCamera()
 {
@@ -128,8 +121,7 @@ void ManagerCamera::OnMessage(MessageData* message, void* owner)
 void ManagerCamera::AddDefaultTarget()
 {
     static const Hash_String player("Olvi");
-    const ShownSceneSource& source = ShownScene();
-    const SceneBuffer* shown = source ? source() : nullptr;
+    const SceneBuffer* shown = ShownSceneBuffer();
     if (!shown)
         return;
     for (GameObject* object : shown->objects)
@@ -158,10 +150,10 @@ void ManagerCamera::Update(float dt)
     shakeAmount_ = std::min(std::max(shakeAmount_, 0.0f), shake.maximum);
 
     // Without a window there is no cursor to place.
-    if (ScreenWidth > 0 && ScreenHeight > 0)
+    if (ScreenWidth() > 0 && ScreenHeight() > 0)
     {
         const glm::vec2 cursor = CursorScreenPosition();
-        const float w = static_cast<float>(ScreenWidth), h = static_cast<float>(ScreenHeight);
+        const float w = static_cast<float>(ScreenWidth()), h = static_cast<float>(ScreenHeight());
         const glm::vec2 device((cursor.x / w) * 2.0f - 1.0f, ((h - cursor.y) / h) * 2.0f - 1.0f);
         const glm::vec2 view(device.x * height_ * aspect_ / 2.0f, device.y * height_ / 2.0f);
         CursorWorldPosition() = view + glm::vec2(position_) + shakeOffset_;
@@ -226,8 +218,8 @@ glm::vec3 ManagerCamera::FollowTarget(float dt) const
         transform->UpdateMatrix();
         const glm::vec2 at = transform->WorldPosition();
         glm::vec2 lead(0.0f);
-        if (const auto* body = object->GetComponent<RigidBody>())
-            lead = {dt * *body->velocityX * 27.0f, dt * *body->velocityY * 10.0f};
+        if (const auto* body = object->GetComponent<MovingBody>())
+            lead = {dt * body->Velocity().x * 27.0f, dt * body->Velocity().y * 10.0f};
         const float w = *entry.follow->weight;
         weights += w;
         x += w * (at.x + lead.x);

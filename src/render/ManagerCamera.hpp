@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,7 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "physics/CameraView.hpp"
+#include "core/CameraView.hpp"
 #include "render/Manager.hpp"
 
 namespace Vesk
@@ -18,7 +17,6 @@ namespace Vesk
 
 class CamFollow;
 class MessageData;
-class SceneBuffer;
 
 // The level rectangle the view may not leave while following.
 struct CameraBorders
@@ -94,11 +92,6 @@ public:
 
     // The bus callback for types 17, 7, 6 and 16 (owner: the camera).
     static void OnMessage(MessageData* message, void* owner);
-
-    // Where the camera finds the shown scene buffer for its default target; the game logic system
-    // installs it. An empty function (the default) means there is no shown scene. Main thread only.
-    using ShownSceneSource = std::function<const SceneBuffer*()>;
-    static void SetShownSceneSource(ShownSceneSource source);
 
 private:
     struct Tracked

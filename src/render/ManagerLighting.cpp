@@ -9,12 +9,12 @@
 #include <glm/mat4x4.hpp>
 
 #include "core/GameObject.hpp"
+#include "core/LightingSettings.hpp"
 #include "core/MessageData.hpp"
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/Light.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
@@ -120,8 +120,8 @@ ManagerLighting::~ManagerLighting() = default;
 void ManagerLighting::Init()
 {
     listeners.Listen(MessageType::ComponentHandle, &LightMessageCallback);
-    const int width = ScreenWidth, height = ScreenHeight - ShortRows;
-    const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth, ScreenHeight, LightingSettings::Get().downsampling);
+    const int width = ScreenWidth(), height = ScreenHeight() - ShortRows;
+    const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), LightingSettings::Get().downsampling);
     lightMap_ = std::make_unique<Framebuffer>(height, width);
     output_ = std::make_unique<Framebuffer>(height, width);
     blur_[0] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
@@ -185,7 +185,7 @@ void ManagerLighting::Draw()
     bloomOn_ = settings.bloom;
     const int passes = std::clamp(settings.blurPasses, 0, MaxBlurPasses);
 
-    const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth, ScreenHeight, settings.downsampling);
+    const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), settings.downsampling);
     for (auto& target : blur_)
     {
         if (target->Height() != blurHeight || target->Width() != blurWidth)

@@ -20,10 +20,17 @@ struct Vertex
 
 Vertex At(float x, float y) { return Vertex{{x, y}, glm::vec4(1.0f), {x + 0.5f, y + 0.5f}}; }
 
-std::string Build(MeshPrimitive kind, const std::string& name, const std::vector<Vertex>& vertices)
+ManagerMesh*& Current()
+{
+    static ManagerMesh* current = nullptr;
+    return current;
+}
+
+std::string Build(std::vector<Mesh*>& meshes, MeshPrimitive kind, const std::string& name,
+                  const std::vector<Vertex>& vertices)
 {
     auto* mesh = new Mesh(kind, name);
-    ManagerMesh::Cache().push_back(mesh);
+    meshes.push_back(mesh);
     for (std::size_t i = 0; i < vertices.size(); ++i)
     {
         mesh->indices.push_back(static_cast<std::uint16_t>(i));
@@ -36,9 +43,27 @@ std::string Build(MeshPrimitive kind, const std::string& name, const std::vector
     return name;
 }
 
-Mesh* Find(const std::string& name)
+} // namespace
+
+ManagerMesh::ManagerMesh() { Current() = this; }
+
+ManagerMesh::~ManagerMesh()
 {
-    for (Mesh* mesh : ManagerMesh::Cache())
+    Shutdown();
+    if (Current() == this)
+        Current() = nullptr;
+}
+
+void ManagerMesh::Shutdown()
+{
+    for (Mesh* mesh : meshes_)
+        delete mesh;
+    meshes_.clear();
+}
+
+Mesh* ManagerMesh::Find(const std::string& name) const
+{
+    for (Mesh* mesh : meshes_)
     {
         if (mesh->name == name)
             return mesh;
@@ -46,24 +71,13 @@ Mesh* Find(const std::string& name)
     return nullptr;
 }
 
-} // namespace
-
-std::vector<Mesh*>& ManagerMesh::Cache()
-{
-    static auto* cache = new std::vector<Mesh*>;
-    return *cache;
-}
-
-ManagerMesh::~ManagerMesh() = default;
-
-void ManagerMesh::Shutdown()
-{
-    for (Mesh* mesh : Cache())
-        delete mesh;
-    Cache().clear();
-}
-
 Mesh* ManagerMesh::GetMesh(std::string name, unsigned segments)
+{
+    ManagerMesh* current = Current();
+    return current ? current->Get(std::move(name), segments) : nullptr;
+}
+
+Mesh* ManagerMesh::Get(std::string name, unsigned segments)
 {
     segments = std::clamp(segments, MinCircleSegments, MaxCircleSegments);
     if (name == "Circle")
@@ -94,28 +108,32 @@ Mesh* ManagerMesh::GetMesh(std::string name, unsigned segments)
     return Find(built);
 }
 
-std::string ManagerMesh::BuildPoint() { return Build(MeshPrimitive::Points, "Point", {At(0.0f, 0.0f)}); }
+std::string ManagerMesh::BuildPoint()
+{
+    return Build(meshes_, MeshPrimitive::Points, "Point", {At(0.0f, 0.0f)});
+}
 
 std::string ManagerMesh::BuildLine()
 {
-    return Build(MeshPrimitive::LineStrip, "Line", {At(0.5f, 0.0f), At(-0.5f, 0.0f)});
+    return Build(meshes_, MeshPrimitive::LineStrip, "Line", {At(0.5f, 0.0f), At(-0.5f, 0.0f)});
 }
 
 std::string ManagerMesh::BuildTriangle()
 {
-    return Build(MeshPrimitive::TriangleStrip, "Triangle", {At(0.0f, 0.5f), At(0.5f, -0.5f), At(-0.5f, -0.5f)});
+    return Build(meshes_, MeshPrimitive::TriangleStrip, "Triangle",
+                 {At(0.0f, 0.5f), At(0.5f, -0.5f), At(-0.5f, -0.5f)});
 }
 
 std::string ManagerMesh::BuildSquare()
 {
-    return Build(MeshPrimitive::TriangleStrip, "Square",
+    return Build(meshes_, MeshPrimitive::TriangleStrip, "Square",
                  {At(0.5f, -0.5f), At(0.5f, 0.5f), At(-0.5f, -0.5f), At(-0.5f, 0.5f)});
 }
 
 std::string ManagerMesh::BuildScreenQuad()
 {
     const glm::vec4 colour(3.0f);
-    return Build(MeshPrimitive::TriangleStrip, "ScreenQuad",
+    return Build(meshes_, MeshPrimitive::TriangleStrip, "ScreenQuad",
                  {{{-1.0f, -1.0f}, colour, {0.0f, 0.0f}},
                   {{3.0f, -1.0f}, colour, {2.0f, 0.0f}},
                   {{-1.0f, 3.0f}, colour, {0.0f, 2.0f}}});
@@ -132,7 +150,7 @@ std::string ManagerMesh::BuildCircle(unsigned segments)
         const double angle = -(2.0 * i * Pi / segments);
         vertices.push_back(At(static_cast<float>(0.5 * std::cos(angle)), static_cast<float>(0.5 * std::sin(angle))));
     }
-    return Build(MeshPrimitive::TriangleFan, "Circle" + std::to_string(segments), vertices);
+    return Build(meshes_, MeshPrimitive::TriangleFan, "Circle" + std::to_string(segments), vertices);
 }
 
 } // namespace Vesk

@@ -11,8 +11,9 @@ namespace Vesk
 
 // Place 3 of the graphics managers: the shapes everything is drawn with, built on first request by name:
 // "Point", "Line", "Triangle", "Square" (the unit square centred on the origin), "ScreenQuad" (one
-// triangle covering the clip square) and "Circle" + n for any segment count n. Meshes live until Shutdown.
-// Main thread only.
+// triangle covering the clip square) and "Circle" + n for any segment count n. The manager owns its
+// meshes; they live until its Shutdown or destruction. The manager made last is the one GetMesh asks,
+// until it is destroyed. Main thread only.
 class ManagerMesh final : public Manager
 {
 public:
@@ -21,7 +22,12 @@ public:
     static constexpr unsigned MinCircleSegments = 3;
     static constexpr unsigned MaxCircleSegments = 65533;
 
+    // Becomes the manager GetMesh asks.
+    ManagerMesh();
+    // Deletes the meshes left and stops being asked.
     ~ManagerMesh() override;
+    ManagerMesh(const ManagerMesh&) = delete;
+    ManagerMesh& operator=(const ManagerMesh&) = delete;
 
     void Init() override {}
     void Update(float) override {}
@@ -35,18 +41,24 @@ public:
     // (and answers) the n-segment circle; n matters for nothing else. Any other name posts the level-1
     // trace "Could not find requested Mesh: <name> - Valid input includes: 'Point', 'Line', 'Triangle',
     // 'Square', 'ScreenQuad', and 'Circle'." and answers null.
+    Mesh* Get(std::string name, unsigned segments);
+    // Get of the current manager; null while there is none.
     static Mesh* GetMesh(std::string name, unsigned segments);
 
-    // Each builds its mesh, caches and uploads it, and answers its name.
-    static std::string BuildPoint();
-    static std::string BuildLine();
-    static std::string BuildTriangle();
-    static std::string BuildSquare();
-    static std::string BuildScreenQuad();
-    static std::string BuildCircle(unsigned segments);
+    // The meshes in creation order.
+    const std::vector<Mesh*>& Cache() const { return meshes_; }
 
-    // The cache in creation order.
-    static std::vector<Mesh*>& Cache();
+private:
+    // Each builds its mesh, caches and uploads it, and answers its name.
+    std::string BuildPoint();
+    std::string BuildLine();
+    std::string BuildTriangle();
+    std::string BuildSquare();
+    std::string BuildScreenQuad();
+    std::string BuildCircle(unsigned segments);
+    Mesh* Find(const std::string& name) const;
+
+    std::vector<Mesh*> meshes_;
 };
 
 } // namespace Vesk

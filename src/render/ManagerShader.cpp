@@ -1,11 +1,9 @@
 #include "render/ManagerShader.hpp"
 
-#include <cstdlib>
-#include <iostream>
-
 #include <GL/glew.h>
 
 #include "core/MessageData.hpp"
+#include "core/StartupFailure.hpp"
 
 namespace Vesk
 {
@@ -96,12 +94,7 @@ void ManagerShader::LoadShader(Entry& entry, const std::string& vertexPath, cons
     entry.program->Build({{GL_VERTEX_SHADER, vertexPath}, {GL_FRAGMENT_SHADER, fragmentPath}});
     if (entry.program->Linked())
         return;
-    Trace("Unable to compile/link/validate shader programs. ", 1);
-    Trace(entry.program->GetLog(), 1);
-    // Nothing listens to traces in the game: say on the error stream why the program ends.
-    std::cerr << "Unable to compile/link/validate shader programs. " << entry.name.str() << ": "
-              << entry.program->GetLog() << std::endl;
-    std::exit(1);
+    AbortStartup({"Unable to compile/link/validate shader programs. ", entry.program->GetLog()}, entry.name.str());
 }
 
 } // namespace Vesk

@@ -41,7 +41,7 @@ public:
     // Adds and builds an entry unless one of that name exists.
     static void AddShader(const std::string& vertexPath, const std::string& fragmentPath, const Hash_String& name);
     // Builds an entry's program; when it does not link, sends "Unable to compile/link/validate shader
-    // programs. " and the program's log (level 1) and ends the process with exit code 1.
+    // programs. " and the program's log (level 1) and ends the process with exit code 1 (AbortStartup).
     static void LoadShader(Entry& entry, const std::string& vertexPath, const std::string& fragmentPath);
 
     // The table in order of first request.

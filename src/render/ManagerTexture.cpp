@@ -4,36 +4,53 @@
 
 namespace Vesk
 {
-
-std::vector<Texture*>& ManagerTexture::Cache()
+namespace
 {
-    static auto* cache = new std::vector<Texture*>;
-    return *cache;
+
+ManagerTexture*& Current()
+{
+    static ManagerTexture* current = nullptr;
+    return current;
 }
 
-ManagerTexture::~ManagerTexture() = default;
+} // namespace
+
+ManagerTexture::ManagerTexture() { Current() = this; }
+
+ManagerTexture::~ManagerTexture()
+{
+    Shutdown();
+    if (Current() == this)
+        Current() = nullptr;
+}
 
 void ManagerTexture::Shutdown()
 {
-    for (Texture* texture : Cache())
+    for (Texture* texture : textures_)
         delete texture;
-    Cache().clear();
+    textures_.clear();
 }
 
-Texture* ManagerTexture::GetTexture(std::string path)
+Texture* ManagerTexture::GetTexture(const std::string& path)
+{
+    ManagerTexture* current = Current();
+    return current ? current->Get(path) : nullptr;
+}
+
+Texture* ManagerTexture::Get(const std::string& path)
 {
     if (path.empty())
     {
         PostTrace("Texture File String is empty.", 1);
         return nullptr;
     }
-    for (Texture* texture : Cache())
+    for (Texture* texture : textures_)
     {
         if (texture->path == path)
             return texture;
     }
-    Cache().push_back(new Texture(path, true));
-    return Cache().back();
+    textures_.push_back(new Texture(path, true));
+    return textures_.back();
 }
 
 } // namespace Vesk

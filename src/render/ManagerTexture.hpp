@@ -11,11 +11,18 @@ namespace Vesk
 
 // Place 2 of the graphics managers: one Texture per image path, shared by every sprite, particle sheet
 // and light that names the same file. Paths compare exactly (case and separators included); a path that
-// failed once is cached like any other and not retried. Textures live until Shutdown. Main thread only.
+// failed once is cached like any other and not retried. The manager owns its textures; they live until
+// its Shutdown or destruction. The manager made last is the one GetTexture asks, until it is destroyed.
+// Main thread only.
 class ManagerTexture final : public Manager
 {
 public:
+    // Becomes the manager GetTexture asks.
+    ManagerTexture();
+    // Deletes the textures left and stops being asked.
     ~ManagerTexture() override;
+    ManagerTexture(const ManagerTexture&) = delete;
+    ManagerTexture& operator=(const ManagerTexture&) = delete;
 
     void Init() override {}
     void Update(float) override {}
@@ -26,10 +33,15 @@ public:
 
     // The cached texture of the path, loaded (flipped) on first request; null for an empty path, with the
     // posted level-1 trace "Texture File String is empty.".
-    static Texture* GetTexture(std::string path);
+    Texture* Get(const std::string& path);
+    // Get of the current manager; null while there is none.
+    static Texture* GetTexture(const std::string& path);
 
-    // The cache in order of first request.
-    static std::vector<Texture*>& Cache();
+    // The textures in order of first request.
+    const std::vector<Texture*>& Cache() const { return textures_; }
+
+private:
+    std::vector<Texture*> textures_;
 };
 
 } // namespace Vesk

@@ -5,11 +5,11 @@
 #include <GL/glew.h>
 #include <glm/geometric.hpp>
 
+#include "core/LightingSettings.hpp"
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/FrameUniformFlags.hpp"
 #include "render/GraphicsSystem.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/Mesh.hpp"
 #include "render/Sprite.hpp"
@@ -92,7 +92,7 @@ bool Source::MeshInView(Transform* transform, const Mesh& mesh)
         float extent = 0.0f;
         for (const glm::vec3& vertex : mesh.positions)
             extent = std::max(extent, glm::length(matrix * glm::vec4(vertex.x, vertex.y, 0.0f, 1.0f) - centre));
-        return glm::length(glm::vec2(centre)) <= 2.0f * extent + ViewCullMargin;
+        return glm::length(glm::vec2(centre)) <= 2.0f * extent + ViewCullMargin();
     }
     if (owner->layer->value == DrawLayer::HUD)
         return true;

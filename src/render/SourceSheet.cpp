@@ -4,7 +4,7 @@
 
 #include <GL/glew.h>
 
-#include "render/LightingSettings.hpp"
+#include "core/LightingSettings.hpp"
 #include "render/Mesh.hpp"
 #include "render/ShaderProgram.hpp"
 #include "render/SpriteSheet.hpp"

@@ -5,11 +5,11 @@
 
 #include "core/MessageData.hpp"
 #include "core/Transform.hpp"
-#include "extension/SpineAnimationListener.hpp"
-#include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/FrameUniformFlags.hpp"
 #include "render/ShaderProgram.hpp"
+#include "render/SpineAnimationListener.hpp"
+#include "render/SpineCache.hpp"
 #include "render/SpriteSpine.hpp"
 #include "render/Texture.hpp"
 

@@ -3,8 +3,8 @@
 
 #include <imgui.h>
 
+#include "core/FileChooser.hpp"
 #include "core/PanelColors.hpp"
-#include "editor/FileChooser.hpp"
 #include "render/SpriteSheet.hpp"
 
 namespace Vesk

@@ -1,8 +1,8 @@
 #include "triggers/ActionLogic.hpp"
 
+#include "core/Cause.hpp"
+#include "core/Effect.hpp"
 #include "core/PrototypeRegistry.hpp"
-#include "triggers/Cause.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

@@ -1,10 +1,10 @@
 // The inspector panel of ActionLogic; the runtime part is in ActionLogic.cpp.
 #include <imgui.h>
 
+#include "core/Cause.hpp"
+#include "core/Effect.hpp"
 #include "core/PanelColors.hpp"
 #include "triggers/ActionLogic.hpp"
-#include "triggers/Cause.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

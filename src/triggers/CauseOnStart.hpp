@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/Cause.hpp"
+#include "core/Cause.hpp"
 
 namespace Vesk
 {

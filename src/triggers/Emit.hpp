@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triggers/Effect.hpp"
+#include "core/Effect.hpp"
 
 namespace Vesk
 {

@@ -1,13 +1,14 @@
 #include "triggers/GameFunctions.hpp"
 
+#include "core/Cause.hpp"
 #include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "render/AnimationSequence.hpp"
 #include "triggers/ActionLogic.hpp"
-#include "triggers/Cause.hpp"
 #include "triggers/CauseOnStart.hpp"
 
 namespace Vesk::GameFunctions
@@ -21,6 +22,12 @@ SceneBuffer* ShownBuffer()
     auto* logic = engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
     return logic ? &logic->FrontBuffer() : nullptr;
 }
+
+// Escape's resume plays the web as the pause menu's resume button does.
+const bool resumeHooked = [] {
+    SetPauseResumeHook(&WebAnimation);
+    return true;
+}();
 
 } // namespace
 
@@ -43,15 +50,15 @@ void WebAnimation()
 void ResumeGame()
 {
     WebAnimation();
-    PauseRequested = false;
+    PauseRequested() = false;
 }
 
 void MainMenu()
 {
-    PauseRequested = false;
+    PauseRequested() = false;
     RequestScene("Game_MainMenu");
 }
 
-void Mute() { SetMute(!Muted); }
+void Mute() { SetMute(!Muted()); }
 
 } // namespace Vesk::GameFunctions

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Effect.hpp"
 #include "core/PropertyPair.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/AudioCommand.hpp"
 #include "audio/AudioImpl.hpp"
 #include "audio/AudioSystem.hpp"
+#include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
-#include "platform/sound/SoundResult.hpp"
 #include "platform/sound/SoundFixtureFiles.hpp"
+#include "platform/sound/SoundResult.hpp"
 #include "support/BusFixture.hpp"
 
 namespace Vesk

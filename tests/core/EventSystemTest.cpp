@@ -1,7 +1,6 @@
 #include <atomic>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +9,7 @@
 
 #include "core/EventSystem.hpp"
 #include "support/BusFixture.hpp"
+#include "support/StreamCapture.hpp"
 
 namespace Vesk
 {
@@ -44,16 +44,6 @@ struct Recorder
     std::string name;
     std::function<void(Recorder*)> onHear;
     ListenerList listeners{this};
-};
-
-// Captures what is written to std::cerr while alive.
-struct CerrCapture
-{
-    CerrCapture() : old(std::cerr.rdbuf(buffer.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(old); }
-    std::string Text() const { return buffer.str(); }
-    std::ostringstream buffer;
-    std::streambuf* old;
 };
 
 class EventSystemTest : public Test::BusFixture
@@ -221,7 +211,7 @@ TEST(EventSystemBare, SendBeforeInitReachesNobody)
     r.listeners.Listen(13, &Recorder::Hear);
     bus.Update(0.0f);
     std::atomic<int> destroyed{0};
-    CerrCapture cerr;
+    Vesk::Test::StreamCapture cerr(std::cerr);
     (new Probe(13, 1, &destroyed))->Send();
     EXPECT_EQ(cerr.Text(), "EventSystem pointer was not initialized!\n");
     EXPECT_EQ(destroyed, 1);
@@ -231,7 +221,7 @@ TEST(EventSystemBare, SendBeforeInitReachesNobody)
 
 TEST_F(EventSystemTest, NullMessageIsReportedAndIgnored)
 {
-    CerrCapture cerr;
+    Vesk::Test::StreamCapture cerr(std::cerr);
     bus->SendNow(11, nullptr);
     EXPECT_EQ(cerr.Text(), "data was a nullptr!\n");
 }

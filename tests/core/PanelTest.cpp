@@ -1,13 +1,13 @@
 // The inspector panels of properties, components and trigger parts, drawn in a bare Dear ImGui context.
 #include <gtest/gtest.h>
 
+#include "core/Cause.hpp"
 #include "core/Property.hpp"
 #include "core/PropertyArray.hpp"
 #include "core/PropertyVector.hpp"
 #include "support/BusFixture.hpp"
 #include "support/ImGuiHarness.hpp"
 #include "support/ProbeComponent.hpp"
-#include "triggers/Cause.hpp"
 
 namespace Vesk
 {

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "behaviours/RespawnBehavior.hpp"
+#include "core/CameraShakeSettings.hpp"
 #include "core/GameObject.hpp"
+#include "core/LightingSettings.hpp"
 #include "core/SceneList.hpp"
 #include "core/TileMap.hpp"
 #include "core/Transform.hpp"
 #include "physics/RigidBody.hpp"
-#include "render/CameraShakeSettings.hpp"
-#include "render/LightingSettings.hpp"
+#include "physics/TileMapCollider.hpp"
 #include "render/SpriteSheet.hpp"
 #include "support/Recorders.hpp"
 #include "support/SceneFixture.hpp"

@@ -1,16 +1,18 @@
-#include <sstream>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
 #include "core/GameObject.hpp"
 #include "core/InputSystem.hpp"
 #include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "core/Transform.hpp"
 #include "render/CamFollow.hpp"
 #include "render/ManagerCamera.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/ProbeComponent.hpp"
+#include "support/StreamCapture.hpp"
 
 namespace Vesk
 {
@@ -26,21 +28,11 @@ Vesk::Test::ProbeComponent* Probe(GameObject* object)
     return object ? object->GetComponent<Vesk::Test::ProbeComponent>() : nullptr;
 }
 
-// Captures std::cout while alive.
-struct CoutCapture
-{
-    CoutCapture() : old(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old); }
-    std::ostringstream buffer;
-    std::streambuf* old;
-};
-
 class SceneFlowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        Muted = false;
         harness = std::make_unique<Vesk::Test::EngineHarness>(FlowData);
         ASSERT_TRUE(harness->started);
     }
@@ -98,13 +90,13 @@ TEST_F(SceneFlowTest, FromTheLoadingSceneToALevelAndOut)
     TakeAudio();
     harness->Key(Escape, 1);
     harness->Frame(); // the key message is delivered: the pause is requested
-    EXPECT_TRUE(PauseRequested);
-    EXPECT_FALSE(Paused);
+    EXPECT_TRUE(PauseRequested());
+    EXPECT_FALSE(Paused());
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{{12, "", 0.3f}, {0, "event:/SFX/menu/Pause_menu", -1.0f}}));
     const int olviUpdates = Probe(harness->Shown("Olvi"))->updates;
     const int olviDraws = Probe(harness->Shown("Olvi"))->draws;
     harness->Frame();
-    EXPECT_TRUE(Paused);
+    EXPECT_TRUE(Paused());
     const Command whispers{18, "event:/SFX/enemy/Whispers", -1.0f};
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{whispers, whispers}));
     EXPECT_EQ(Probe(harness->Shown("Olvi"))->updates, olviUpdates); // frozen
@@ -115,7 +107,7 @@ TEST_F(SceneFlowTest, FromTheLoadingSceneToALevelAndOut)
     harness->Key(Escape, 0);
     harness->Key(Escape, 1);
     harness->Frame();
-    EXPECT_FALSE(PauseRequested);
+    EXPECT_FALSE(PauseRequested());
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{whispers, whispers, {12, "", 1.0f}, {0, "event:/SFX/menu/Pause_menu", -1.0f}}));
     harness->Frame();
     const Command resume{19, "event:/SFX/enemy/Whispers", -1.0f};
@@ -138,7 +130,7 @@ TEST_F(SceneFlowTest, FromTheLoadingSceneToALevelAndOut)
     TakeAudio();
     RequestScene("Quit");
     harness->Frame();
-    EXPECT_FALSE(Running);
+    EXPECT_FALSE(Running());
     EXPECT_TRUE(TakeAudio().empty());
 }
 
@@ -201,10 +193,10 @@ TEST_F(SceneFlowTest, RequestsWaitForTheLoadAndTheLatestWins)
 TEST_F(SceneFlowTest, ALevelThatThrowsIsShownAsFarAsItWasBuilt)
 {
     ASSERT_TRUE(Shows("Logo"));
-    CoutCapture out;
+    Vesk::Test::StreamCapture out(std::cout);
     RequestScene("Game_Broken");
     ASSERT_TRUE(Shows("Olvi"));
-    EXPECT_EQ(out.buffer.str(), "CheckThreads: Loading thread threw an error!\n");
+    EXPECT_EQ(out.Text(), "CheckThreads: Loading thread threw an error!\n");
     EXPECT_TRUE(harness->traces->Contains("CheckThreads: Loading thread threw an error!", 1));
     EXPECT_EQ(harness->Shown("Never"), nullptr);
     EXPECT_TRUE(harness->Shown("Olvi")->started);
@@ -232,10 +224,10 @@ TEST_F(SceneFlowTest, DeadObjectsAreRemovedDuringTheWalk)
 
 TEST(SceneFlowStart, ALoadingSceneThatThrowsIsReportedAndStartUpGoesOn)
 {
-    CoutCapture out;
+    Vesk::Test::StreamCapture out(std::cout);
     Vesk::Test::EngineHarness harness("tests/fixtures/flowBrokenLoading/Data_Assets/");
     ASSERT_TRUE(harness.started);
-    EXPECT_EQ(out.buffer.str(), "CheckThreads: Loading thread threw an error!\n");
+    EXPECT_EQ(out.Text(), "CheckThreads: Loading thread threw an error!\n");
     EXPECT_NE(harness.Logic().BackBuffer().FindByName("Olvi"), nullptr); // what was built before the throw
     RequestScene("Game_SplashScreen");
     EXPECT_TRUE(harness.FramesUntil([&] { return harness.Shown("Logo") != nullptr; }));
@@ -253,11 +245,11 @@ TEST_F(SceneFlowTest, ResumingFromTheMenuRestoresTheVolume)
 {
     RequestScene("Game_LevelOne");
     ASSERT_TRUE(Shows("Olvi"));
-    PauseRequested = true; // the pause menu's own way in
+    PauseRequested() = true; // the pause menu's own way in
     harness->Frame();
     harness->Frame();
     TakeAudio();
-    PauseRequested = false; // and out (the resume button)
+    PauseRequested() = false; // and out (the resume button)
     harness->Frame();
     harness->Frame();
     const std::vector<Command> heard = TakeAudio();
@@ -265,14 +257,13 @@ TEST_F(SceneFlowTest, ResumingFromTheMenuRestoresTheVolume)
 
     SetMute(true);
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{{12, "", 0.0f}}));
-    PauseRequested = true;
+    PauseRequested() = true;
     harness->Frame();
     harness->Frame();
     for (const Command& c : TakeAudio())
         EXPECT_NE(c.command, 12) << "a muted game stays silent";
     SetMute(false);
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{{12, "", 0.3f}}));
-    Muted = false;
 }
 
 TEST(SceneFlowStart, AListWithoutTheSplashScreenEndsStartUp)

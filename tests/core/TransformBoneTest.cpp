@@ -26,8 +26,8 @@ protected:
         parent->SetName(Hash_String("Olvi"));
         parent->AddComponent(new Transform);
         sprite = static_cast<SpriteSpine*>(CreateComponent(
-            Hash_String("SpriteSpine"), json{{"SpineAtlas", "tests/fixtures/extension/Stepper.txt"},
-                                             {"SpineJSON", "tests/fixtures/extension/Stepper.json"},
+            Hash_String("SpriteSpine"), json{{"SpineAtlas", "tests/fixtures/stepper/Stepper.txt"},
+                                             {"SpineJSON", "tests/fixtures/stepper/Stepper.json"},
                                              {"Scalar", 1.0}}));
         parent->AddComponent(sprite);
         sprite->SpineSource()->Reload();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageData.hpp"
+#include "core/ProgramFlags.hpp"
 #include "editor/SystemEditor.hpp"
 
 namespace Vesk
@@ -10,16 +11,16 @@ namespace
 
 TEST(EditorSceneMessage, AnotherSceneClosesTheEditorAndTheLoadNoticeDoesNot)
 {
-    EditorOpen = true;
+    EditorOpen() = true;
     SceneMessageData loaded(Hash_String("LOADING_END"));
     OnEditorSceneMessage(&loaded, nullptr);
-    EXPECT_TRUE(EditorOpen);
+    EXPECT_TRUE(EditorOpen());
     InputMessageData key(65, 1, 0);
     OnEditorSceneMessage(&key, nullptr);
-    EXPECT_TRUE(EditorOpen);
+    EXPECT_TRUE(EditorOpen());
     SceneMessageData menu(Hash_String("Game_MainMenu"));
     OnEditorSceneMessage(&menu, nullptr);
-    EXPECT_FALSE(EditorOpen);
+    EXPECT_FALSE(EditorOpen());
 }
 
 } // namespace

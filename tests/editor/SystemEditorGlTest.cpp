@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "core/MainLoop.hpp"
+#include "app/MainLoop.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"
@@ -23,7 +24,7 @@ TEST_F(SystemEditorGlTest, EveryStepStartsADearImGuiFrameWithTheEditorClosed)
     for (int i = 0; i < 4; ++i)
         Frame();
     EXPECT_EQ(ImGui::GetFrameCount(), before + 4);
-    EXPECT_FALSE(EditorOpen);
+    EXPECT_FALSE(EditorOpen());
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
 }
 
@@ -49,7 +50,7 @@ TEST_F(SystemEditorGlTest, DearImGuiWindowsAreDrawnOverTheGame)
         ImGui::End();
         DrawFrame();
         int width = 0, height = 0;
-        glfwGetFramebufferSize(WindowHandle, &width, &height);
+        glfwGetFramebufferSize(WindowHandle(), &width, &height);
         image = Vesk::Test::ReadBackBuffer(width, height);
         PresentFrame();
     }

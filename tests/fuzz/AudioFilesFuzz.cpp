@@ -3,38 +3,24 @@
 // or a leak.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <string>
 
+#include "FuzzSetup.hpp"
 #include "audio/AudioSystem.hpp"
-#include "core/EventSystem.hpp"
 #include "platform/sound/BankFile.hpp"
 #include "platform/sound/SoundDecoder.hpp"
 
 namespace
 {
 
-namespace fs = std::filesystem;
-
-struct Setup
+// The scratch folder is the asset root of an audio pack that has only the GUID list an input becomes.
+Vesk::Fuzz::FuzzSetup& TheSetup()
 {
-    Setup()
-    {
-        root = (fs::temp_directory_path() / ("emberlow_audio_fuzz_" + std::to_string(::getpid()))).string() + "/";
-        fs::create_directories(root + "Kolt_Assets/Audio_Assets/Build/Desktop");
-        bus.Init();
-        // The readers' error lines would drown the fuzzer's output.
-        std::cerr.setstate(std::ios::failbit);
-        std::cout.setstate(std::ios::failbit);
-    }
-    std::string root;
-    Vesk::EventSystem bus;
-};
-
-Setup& TheSetup()
-{
-    static Setup* setup = new Setup;
+    static auto* setup = [] {
+        auto* made = new Vesk::Fuzz::FuzzSetup("audio_fuzz", true);
+        std::filesystem::create_directories(made->Folder() + "Kolt_Assets/Audio_Assets/Build/Desktop");
+        return made;
+    }();
     return *setup;
 }
 
@@ -44,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    Setup& setup = TheSetup();
+    Vesk::Fuzz::FuzzSetup& setup = TheSetup();
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3)
     {
@@ -63,14 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default:
     {
-        std::ofstream(setup.root + "Kolt_Assets/Audio_Assets/Build/GUIDs.txt", std::ios::binary | std::ios::trunc)
-            << body;
-        Vesk::AudioSystem audio(Vesk::AudioSystem::Settings{setup.root, true});
+        setup.Write("Kolt_Assets/Audio_Assets/Build/GUIDs.txt", body.data(), body.size());
+        Vesk::AudioSystem audio(Vesk::AudioSystem::Settings{setup.Folder(), true});
         audio.Init();
         audio.Shutdown();
         break;
     }
     }
-    setup.bus.Update(0.0f);
+    setup.Deliver();
     return 0;
 }

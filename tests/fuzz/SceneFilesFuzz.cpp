@@ -3,10 +3,9 @@
 // loading task catches them) but must never crash, hang or leak.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "core/EventSystem.hpp"
+#include "FuzzSetup.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SceneList.hpp"
 #include "core/SerialSystem.hpp"
@@ -16,24 +15,16 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct Setup
+// The scratch folder holds the fixture scene the inputs are read against.
+Vesk::Fuzz::FuzzSetup& TheSetup()
 {
-    Setup()
-    {
-        folder = (fs::temp_directory_path() / ("emberlow_fuzz_" + std::to_string(::getpid()))).string() + "/";
-        fs::create_directories(folder);
+    static auto* setup = [] {
+        auto* made = new Vesk::Fuzz::FuzzSetup("scene_fuzz", false);
         for (const char* name : {"CaveArch.json", "Cave.json"})
-            fs::copy_file(std::string("tests/fixtures/scenes/Data_Assets/") + name, folder + name,
+            fs::copy_file(std::string("tests/fixtures/scenes/Data_Assets/") + name, made->Folder() + name,
                           fs::copy_options::overwrite_existing);
-        bus.Init();
-    }
-    std::string folder;
-    Vesk::EventSystem bus;
-};
-
-Setup& TheSetup()
-{
-    static Setup* setup = new Setup;
+        return made;
+    }();
     return *setup;
 }
 
@@ -43,14 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    Setup& setup = TheSetup();
-    {
-        std::ofstream out(setup.folder + "Input.json", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    Vesk::Fuzz::FuzzSetup& setup = TheSetup();
+    setup.Write("Input.json", data + 1, size - 1);
     {
         Vesk::SceneBuffers buffers;
-        Vesk::SerialSystem serial(buffers, setup.folder);
+        Vesk::SerialSystem serial(buffers, setup.Folder());
         try
         {
             switch (data[0] % 3)
@@ -70,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default:
             {
                 Vesk::SceneList list;
-                list.Read(setup.folder + "Input.json");
+                list.Read(setup.Folder() + "Input.json");
                 break;
             }
             }
@@ -79,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
         }
     }
-    setup.bus.Update(0.0f); // frees what the readers posted
+    setup.Deliver(); // frees what the readers posted
     return 0;
 }

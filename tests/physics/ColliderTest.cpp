@@ -5,10 +5,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "PhysicsWorld.hpp"
-#include "physics/CameraView.hpp"
+#include "core/CameraView.hpp"
+#include "core/ComponentRegistry.hpp"
 #include "physics/CircleCollider.hpp"
+#include "physics/RectangleCollider.hpp"
 #include "physics/TileMapCollider.hpp"
+#include "support/PhysicsWorld.hpp"
 
 namespace Vesk
 {
@@ -181,11 +183,6 @@ protected:
     {
         ColliderTest::SetUp();
         SetCameraView(&camera);
-    }
-    void TearDown() override
-    {
-        SetCameraView(nullptr);
-        ColliderTest::TearDown();
     }
     bool InView(GameObject* object) { return ColliderOf(object)->IsInView(TransformOf(object)); }
 

@@ -2,11 +2,11 @@
 // slides along the floor and stops at the wall, and the pictures show it where the physics put it.
 #include <gtest/gtest.h>
 
+#include "core/CameraView.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
-#include "physics/CameraView.hpp"
 #include "physics/Collider.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

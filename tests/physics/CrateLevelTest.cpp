@@ -53,7 +53,9 @@ TEST_F(CrateLevelTest, TheCrateFallsOntoTheTilesSlidesAndStopsAtTheWall)
             EXPECT_EQ(*body->velocityY, 0.0f);
         }
         if (landedAt >= 0)
+        {
             ASSERT_NEAR(at.y, restingY, 1e-3f) << "stays on the floor, frame " << frame;
+        }
         if (stoppedAt < 0 && std::fabs(at.x - stopX) < 1e-3f)
             stoppedAt = frame;
     }

@@ -30,23 +30,6 @@ protected:
         return std::unique_ptr<T>(dynamic_cast<T*>(CreateComponent(Hash_String(type), object)));
     }
 
-    // Opens the panel's collapsing header (its only item while closed).
-    void Open(const std::function<void()>& panel)
-    {
-        imgui.Frame([&] {
-            panel();
-            imgui.RememberItem();
-        });
-        imgui.Click((imgui.itemMin.x + imgui.itemMax.x) / 2, (imgui.itemMin.y + imgui.itemMax.y) / 2, panel);
-    }
-
-    // Where the mouse hovers the item whose id `id` answers (computed inside the frame), found by moving
-    // the mouse down the window at a few x positions.
-    std::optional<ImVec2> Find(const std::function<ImGuiID()>& id, const std::function<void()>& panel)
-    {
-        return imgui.FindHovered(id, panel, {20.0f, 60.0f, 140.0f, 260.0f}, 400.0f, 3.0f);
-    }
-
     static ImGuiID WindowId(const char* label) { return ImGui::GetCurrentWindow()->GetID(label); }
 
     Vesk::Test::ImGuiHarness imgui;
@@ -61,7 +44,7 @@ TEST_F(PhysicsPanelTest, RigidBodyPanelShowsTheBodyUnderItsHeader)
     EXPECT_TRUE(Shows(text, "2. Rigid Body"));
     EXPECT_FALSE(Shows(text, "Velocity")) << "nothing while closed";
 
-    Open(panel);
+    imgui.OpenHeader(panel);
     text = imgui.Frame(panel);
     for (const char* shown : {"Type: ", "Dyanamic", "Velocity: ", "{ 12.35, -3 }", "Acceleration: ",
                               "{ 0.5, 1.235e+06 }", "Rotation: ", "Drag: ", "Freeze"})
@@ -76,8 +59,8 @@ TEST_F(PhysicsPanelTest, FreezeStopsTheBody)
     auto body = Make<RigidBody>("RigidBody", json::parse(R"({"Type": "Dynamic", "Velocity": {"X": 5, "Y": 6},
                                                               "Acceleration": {"X": 7, "Y": 8}})"));
     auto panel = [&] { body->EditorWindow(0); };
-    Open(panel);
-    const auto freeze = Find([] { return WindowId("Freeze"); }, panel);
+    imgui.OpenHeader(panel);
+    const auto freeze = imgui.FindHovered([] { return WindowId("Freeze"); }, panel);
     ASSERT_TRUE(freeze.has_value());
     imgui.Click(freeze->x, freeze->y, panel);
     EXPECT_EQ(*body->velocityX, 0.0f);
@@ -91,19 +74,8 @@ TEST_F(PhysicsPanelTest, PickingABodyTypeStopsTheBodyAndSetsTheType)
 {
     auto body = Make<RigidBody>("RigidBody", json::parse(R"({"Type": "Dynamic", "Velocity": {"X": 5, "Y": 6}})"));
     auto panel = [&] { body->EditorWindow(0); };
-    Open(panel);
-    const auto combo = Find([] { return WindowId("##Type"); }, panel);
-    ASSERT_TRUE(combo.has_value());
-    imgui.Click(combo->x, combo->y, panel);
-
-    const auto item = Find(
-        [] {
-            ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
-            return popup ? popup->GetID("Kinematic") : 0u;
-        },
-        panel);
-    ASSERT_TRUE(item.has_value()) << "the combo's list is open";
-    imgui.Click(item->x, item->y, panel);
+    imgui.OpenHeader(panel);
+    ASSERT_TRUE(imgui.ChooseComboItem([] { return WindowId("##Type"); }, "Kinematic", panel));
     EXPECT_EQ(body->Resolution(), CollisionResolution::Kinematic);
     EXPECT_EQ(body->type->text, "Kinematic");
     EXPECT_EQ(*body->velocityX, 0.0f);
@@ -114,8 +86,8 @@ TEST_F(PhysicsPanelTest, DragIsKeptWithinZeroAndOne)
 {
     auto body = Make<RigidBody>("RigidBody", json::object());
     auto panel = [&] { body->EditorWindow(0); };
-    Open(panel);
-    const auto field = Find(
+    imgui.OpenHeader(panel);
+    const auto field = imgui.FindHovered(
         [] {
             ImGui::PushID("##Drag");
             const ImGuiID id = ImGui::GetID("");
@@ -143,7 +115,7 @@ TEST_F(PhysicsPanelTest, RectanglePanelEditsItsSizeAndLayer)
     auto rectangle = Make<RectangleCollider>("Rectangle", {{"Width", 3.0f}, {"Height", 4.0f}, {"Layer", 2}});
     auto panel = [&] { rectangle->EditorWindow(1); };
     EXPECT_TRUE(Shows(imgui.Frame(panel), "1. Rectangle"));
-    Open(panel);
+    imgui.OpenHeader(panel);
     const std::string text = imgui.Frame(panel);
     for (const char* shown : {"Scale: ", "Width: ", "3.00", "Height: ", "4.00", "Collision Layer: "})
         EXPECT_TRUE(Shows(text, shown)) << shown << "\n" << text;
@@ -157,7 +129,7 @@ TEST_F(PhysicsPanelTest, CircleAndTileMapPanelsHaveNoEditorYet)
     {
         auto panel = [&] { collider->EditorWindow(4); };
         EXPECT_TRUE(Shows(imgui.Frame(panel), "4. " + collider->GetTypeName().str()));
-        Open(panel);
+        imgui.OpenHeader(panel);
         EXPECT_TRUE(Shows(imgui.Frame(panel), "Sorry, this Component has no Editor functionality yet!"));
     }
     bool answer = true;

@@ -1,9 +1,11 @@
 // Leaving out the tests of colliders a mover cannot reach must not change any result of the step.
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "PhysicsWorld.hpp"
+#include "core/ComponentRegistry.hpp"
+#include "support/PhysicsWorld.hpp"
 
 namespace Vesk
 {
@@ -11,6 +13,15 @@ namespace
 {
 
 using json = nlohmann::json;
+
+// prefix + i. Appended rather than added: GCC 12 warns of an overlap that cannot happen in
+// `"S" + std::to_string(i)`.
+std::string Numbered(const char* prefix, int i)
+{
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
 
 class PhysicsPruningTest : public Vesk::Test::PhysicsWorld
 {
@@ -40,20 +51,20 @@ protected:
         for (int i = 0; i < 150; ++i)
         {
             const float w = uniform(8, 120), h = uniform(8, 60);
-            Box("S" + std::to_string(i), uniform(0, 1900), uniform(-600, 200), w, h, i % 5 == 0 ? "" : "Static",
+            Box(Numbered("S", i), uniform(0, 1900), uniform(-600, 200), w, h, i % 5 == 0 ? "" : "Static",
                 static_cast<unsigned>(i % 3 == 0 ? 3 : 0));
         }
         for (int i = 0; i < 20; ++i)
-            Box("K" + std::to_string(i), uniform(0, 1900), uniform(-600, 200), uniform(30, 90), 16, "Kinematic", 0,
+            Box(Numbered("K", i), uniform(0, 1900), uniform(-600, 200), uniform(30, 90), 16, "Kinematic", 0,
                 uniform(-60, 60), uniform(-30, 30));
         for (int i = 0; i < 5; ++i)
-            Make("C" + std::to_string(i), uniform(0, 1900), uniform(-600, 0), {{"Circle", {{"Radius", 20.0f}}}});
+            Make(Numbered("C", i), uniform(0, 1900), uniform(-600, 0), {{"Circle", {{"Radius", 20.0f}}}});
 
         std::vector<GameObject*> movers;
         for (int i = 0; i < 60; ++i)
         {
             const float size = i % 7 == 0 ? 70.0f : uniform(10, 40);
-            movers.push_back(Box("M" + std::to_string(i), uniform(0, 1900), uniform(-500, 300), size, size,
+            movers.push_back(Box(Numbered("M", i), uniform(0, 1900), uniform(-500, 300), size, size,
                                  "Dynamic", static_cast<unsigned>(1 + i % 2), uniform(-400, 400), uniform(-200, 600)));
         }
         Make("RoundMover", 900, 100, json::parse(R"({"RigidBody": {"Type": "Dynamic"}, "Circle": {"Radius": 8}})"));

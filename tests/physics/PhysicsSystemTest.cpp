@@ -2,7 +2,8 @@
 // delivering last frame's registrations, the step, then the object updates.
 #include <gtest/gtest.h>
 
-#include "PhysicsWorld.hpp"
+#include "core/ComponentRegistry.hpp"
+#include "support/PhysicsWorld.hpp"
 
 namespace Vesk
 {

@@ -1,7 +1,7 @@
 // The geometry of a moving rectangle against a box: overlap, swept fractions and the side of a hit.
 #include <gtest/gtest.h>
 
-#include "physics/ContactInfo.hpp"
+#include "core/ContactInfo.hpp"
 #include "physics/SweptCollision.hpp"
 
 namespace Vesk

@@ -3,10 +3,10 @@
 
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
-#include "core/TileMap.hpp"
 #include "core/Transform.hpp"
 #include "physics/RectangleCollider.hpp"
 #include "physics/TileMapCollider.hpp"
+#include "physics/TileMapColliderBuilder.hpp"
 #include "support/BusFixture.hpp"
 
 namespace Vesk

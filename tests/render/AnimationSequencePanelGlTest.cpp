@@ -7,10 +7,9 @@
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
 #include "render/AnimationSequence.hpp"
-#include "render/RenderFixture.hpp"
 #include "render/SpriteSheet.hpp"
 #include "render/Texture.hpp"
-#include "support/BusFixture.hpp"
+#include "support/GlHarness.hpp"
 #include "support/ImGuiHarness.hpp"
 
 namespace Vesk
@@ -20,16 +19,15 @@ namespace
 
 using json = nlohmann::json;
 
-class AnimationSequencePanelGlTest : public Vesk::Test::BusFixture
+class AnimationSequencePanelGlTest : public Vesk::Test::GlFixture
 {
 protected:
     void SetUp() override
     {
-        BusFixture::SetUp();
-        if (!Vesk::Test::HaveDisplay())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        harness = Vesk::Test::MakeHarness(200, 200);
-        ASSERT_TRUE(harness && harness->Ready());
+        width = height = 200;
+        GlFixture::SetUp();
+        if (!Ready())
+            return;
         texture = std::make_unique<Texture>("./Kolt_Assets/Art_Assets/VFX/Embers.png", true);
         ASSERT_EQ(texture->width, 64);
 
@@ -52,9 +50,7 @@ protected:
             object->Destroy();
         Deliver();
         texture.reset();
-        harness.reset();
-        Vesk::Test::WaitForDisplay();
-        BusFixture::TearDown();
+        GlFixture::TearDown();
     }
 
     void Panel()
@@ -120,7 +116,6 @@ protected:
         imgui->Click(at.x, at.y, [&] { Panel(); });
     }
 
-    std::unique_ptr<Vesk::Test::GlHarness> harness;
     std::unique_ptr<Texture> texture;
     std::unique_ptr<Vesk::Test::ImGuiHarness> imgui = std::make_unique<Vesk::Test::ImGuiHarness>();
     GameObject* object = nullptr;

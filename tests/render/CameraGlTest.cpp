@@ -4,10 +4,11 @@
 
 #include "core/GameLogicSystem.hpp"
 
+#include "core/CameraShakeSettings.hpp"
 #include "core/MessageData.hpp"
-#include "render/CameraShakeSettings.hpp"
+#include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {
@@ -61,12 +62,6 @@ void SendOptions(const std::function<void(CamOptionsMessageData&)>& fill)
 
 class CameraGlTest : public Vesk::Test::RenderFixture
 {
-protected:
-    void TearDown() override
-    {
-        CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake = CameraShakeSettings(); });
-        RenderFixture::TearDown();
-    }
 };
 
 TEST_F(CameraGlTest, HudSpritesStayFixedWhileTheViewMovesAndZooms)

@@ -6,13 +6,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "core/CameraShakeSettings.hpp"
+#include "core/CurrentScene.hpp"
 #include "core/GameObject.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/CamFollow.hpp"
-#include "render/CameraShakeSettings.hpp"
 #include "render/ManagerCamera.hpp"
 #include "support/BusFixture.hpp"
 
@@ -34,8 +35,6 @@ protected:
     }
     void TearDown() override
     {
-        ManagerCamera::SetShownSceneSource({});
-        CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake = CameraShakeSettings(); });
         for (GameObject* object : objects)
             object->Destroy();
         BusFixture::TearDown();
@@ -167,7 +166,7 @@ TEST_F(CameraTest, ARunningTargetIsLedByItsVelocity)
 TEST_F(CameraTest, WithoutRegistrationsTheCameraFollowsOlviOfTheShownScene)
 {
     SceneBuffer scene;
-    ManagerCamera::SetShownSceneSource([&scene] { return static_cast<const SceneBuffer*>(&scene); });
+    SetShownSceneSource([&scene] { return static_cast<const SceneBuffer*>(&scene); });
     GameObject* olvi = Target(500, 0);
     olvi->SetName(Hash_String("Olvi"));
     olvi->GetComponent<CamFollow>()->SetEnabled(false);
@@ -282,9 +281,8 @@ TEST_F(CameraTest, OptionsApplyTheirGroupsAndTheCullingRadiusFollowsTheView)
 
 TEST_F(CameraTest, TheCursorIsPlacedInTheWorld)
 {
-    const int width = ScreenWidth, height = ScreenHeight;
-    ScreenWidth = 1600;
-    ScreenHeight = 900;
+    ScreenWidth() = 1600;
+    ScreenHeight() = 900;
     Options([](CamOptionsMessageData& o) {
         o.usePosition = true;
         o.positionX = 40.0f;
@@ -294,8 +292,6 @@ TEST_F(CameraTest, TheCursorIsPlacedInTheWorld)
     camera.Update(Step);
     EXPECT_NEAR(CursorWorldPosition().x, 40.0f + 500.0f * 1.7777778f / 2.0f, 1e-3f);
     EXPECT_NEAR(CursorWorldPosition().y, -20.0f + 250.0f, 1e-3f);
-    ScreenWidth = width;
-    ScreenHeight = height;
 }
 
 TEST_F(CameraTest, ThreadedOptionsFromTheLoadingTaskRaceNoUpdate)

@@ -10,8 +10,8 @@
 #include "render/EmitterEditor.hpp"
 #include "render/ParticleBehavior.hpp"
 #include "render/ParticleManagerTexture.hpp"
-#include "render/ParticleWorld.hpp"
 #include "support/ImGuiHarness.hpp"
+#include "support/ParticleWorld.hpp"
 
 namespace Vesk
 {
@@ -41,10 +41,10 @@ protected:
         };
     }
 
-    // Where the mouse hovers the item whose id `id` answers inside the frame.
-    std::optional<ImVec2> Find(const std::function<ImGuiID()>& id, const std::function<void()>& panel)
+    // The panel is wide and tall: the mouse looks for its items over all of it.
+    EmitterEditorTest()
     {
-        return imgui.FindHovered(id, panel, {30.0f, 70.0f, 110.0f, 150.0f, 200.0f, 300.0f, 500.0f, 650.0f, 700.0f}, 715.0f, 4.0f);
+        imgui.sweep = {{30.0f, 70.0f, 110.0f, 150.0f, 200.0f, 300.0f, 500.0f, 650.0f, 700.0f}, 715.0f, 4.0f};
     }
 
     static ImGuiID FieldId(const char* label)
@@ -101,7 +101,7 @@ TEST_F(EmitterEditorTest, ANewParticleNumberIsStoredOnEnterAndResizesThePoolAtTh
     Emitter* emitter = Inspected();
     Particle* first = emitter->manager->pool[0];
     const auto panel = Panel(*emitter);
-    const auto field = Find([] { return FieldId("##Particle Number: "); }, panel);
+    const auto field = imgui.FindHovered([] { return FieldId("##Particle Number: "); }, panel);
     ASSERT_TRUE(field.has_value());
     imgui.Click(field->x, field->y, panel);
     ImGui::GetIO().AddInputCharacter(0); // nothing
@@ -161,30 +161,11 @@ TEST_F(EmitterEditorTest, PickingCircleWaitsForTheVertexCountWhileOtherMeshesApp
 {
     Emitter* emitter = Inspected();
     const auto panel = Panel(*emitter, {"Particles"});
-    auto pick = [&](const char* mesh) {
-        const auto combo = Find([] { return ImGui::GetCurrentWindow()->GetID("##Particle Shape"); }, panel);
-        ASSERT_TRUE(combo.has_value());
-        imgui.Click(combo->x, combo->y, panel);
-        const auto item = Find(
-            [mesh] {
-                ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
-                return popup ? popup->GetID(mesh) : 0u;
-            },
-            panel);
-        ASSERT_TRUE(item.has_value()) << mesh;
-        imgui.Click(item->x, item->y, panel);
-    };
+    const auto shapeCombo = [] { return ImGui::GetCurrentWindow()->GetID("##Particle Shape"); };
     // The small drop-down shows four of the five meshes: scroll its list to the last one.
     auto pickLast = [&] {
-        const auto combo = Find([] { return ImGui::GetCurrentWindow()->GetID("##Particle Shape"); }, panel);
-        ASSERT_TRUE(combo.has_value());
-        imgui.Click(combo->x, combo->y, panel);
-        const auto first = Find(
-            [] {
-                ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
-                return popup ? popup->GetID("Point") : 0u;
-            },
-            panel);
+        ASSERT_TRUE(imgui.OpenCombo(shapeCombo, panel));
+        const auto first = imgui.FindComboItem("Point", panel);
         ASSERT_TRUE(first.has_value());
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = *first;
@@ -192,12 +173,7 @@ TEST_F(EmitterEditorTest, PickingCircleWaitsForTheVertexCountWhileOtherMeshesApp
         imgui.Frame(panel);
         io.MouseWheel = 0.0f;
         imgui.Frame(panel);
-        const auto item = Find(
-            [] {
-                ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
-                return popup ? popup->GetID("Circle") : 0u;
-            },
-            panel);
+        const auto item = imgui.FindComboItem("Circle", panel);
         ASSERT_TRUE(item.has_value()) << "Circle";
         imgui.Click(item->x, item->y, panel);
     };
@@ -209,7 +185,7 @@ TEST_F(EmitterEditorTest, PickingCircleWaitsForTheVertexCountWhileOtherMeshesApp
         asking = ImGui::IsPopupOpen("VertexChoice");
     });
     EXPECT_TRUE(asking) << "the vertex count is asked for";
-    const auto apply = Find(
+    const auto apply = imgui.FindHovered(
         [] {
             char name[32];
             std::snprintf(name, sizeof name, "##Popup_%08x", ImGui::GetID("VertexChoice"));
@@ -221,6 +197,9 @@ TEST_F(EmitterEditorTest, PickingCircleWaitsForTheVertexCountWhileOtherMeshesApp
     imgui.Click(apply->x, apply->y, panel);
     EXPECT_EQ(emitter->manager->MeshText(), "Circle");
     EXPECT_EQ(emitter->manager->MeshVertices(), 16);
+
+    ASSERT_TRUE(imgui.ChooseComboItem(shapeCombo, "Triangle", panel));
+    EXPECT_EQ(emitter->manager->MeshText(), "Triangle") << "any other mesh applies as it is picked";
 
     EmitterEditor::ApplyMesh(*emitter, "Circle", 40);
     EmitterEditor::ApplyMesh(*emitter, "Square", 16);
@@ -234,7 +213,7 @@ TEST_F(EmitterEditorTest, TickingABehaviourAddsItAndUntickingRemovesIt)
     const auto panel = Panel(*emitter, {"Behaviors"}, 300.0f);
     for (const char* name : {"Spin", "Up"})
     {
-        const auto box = Find([name] { return ImGui::GetCurrentWindow()->GetID(name); }, panel);
+        const auto box = imgui.FindHovered([name] { return ImGui::GetCurrentWindow()->GetID(name); }, panel);
         ASSERT_TRUE(box.has_value()) << name;
         imgui.Click(box->x, box->y, panel);
     }

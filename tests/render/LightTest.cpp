@@ -166,19 +166,7 @@ TEST_F(LightTest, OnlyLightsWithAnOwnerAreFiled)
 class LightPanelTest : public Vesk::Test::BusFixture
 {
 protected:
-    void Open(const std::function<void()>& panel)
-    {
-        imgui.Frame([&] {
-            panel();
-            imgui.RememberItem();
-        });
-        imgui.Click((imgui.itemMin.x + imgui.itemMax.x) / 2, (imgui.itemMin.y + imgui.itemMax.y) / 2, panel);
-    }
-
-    std::optional<ImVec2> Find(const std::function<ImGuiID()>& id, const std::function<void()>& panel)
-    {
-        return imgui.FindHovered(id, panel, {20.0f, 60.0f, 140.0f, 200.0f, 260.0f}, 400.0f, 3.0f);
-    }
+    LightPanelTest() { imgui.sweep.columns = {20.0f, 60.0f, 140.0f, 200.0f, 260.0f}; }
 
     static bool Shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     static ImGuiID WindowId(const char* label) { return ImGui::GetCurrentWindow()->GetID(label); }
@@ -198,7 +186,7 @@ TEST_F(LightPanelTest, ThePanelShowsTheLightAndReloadsForAnotherLight)
     EXPECT_TRUE(Shows(text, "4. Light"));
     EXPECT_FALSE(Shows(text, "Strength: ")) << "nothing while closed";
 
-    Open(panel);
+    imgui.OpenHeader(panel);
     text = imgui.Frame(panel);
     for (const char* shown : {"Light: ", "BLend Type:", "Multiply", "Strength: ", "300.0", "Texture: ",
                               "./Kolt_Assets/Art_Assets/LightTextures/Soft_Light.png", "RGBA-S: ", "RGBA-In: "})
@@ -216,18 +204,8 @@ TEST_F(LightPanelTest, PickingABlendTypeWritesIt)
 {
     Light light;
     auto panel = [&] { light.EditorWindow(0); };
-    Open(panel);
-    const auto combo = Find([] { return WindowId("##BlendType"); }, panel);
-    ASSERT_TRUE(combo.has_value());
-    imgui.Click(combo->x, combo->y, panel);
-    const auto item = Find(
-        [] {
-            ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
-            return popup ? popup->GetID("Subtract") : 0u;
-        },
-        panel);
-    ASSERT_TRUE(item.has_value()) << "the combo's list is open";
-    imgui.Click(item->x, item->y, panel);
+    imgui.OpenHeader(panel);
+    ASSERT_TRUE(imgui.ChooseComboItem([] { return WindowId("##BlendType"); }, "Subtract", panel));
     EXPECT_EQ(light.blendType->str(), "Subtract");
 }
 
@@ -235,9 +213,9 @@ TEST_F(LightPanelTest, TheColourSliderWritesTheTint)
 {
     Light light;
     auto panel = [&] { light.EditorWindow(0); };
-    Open(panel);
+    imgui.OpenHeader(panel);
     // The first of the four sliders, clicked at its left end: red goes to the slider's minimum.
-    const auto red = Find(
+    const auto red = imgui.FindHovered(
         [] {
             ImGui::PushID("RGBA-S: ");
             ImGui::PushID(0);

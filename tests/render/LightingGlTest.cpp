@@ -4,15 +4,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "app/MainLoop.hpp"
+#include "core/LightingSettings.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
 #include "core/Transform.hpp"
+#include "core/WindowSystem.hpp"
+#include "render/GraphicsSystem.hpp"
 #include "render/Light.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerLighting.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {
@@ -80,7 +84,9 @@ protected:
     void TearDown() override
     {
         if (engineBuilt)
+        {
             EXPECT_EQ(UniformTraces(), 0) << "a uniform the light pass sets is not active";
+        }
         RenderFixture::TearDown();
     }
 
@@ -177,15 +183,15 @@ TEST_F(LightingGlTest, TargetSizesFollowTheWindowAndDownsampling)
 
     // The blur targets follow the window (the light map keeps its creation size).
     LightingSettings::Change([](LightingSettings& s) { s.downsampling = 4.0f; });
-    const int width = ScreenWidth, height = ScreenHeight;
-    ScreenWidth = 1280;
-    ScreenHeight = 745;
+    const int width = ScreenWidth(), height = ScreenHeight();
+    ScreenWidth() = 1280;
+    ScreenHeight() = 745;
     lighting->Draw();
     EXPECT_EQ(lighting->Blur(0)->Width(), 320);
     EXPECT_EQ(lighting->Blur(1)->Height(), 180);
     EXPECT_EQ(lighting->LightMap()->Width(), 1920);
-    ScreenWidth = width;
-    ScreenHeight = height;
+    ScreenWidth() = width;
+    ScreenHeight() = height;
     Step();
     EXPECT_EQ(lighting->Blur(0)->Width(), 480);
     EXPECT_EQ(lighting->Blur(1)->Height(), 263);

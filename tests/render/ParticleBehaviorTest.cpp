@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Transform.hpp"
 #include "render/ParticleBehavior.hpp"
 #include "render/ParticleOrigin.hpp"
-#include "render/ParticleWorld.hpp"
+#include "support/ParticleWorld.hpp"
 
 namespace Vesk
 {

@@ -2,13 +2,15 @@
 // resizing, range setters, JSON forms and kind changes, and the particle step itself.
 #include <gtest/gtest.h>
 
+#include "core/ComponentRegistry.hpp"
+#include "core/Transform.hpp"
 #include "render/ParticleBehavior.hpp"
 #include "render/ParticleManagerTexture.hpp"
 #include "render/ParticleOrigin.hpp"
 #include "render/SourceShape.hpp"
 #include "render/SourceSheet.hpp"
 #include "render/SpriteShape.hpp"
-#include "render/ParticleWorld.hpp"
+#include "support/ParticleWorld.hpp"
 
 namespace Vesk
 {

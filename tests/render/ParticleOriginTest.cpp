@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Transform.hpp"
 #include "render/ParticleOrigin.hpp"
-#include "render/ParticleWorld.hpp"
+#include "support/ParticleWorld.hpp"
 
 namespace Vesk
 {

@@ -9,11 +9,11 @@
 #include "core/SerialSystem.hpp"
 #include "core/Transform.hpp"
 #include "render/Emitter.hpp"
-#include "render/GlCallLog.hpp"
 #include "render/ManagerSpriteLayers.hpp"
 #include "render/Particle.hpp"
 #include "render/ParticleManagerTexture.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/GlCallLog.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "render/ManagerShader.hpp"
-#include "support/BusFixture.hpp"
-#include "render/RenderFixture.hpp"
 #include "support/GlHarness.hpp"
 
 namespace Vesk
@@ -15,24 +13,14 @@ namespace Vesk
 namespace
 {
 
-class ShaderGlTest : public Vesk::Test::BusFixture
+class ShaderGlTest : public Vesk::Test::GlFixture
 {
 protected:
-    void SetUp() override
-    {
-        BusFixture::SetUp();
-        if (!Vesk::Test::HaveDisplay())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        harness = Vesk::Test::MakeHarness();
-        ASSERT_TRUE(harness && harness->Ready());
-    }
     void TearDown() override
     {
-        if (harness)
+        if (Ready())
             manager.Shutdown();
-        harness.reset();
-        Vesk::Test::WaitForDisplay();
-        BusFixture::TearDown();
+        GlFixture::TearDown();
     }
 
     // A shader file of the test's own, written under build/.
@@ -46,7 +34,6 @@ protected:
     }
 
     ManagerShader manager;
-    std::unique_ptr<Vesk::Test::GlHarness> harness;
 };
 
 struct ProgramUniforms

@@ -7,9 +7,9 @@
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
-#include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSpine.hpp"
+#include "render/SpineCache.hpp"
 #include "render/SpriteSpine.hpp"
 #include "support/BusFixture.hpp"
 
@@ -20,8 +20,8 @@ namespace
 
 using json = nlohmann::json;
 constexpr float Step = 1.0f / 30.0f;
-const char* const Atlas = "tests/fixtures/extension/Stepper.txt";
-const char* const Skeleton = "tests/fixtures/extension/Stepper.json";
+const char* const Atlas = "tests/fixtures/stepper/Stepper.txt";
+const char* const Skeleton = "tests/fixtures/stepper/Stepper.json";
 
 json SpineForm(const char* atlas, const char* skeleton)
 {
@@ -262,13 +262,13 @@ TEST_F(SpineAnimationTest, AMismatchedSkeletonFailsUntilAReloadWithMatchingFiles
 TEST_F(SpineAnimationTest, AScalarOfZeroIsSaidAtEveryReload)
 {
     AddSprite();
-    EXPECT_EQ(traces->Count("Spine sprite \"Scalar\" is 0.000000: the skeleton tests/fixtures/extension/Stepper.json is "
+    EXPECT_EQ(traces->Count("Spine sprite \"Scalar\" is 0.000000: the skeleton tests/fixtures/stepper/Stepper.json is "
                             "drawn with no size."),
               0);
     *sprite->scalar = 0.0f;
     source->Reload();
     Deliver();
-    EXPECT_TRUE(traces->Contains("Spine sprite \"Scalar\" is 0.000000: the skeleton tests/fixtures/extension/Stepper.json "
+    EXPECT_TRUE(traces->Contains("Spine sprite \"Scalar\" is 0.000000: the skeleton tests/fixtures/stepper/Stepper.json "
                                  "is drawn with no size.",
                                  1));
 }

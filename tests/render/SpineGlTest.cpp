@@ -6,19 +6,20 @@
 #include <algorithm>
 #include <vector>
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include "core/ComponentRegistry.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
-#include "extension/SpineCache.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSequence.hpp"
 #include "render/AnimationSpine.hpp"
-#include "render/RenderFixture.hpp"
+#include "render/SpineCache.hpp"
 #include "render/SpriteSheet.hpp"
 #include "render/SpriteSpine.hpp"
 #include "render/Texture.hpp"
+#include "support/RenderFixture.hpp"
 
 // The blend factors and plain draws the renderer asks GL for, recorded while a test listens. These two
 // entry points are GL 1.x symbols of libGL (not GLEW pointers), so they are interposed here and passed on.
@@ -108,8 +109,8 @@ protected:
     GameObject* SpawnStepper()
     {
         const json spine{{"LayerType", "HUD"}, {"Shader", "Texture"}, {"Scalar", 1.0},
-                         {"SpineAtlas", "tests/fixtures/extension/Stepper.txt"},
-                         {"SpineJSON", "tests/fixtures/extension/Stepper.json"}};
+                         {"SpineAtlas", "tests/fixtures/stepper/Stepper.txt"},
+                         {"SpineJSON", "tests/fixtures/stepper/Stepper.json"}};
         return Spawn(Vesk::Test::SpriteObject("Stepper", 0.0f, 0.0f, 2.0f, 2.0f, "SpriteSpine", spine));
     }
 

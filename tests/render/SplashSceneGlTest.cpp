@@ -1,13 +1,15 @@
 // The shipped splash and loading screens (the pack's own scene files read by the real scene reader),
 // lit by real lights: a glowing lantern in a dark cave, with bloom around its flame.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "core/LightingSettings.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SerialSystem.hpp"
+#include "render/GraphicsSystem.hpp"
 #include "render/Light.hpp"
-#include "render/LightingSettings.hpp"
 #include "render/ManagerLighting.hpp"
-#include "render/RenderFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

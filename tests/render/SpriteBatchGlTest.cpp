@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/Transform.hpp"
-#include "render/GlCallLog.hpp"
+#include "render/GraphicsSystem.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerSpriteLayers.hpp"
-#include "render/RenderFixture.hpp"
 #include "render/Sprite.hpp"
+#include "support/GlCallLog.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

@@ -1,13 +1,14 @@
 // Sprites drawn through the sprite layers, read back from the screen.
 #include <gtest/gtest.h>
 
+#include "render/GraphicsSystem.hpp"
 #include "render/ManagerDebug.hpp"
 #include "render/ManagerSpriteLayers.hpp"
-#include "render/RenderFixture.hpp"
-#include "render/SpriteShape.hpp"
 #include "render/SourceSpine.hpp"
+#include "render/SpriteShape.hpp"
 #include "render/SpriteSheet.hpp"
 #include "render/SpriteSpine.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

@@ -6,8 +6,8 @@
 #include <stb_image_write.h>
 
 #include "core/Transform.hpp"
-#include "render/RenderFixture.hpp"
 #include "render/SpriteSheet.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace Vesk
 {

@@ -91,8 +91,8 @@ TEST_F(SpriteSpineEditorTest, TheAnimationPanelOffersPlayWithItsWarning)
     GameObject* object = new GameObject;
     object->AddComponent(new Transform);
     auto* sprite = static_cast<SpriteSpine*>(
-        CreateComponent(Hash_String("SpriteSpine"), json{{"SpineAtlas", "tests/fixtures/extension/Stepper.txt"},
-                                                         {"SpineJSON", "tests/fixtures/extension/Stepper.json"},
+        CreateComponent(Hash_String("SpriteSpine"), json{{"SpineAtlas", "tests/fixtures/stepper/Stepper.txt"},
+                                                         {"SpineJSON", "tests/fixtures/stepper/Stepper.json"},
                                                          {"Scalar", 1.0}}));
     object->AddComponent(sprite);
     sprite->SpineSource()->Reload();

@@ -39,7 +39,7 @@ protected:
         CreateGraphicsManagers();
         CameraManager()->Init();
         Deliver();
-        ViewCullMargin = std::sqrt(2.0f);
+        ViewCullMargin() = std::sqrt(2.0f);
         // The unit square's corners, as ManagerMesh builds them.
         for (float x : {0.5f, -0.5f})
             for (float y : {0.5f, -0.5f})

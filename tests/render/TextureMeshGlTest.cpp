@@ -8,8 +8,6 @@
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerTexture.hpp"
-#include "support/BusFixture.hpp"
-#include "render/RenderFixture.hpp"
 #include "support/GlHarness.hpp"
 
 namespace Vesk
@@ -17,28 +15,23 @@ namespace Vesk
 namespace
 {
 
-class TextureMeshGlTest : public Vesk::Test::BusFixture
+class TextureMeshGlTest : public Vesk::Test::GlFixture
 {
 protected:
     void SetUp() override
     {
-        BusFixture::SetUp();
-        if (!Vesk::Test::HaveDisplay())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        harness = Vesk::Test::MakeHarness(200, 200);
-        ASSERT_TRUE(harness && harness->Ready());
+        width = height = 200;
+        GlFixture::SetUp();
     }
     void TearDown() override
     {
-        if (harness)
+        if (Ready())
         {
             textures.Shutdown();
             meshes.Shutdown();
             shaders.Shutdown();
         }
-        harness.reset();
-        Vesk::Test::WaitForDisplay();
-        BusFixture::TearDown();
+        GlFixture::TearDown();
     }
 
     // The texture's level 0 as RGBA8, bottom row first (as GL holds it).
@@ -55,7 +48,6 @@ protected:
     ManagerTexture textures;
     ManagerMesh meshes;
     ManagerShader shaders;
-    std::unique_ptr<Vesk::Test::GlHarness> harness;
 };
 
 TEST_F(TextureMeshGlTest, OnePathSharesOneTextureAndAnotherSpellingIsAnotherEntry)
@@ -67,7 +59,7 @@ TEST_F(TextureMeshGlTest, OnePathSharesOneTextureAndAnotherSpellingIsAnotherEntr
     EXPECT_EQ(ManagerTexture::GetTexture(path), first);
     Texture* doubled = ManagerTexture::GetTexture("./Kolt_Assets//Debug/Default_Texture.png");
     EXPECT_NE(doubled, first);
-    EXPECT_EQ(ManagerTexture::Cache().size(), 2u);
+    EXPECT_EQ(textures.Cache().size(), 2u);
 }
 
 TEST_F(TextureMeshGlTest, AnEmptyPathAnswersNullWithAPostedTraceEachTime)
@@ -77,7 +69,7 @@ TEST_F(TextureMeshGlTest, AnEmptyPathAnswersNullWithAPostedTraceEachTime)
     EXPECT_EQ(traces->Count("Texture File String is empty."), 0) << "posted, not sent";
     Deliver();
     EXPECT_EQ(traces->Count("Texture File String is empty."), 2);
-    EXPECT_TRUE(ManagerTexture::Cache().empty());
+    EXPECT_TRUE(textures.Cache().empty());
 }
 
 TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
@@ -89,7 +81,7 @@ TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
     EXPECT_EQ(missing->height, 64);
     EXPECT_NE(missing->id, 0u);
     EXPECT_EQ(ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png"), missing);
-    EXPECT_EQ(ManagerTexture::Cache().size(), 1u);
+    EXPECT_EQ(textures.Cache().size(), 1u);
     Deliver();
     EXPECT_TRUE(traces->Traces().empty());
 }

@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "core/EventSystem.hpp"
+#include "support/ProcessState.hpp"
 #include "support/TraceCatcher.hpp"
 
 namespace Vesk::Test
 {
 
-// A live bus for one test: whatever earlier tests left in the process-wide queues is dropped, the bus is
-// initialised, and a trace catcher listens. The bus is shut down and destroyed afterwards.
+// A live bus for one test: the process-wide state is reset (ResetProcessState), the bus is initialised,
+// and a trace catcher listens. The bus is shut down and destroyed afterwards.
 class BusFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        EventSystem::DiscardPosted();
-        EventSystem::DiscardPendingObjectListeners();
+        ResetProcessState();
         bus = std::make_unique<EventSystem>();
         bus->Init();
         traces = std::make_unique<TraceCatcher>(*bus);

@@ -1,15 +1,16 @@
 #include "support/EngineHarness.hpp"
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
+#include "app/SystemFactory.hpp"
 #include "audio/AudioSystem.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
-#include "core/InitEngine.hpp"
 #include "core/InputSystem.hpp"
-#include "core/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
 #include "core/PrototypeRegistry.hpp"
-#include "core/SystemFactory.hpp"
 #include "support/ProbeComponent.hpp"
+#include "support/ProcessState.hpp"
 
 namespace Vesk::Test
 {
@@ -51,8 +52,7 @@ System* CreateHarnessSystem(int place)
 
 EngineHarness::EngineHarness(std::string dataFolder)
 {
-    EventSystem::DiscardPosted();
-    EventSystem::DiscardPendingObjectListeners();
+    ResetProcessState();
     HarnessDataFolder() = std::move(dataFolder);
     audio = std::make_unique<AudioRecorder>();
     started = InitEngine(&CreateHarnessSystem);
@@ -70,7 +70,6 @@ EngineHarness::~EngineHarness()
     traces.reset();
     audio.reset();
     ShutdownEngine();
-    SetCurrentSceneNameSource({});
 }
 
 void EngineHarness::Frame() { StepSystems(static_cast<float>(FramePeriod)); }

@@ -1,18 +1,21 @@
 #include "support/GlHarness.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
 
+#include "app/InitEngine.hpp"
+#include "app/MainLoop.hpp"
+#include "app/SystemFactory.hpp"
 #include "core/CurrentScene.hpp"
-#include "core/InitEngine.hpp"
-#include "core/MainLoop.hpp"
 #include "core/System.hpp"
-#include "core/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
+#include "support/ProcessState.hpp"
 
 namespace Vesk::Test
 {
@@ -62,6 +65,50 @@ bool HaveDisplay()
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
+}
+
+void WaitForDisplay()
+{
+    if (!HaveDisplay())
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        if (glfwInit() == GLFW_TRUE)
+        {
+            glfwTerminate();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::unique_ptr<GlHarness> MakeHarness(int width, int height)
+{
+    for (int attempt = 0; attempt < 5 && HaveDisplay(); ++attempt)
+    {
+        WaitForDisplay();
+        auto harness = std::make_unique<GlHarness>(width, height);
+        if (harness->Ready())
+            return harness;
+    }
+    return nullptr;
+}
+
+void GlFixture::SetUp()
+{
+    BusFixture::SetUp();
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    harness = MakeHarness(width, height);
+    ASSERT_TRUE(harness && harness->Ready());
+}
+
+void GlFixture::TearDown()
+{
+    harness.reset();
+    WaitForDisplay();
+    BusFixture::TearDown();
 }
 
 GlHarness::GlHarness(int width, int height) : width_(width), height_(height)
@@ -130,8 +177,10 @@ System* CreateFixtureSystem(int place)
 
 void EngineFixture::SetUp()
 {
+    ResetProcessState();
     if (!HaveDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    WaitForDisplay();
     FixtureDataFolder() = dataFolder;
     ASSERT_TRUE(InitEngine(&CreateFixtureSystem));
     engineBuilt = true;
@@ -141,7 +190,8 @@ void EngineFixture::TearDown()
 {
     if (engineBuilt)
         ShutdownEngine();
-    SetCurrentSceneNameSource({});
+    // Let the server finish tearing the window down before the next test connects.
+    WaitForDisplay();
 }
 
 void EngineFixture::Frame() { RunFrame(static_cast<float>(FramePeriod)); }
@@ -151,7 +201,7 @@ Image EngineFixture::FrameWithReadback(const std::string& screenshotName)
     StepSystems(static_cast<float>(FramePeriod));
     DrawFrame();
     int width = 0, height = 0;
-    glfwGetFramebufferSize(WindowHandle, &width, &height);
+    glfwGetFramebufferSize(WindowHandle(), &width, &height);
     Image image = ReadBackBuffer(width, height);
     if (!screenshotName.empty())
         SaveScreenshot(image, screenshotName);
@@ -161,10 +211,10 @@ Image EngineFixture::FrameWithReadback(const std::string& screenshotName)
 
 void EngineFixture::Key(int key, int action, int mods)
 {
-    GLFWkeyfun installed = glfwSetKeyCallback(WindowHandle, nullptr);
-    glfwSetKeyCallback(WindowHandle, installed);
+    GLFWkeyfun installed = glfwSetKeyCallback(WindowHandle(), nullptr);
+    glfwSetKeyCallback(WindowHandle(), installed);
     if (installed)
-        installed(WindowHandle, key, glfwGetKeyScancode(key), action, mods);
+        installed(WindowHandle(), key, glfwGetKeyScancode(key), action, mods);
 }
 
 } // namespace Vesk::Test

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/BusFixture.hpp"
 
 struct GLFWwindow;
 
@@ -62,8 +65,37 @@ private:
     int height_;
 };
 
+// Xvfb refuses connections for a moment while it tears down the previous test's window (the connect
+// fails with EAGAIN: "Failed to open display"), and the engine's window system ends the process when it
+// cannot connect. Gives the server a moment, then waits (up to two seconds) until GLFW can connect.
+// Nothing without a display.
+void WaitForDisplay();
+
+// A harness window, retried while the display refuses the connection; null without a display or when
+// every attempt failed.
+std::unique_ptr<GlHarness> MakeHarness(int width = 320, int height = 180);
+
+// The fixture of tests that draw with a context of their own and no engine: a live bus (BusFixture) and
+// a harness window of width by height (a derived fixture may change them before SetUp), made once the
+// display takes connections. Skips the test without a display and fails it when no window comes up.
+// TearDown closes the window and waits for the display again: a derived TearDown frees its GL objects
+// first, while the context is current.
+class GlFixture : public BusFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Whether the window came up (a derived SetUp returns at once when it did not).
+    bool Ready() const { return harness && harness->Ready(); }
+
+    int width = 320;
+    int height = 180;
+    std::unique_ptr<GlHarness> harness;
+};
+
 // A fixture that builds the real engine (InitEngine: full-screen window, every system initialised) for
-// each test and shuts it down afterwards. Skips the test without a display. The game logic system reads
+// each test and shuts it down afterwards, waiting for the display before both. Skips the test without a
+// display. The game logic system reads
 // its scenes from dataFolder (the shipped pack unless a fixture sets another before SetUp).
 class EngineFixture : public ::testing::Test
 {

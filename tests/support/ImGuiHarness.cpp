@@ -83,8 +83,62 @@ bool ImGuiHarness::FindItem(ImGuiID id, const std::function<void()>& body, ImVec
 std::optional<ImVec2> ImGuiHarness::FindHovered(const std::function<ImGuiID()>& id, const std::function<void()>& body,
                                                std::initializer_list<float> columns, float bottom, float step)
 {
+    const Sweep area{std::vector<float>(columns), bottom, step};
+    return SweepFor(id, body, area);
+}
+
+std::optional<ImVec2> ImGuiHarness::FindHovered(const std::function<ImGuiID()>& id, const std::function<void()>& body)
+{
+    return SweepFor(id, body, sweep);
+}
+
+void ImGuiHarness::OpenHeader(const std::function<void()>& body)
+{
+    Frame([&] {
+        body();
+        RememberItem();
+    });
+    Click((itemMin.x + itemMax.x) / 2, (itemMin.y + itemMax.y) / 2, body);
+}
+
+bool ImGuiHarness::OpenCombo(const std::function<ImGuiID()>& combo, const std::function<void()>& body)
+{
+    const std::optional<ImVec2> box = FindHovered(combo, body);
+    if (!box)
+        return false;
+    Click(box->x, box->y, body);
+    return true;
+}
+
+std::optional<ImVec2> ImGuiHarness::FindComboItem(const std::string& label, const std::function<void()>& body)
+{
+    return FindHovered(
+        [&label] {
+            // The list of the open combo box is the first popup window.
+            ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+            return list ? list->GetID(label.c_str()) : 0u;
+        },
+        body);
+}
+
+bool ImGuiHarness::ChooseComboItem(const std::function<ImGuiID()>& combo, const std::string& label,
+                                   const std::function<void()>& body)
+{
+    if (!OpenCombo(combo, body))
+        return false;
+    const std::optional<ImVec2> item = FindComboItem(label, body);
+    if (!item)
+        return false;
+    Click(item->x, item->y, body);
+    return true;
+}
+
+std::optional<ImVec2> ImGuiHarness::SweepFor(const std::function<ImGuiID()>& id, const std::function<void()>& body,
+                                            const Sweep& area)
+{
+    const float bottom = area.bottom, step = area.step;
     ImGuiIO& io = ImGui::GetIO();
-    for (float x : columns)
+    for (float x : area.columns)
     {
         for (float y = 2.0f; y < bottom; y += step)
         {

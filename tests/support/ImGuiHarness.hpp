@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
@@ -39,10 +40,37 @@ public:
     // hovered; answers the point, or nothing. The mouse is moved away afterwards.
     std::optional<ImVec2> FindHovered(const std::function<ImGuiID()>& id, const std::function<void()>& body,
                                       std::initializer_list<float> columns, float bottom, float step);
+    // The same over the area `sweep` describes.
+    std::optional<ImVec2> FindHovered(const std::function<ImGuiID()>& id, const std::function<void()>& body);
+
+    // Where FindHovered sweeps when it is given no columns: the x positions, how far down and in what
+    // steps. A panel test sets it to fit its panel.
+    struct Sweep
+    {
+        std::vector<float> columns{20.0f, 60.0f, 140.0f, 260.0f};
+        float bottom = 400.0f;
+        float step = 3.0f;
+    };
+    Sweep sweep;
+
+    // Opens a panel's collapsing header (the panel's only item while it is closed) by clicking it.
+    void OpenHeader(const std::function<void()>& body);
+    // Clicks the combo box whose ID `combo` answers (inside the frame), which opens its list; answers
+    // whether the box was found.
+    bool OpenCombo(const std::function<ImGuiID()>& combo, const std::function<void()>& body);
+    // Where the open combo list shows the item labelled so, or nothing (also while no list is open).
+    std::optional<ImVec2> FindComboItem(const std::string& label, const std::function<void()>& body);
+    // Opens the combo and clicks the item labelled so; answers whether both were found.
+    bool ChooseComboItem(const std::function<ImGuiID()>& combo, const std::string& label,
+                         const std::function<void()>& body);
 
     // The rectangle of the last item drawn in the last frame whose body called RememberItem.
     void RememberItem();
     ImVec2 itemMin{0, 0}, itemMax{0, 0};
+
+private:
+    std::optional<ImVec2> SweepFor(const std::function<ImGuiID()>& id, const std::function<void()>& body,
+                                   const Sweep& area);
 };
 
 } // namespace Vesk::Test

@@ -4,11 +4,11 @@
 #include <imgui_internal.h>
 
 #include "support/ImGuiHarness.hpp"
+#include "support/TriggerWorld.hpp"
 #include "triggers/CauseOnKeyPress.hpp"
 #include "triggers/CauseOnStart.hpp"
 #include "triggers/CauseTimer.hpp"
 #include "triggers/PlayAnimation.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

@@ -1,14 +1,15 @@
 // The timer, start, key-press and animation-end causes: their JSON forms and when they fire.
 #include <gtest/gtest.h>
 
+#include "core/ComponentRegistry.hpp"
 #include "core/InputSystem.hpp"
 #include "render/AnimationSequence.hpp"
 #include "render/SpriteSheet.hpp"
+#include "support/TriggerWorld.hpp"
 #include "triggers/CauseOnAnimationEnd.hpp"
 #include "triggers/CauseOnKeyPress.hpp"
 #include "triggers/CauseOnStart.hpp"
 #include "triggers/CauseTimer.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

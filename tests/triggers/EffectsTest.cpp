@@ -1,6 +1,7 @@
 // PlayAnimation (delays, frame sequences, the shipped Olvi skeleton without GL) and Emit.
 #include <gtest/gtest.h>
 
+#include "core/ComponentRegistry.hpp"
 #include "core/InputSystem.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSequence.hpp"
@@ -10,9 +11,9 @@
 #include "render/SpriteSheet.hpp"
 #include "render/SpriteSpine.hpp"
 #include "support/ImGuiHarness.hpp"
+#include "support/TriggerWorld.hpp"
 #include "triggers/Emit.hpp"
 #include "triggers/PlayAnimation.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

@@ -3,8 +3,8 @@
 
 #include "render/AnimationSequence.hpp"
 #include "support/EngineHarness.hpp"
+#include "support/TriggerWorld.hpp"
 #include "triggers/GameFunctions.hpp"
-#include "triggers/TriggerWorld.hpp"
 
 namespace Vesk
 {

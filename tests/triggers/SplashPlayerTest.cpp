@@ -7,7 +7,7 @@
 #include "platform/spine/Spine.hpp"
 #include "render/AnimationSpine.hpp"
 #include "render/SpriteSpine.hpp"
-#include "triggers/TriggerWorld.hpp"
+#include "support/TriggerWorld.hpp"
 
 namespace Vesk
 {

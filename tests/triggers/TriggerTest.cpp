@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/Cause.hpp"
+#include "core/Effect.hpp"
 #include "core/PropertyVariables.hpp"
 #include "support/BusFixture.hpp"
-#include "triggers/Cause.hpp"
-#include "triggers/Effect.hpp"
 
 namespace Vesk
 {

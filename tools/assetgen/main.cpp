@@ -20,6 +20,7 @@
 #include "DarkWallSkeleton.hpp"
 #include "DebugTextures.hpp"
 #include "Image.hpp"
+#include "LanternArt.hpp"
 #include "LightArt.hpp"
 #include "ParticleArt.hpp"
 #include "PlayerSkeleton.hpp"
@@ -51,6 +52,11 @@ const std::vector<Asset>& Assets()
         {"Art_Assets/VFX/Embers.png", &MakeEmbers},
         {"Art_Assets/VFX/Sparks.png", &MakeSparks},
         {"Art_Assets/VFX/Dust_Mote.png", &MakeDustMote},
+        {"Art_Assets/VFX/Landing_Dust.png", &MakeLandingDust},
+        {"Art_Assets/Lantern_Flame.png", &MakeLanternFlame},
+        {"Art_Assets/Fuel_Bar_Top.png", &MakeFuelBarTop},
+        {"Art_Assets/Fuel_Bar_Bottom.png", &MakeFuelBarBottom},
+        {"Art_Assets/Fuel_Frame.png", &MakeFuelFrame},
         {"Art_Assets/Olvi.png", &MakePlayerPage},
         {"Art_Assets/DarkWall.png", &MakeDarkWallPage},
         {"Art_Assets/Animatic.png", &MakeAnimaticPage},

@@ -721,51 +721,69 @@ Signal WindGust(Random& r)
     return s;
 }
 
+// One event of the bank; the members after the gain keep their defaults unless given.
+SoundSpec Event(std::string path, std::function<Signal(Random&)> make, bool loop, float gain, float fadeOut = 0.05f,
+                bool is3D = false, float minDistance = 1.0f, float maxDistance = 1000.0f,
+                std::vector<ParameterSpec> parameters = {})
+{
+    SoundSpec spec;
+    spec.path = std::move(path);
+    spec.make = std::move(make);
+    spec.loop = loop;
+    spec.gain = gain;
+    spec.fadeOut = fadeOut;
+    spec.is3D = is3D;
+    spec.minDistance = minDistance;
+    spec.maxDistance = maxDistance;
+    spec.parameters = std::move(parameters);
+    return spec;
+}
+
 } // namespace
 
 std::vector<SoundSpec> GameSounds()
 {
     const float music = 0.6f, ambience = 0.5f;
     std::vector<SoundSpec> sounds = {
-        {"event:/SFX/player/jump", Jump, false, 0.7f},
-        {"event:/SFX/player/footsteps", Footsteps, false, 0.55f},
-        {"event:/SFX/player/On_Off_Platform_steps", PlatformSteps, false, 0.6f},
-        {"event:/SFX/player/Olvi_landing", Landing, false, 0.8f},
-        {"event:/SFX/player/Swing_torch", SwingTorch, false, 0.7f},
-        {"event:/SFX/player/Lantern_Light", LanternLight, false, 0.8f},
-        {"event:/SFX/player/Lantern_Extinguish", LanternExtinguish, false, 0.8f},
-        {"event:/SFX/player/Out_of_Juice", OutOfJuice, false, 0.8f},
-        {"event:/SFX/player/web_destroy", WebDestroy, false, 0.8f},
-        {"event:/SFX/player/Gasp", Gasp, false, 0.9f},
-        {"event:/SFX/player/Checkpoint", Checkpoint, false, 0.8f},
-        {"event:/SFX/player/Crumbly_Platform_Land", CrumblyLand, false, 0.8f},
+        Event("event:/SFX/player/jump", Jump, false, 0.7f),
+        Event("event:/SFX/player/footsteps", Footsteps, false, 0.55f),
+        Event("event:/SFX/player/On_Off_Platform_steps", PlatformSteps, false, 0.6f),
+        Event("event:/SFX/player/Olvi_landing", Landing, false, 0.8f),
+        Event("event:/SFX/player/Swing_torch", SwingTorch, false, 0.7f),
+        Event("event:/SFX/player/Lantern_Light", LanternLight, false, 0.8f),
+        Event("event:/SFX/player/Lantern_Extinguish", LanternExtinguish, false, 0.8f),
+        Event("event:/SFX/player/Out_of_Juice", OutOfJuice, false, 0.8f),
+        Event("event:/SFX/player/web_destroy", WebDestroy, false, 0.8f),
+        Event("event:/SFX/player/Gasp", Gasp, false, 0.9f),
+        Event("event:/SFX/player/Checkpoint", Checkpoint, false, 0.8f),
+        Event("event:/SFX/player/Crumbly_Platform_Land", CrumblyLand, false, 0.8f),
         // The shadows drive the whispers: full volume is 10, so the curve tops out at a tenth.
-        {"event:/SFX/enemy/Whispers", Whispers, true, 1.0f, 1.0f, false, 1.0f, 1000.0f,
-         {{"Whispers_of_death", 0.0f, 0.5f, 0.0f, {{0.0f, 0.0f}, {0.5f, 0.1f}}}}},
-        {"event:/SFX/enemy/End_Whispers", EndWhispers, true, 0.8f, 1.0f, true, 150.0f, 1200.0f},
-        {"event:/SFX/enemy/Spider_step", SpiderStep, false, 0.5f},
-        {"event:/SFX/enemy/Spider_swipe", SpiderSwipe, false, 0.8f},
-        {"event:/SFX/enemy/Spider_burrow", SpiderBurrow, false, 0.8f},
-        {"event:/SFX/enemy/Spider_burrow_out", SpiderBurrowOut, false, 0.8f},
-        {"event:/SFX/enemy/Worm_Idle", WormIdle, true, 0.8f, 0.5f, true, 100.0f, 900.0f},
-        {"event:/SFX/enemy/Worm_attack", WormAttack, false, 0.9f},
-        {"event:/SFX/enemy/torch_extinguish", TorchExtinguish, false, 0.7f},
-        {"event:/SFX/menu/Pause_menu", PauseMenu, false, 0.7f},
-        {"event:/SFX/menu/button_hover", ButtonHover, false, 0.5f},
-        {"event:/SFX/menu/button_press", ButtonPress, false, 0.7f},
-        {"event:/Music/Menu_Music", MenuMusic, true, music, 1.5f},
-        {"event:/Music/Animatic", AnimaticMusic, true, music, 1.5f},
-        {"event:/Music/End_Animatic", EndAnimaticMusic, true, music, 1.5f},
-        {"event:/Music/end_credits", EndCredits, true, music, 1.5f},
-        {"event:/Music/level_music01", LevelMusic, true, music, 1.5f},
-        {"event:/Music/Enemy_drums", EnemyDrums, true, music, 1.0f},
-        {"event:/Soundscapes/Cave_sounds", CaveSounds, true, ambience, 1.5f},
-        {"event:/Soundscapes/Platform_open", PlatformOpen, false, 0.7f},
-        {"event:/Soundscapes/Platforms_close", PlatformsClose, false, 0.7f},
-        {"event:/Soundscapes/Platforms_fall", PlatformsFall, false, 0.8f},
-        {"event:/Soundscapes/Platforms_moving", PlatformsMoving, true, 0.6f, 0.5f, true, 150.0f, 1000.0f},
-        {"event:/Soundscapes/Wind", Wind, true, ambience, 1.0f, true, 200.0f, 1400.0f},
-        {"event:/Soundscapes/Wind_gust", WindGust, false, 0.7f},
+        Event("event:/SFX/enemy/Whispers", Whispers, true, 1.0f, 1.0f, false, 1.0f, 1000.0f,
+              {{"Whispers_of_death", 0.0f, 0.5f, 0.0f, {{0.0f, 0.0f}, {0.5f, 0.1f}}}}),
+        Event("event:/SFX/enemy/End_Whispers", EndWhispers, true, 0.8f, 1.0f, true, 150.0f, 1200.0f),
+        Event("event:/SFX/enemy/Spider_step", SpiderStep, false, 0.5f),
+        Event("event:/SFX/enemy/Spider_swipe", SpiderSwipe, false, 0.8f),
+        Event("event:/SFX/enemy/Spider_burrow", SpiderBurrow, false, 0.8f),
+        Event("event:/SFX/enemy/Spider_burrow_out", SpiderBurrowOut, false, 0.8f),
+        Event("event:/SFX/enemy/Worm_Idle", WormIdle, true, 0.8f, 0.5f, true, 100.0f, 900.0f),
+        Event("event:/SFX/enemy/Worm_attack", WormAttack, false, 0.9f),
+        Event("event:/SFX/enemy/torch_extinguish", TorchExtinguish, false, 0.7f),
+        Event("event:/SFX/menu/Pause_menu", PauseMenu, false, 0.7f),
+        Event("event:/SFX/menu/button_hover", ButtonHover, false, 0.5f),
+        Event("event:/SFX/menu/button_press", ButtonPress, false, 0.7f),
+        Event("event:/Music/Menu_Music", MenuMusic, true, music, 1.5f),
+        Event("event:/Music/Animatic", AnimaticMusic, true, music, 1.5f),
+        Event("event:/Music/End_Animatic", EndAnimaticMusic, true, music, 1.5f),
+        Event("event:/Music/end_credits", EndCredits, true, music, 1.5f),
+        Event("event:/Music/level_music01", LevelMusic, true, music, 1.5f),
+        Event("event:/Music/Enemy_drums", EnemyDrums, true, music, 1.0f),
+        Event("event:/Soundscapes/Cave_sounds", CaveSounds, true, ambience, 1.5f),
+        Event("event:/Soundscapes/Platform_open", PlatformOpen, false, 0.7f),
+        Event("event:/Soundscapes/Platforms_close", PlatformsClose, false, 0.7f),
+        Event("event:/Soundscapes/Platforms_fall", PlatformsFall, false, 0.8f),
+        Event("event:/Soundscapes/Platforms_moving", PlatformsMoving, true, 0.6f, 0.5f, true, 150.0f, 1000.0f),
+        Event("event:/Soundscapes/Wind", Wind, true, ambience, 1.0f, true, 200.0f, 1400.0f),
+        Event("event:/Soundscapes/Wind_gust", WindGust, false, 0.7f),
     };
     return sounds;
 }

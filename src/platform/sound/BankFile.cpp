@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/CheckedJson.hpp"
 #include "platform/sound/SoundResult.hpp"
 
 namespace Vesk::SoundLayer
@@ -25,53 +26,31 @@ struct Invalid
     throw Invalid{why};
 }
 
-float Number(const json& object, const char* key, float fallback, const std::string& where)
+// The accessors' refusals in this reader's words: "where: "key" is not a number". Null is a value of
+// the wrong type here, not an absent member.
+struct BankRules
 {
-    auto it = object.find(key);
-    if (it == object.end())
-        return fallback;
-    if (!it->is_number())
-        Fail(where + ": \"" + key + "\" is not a number");
-    const double value = it->get<double>();
-    if (!std::isfinite(value) || std::fabs(value) > 3.0e38)
-        Fail(where + ": \"" + key + "\" is not a finite number");
-    return static_cast<float>(value);
-}
+    using Json = json;
+    static constexpr bool nullIsAbsent = false;
+    static constexpr double largestFloat = 3.0e38;
 
-float RequiredNumber(const json& object, const char* key, const std::string& where)
-{
-    if (object.find(key) == object.end())
-        Fail(where + ": \"" + key + "\" is missing");
-    return Number(object, key, 0.0f, where);
-}
+    [[noreturn]] static void Refuse(CheckedJson::Fault fault, CheckedJson::Expected expected, const char* key,
+                                    const std::string& where)
+    {
+        const std::string member = where + ": \"" + key + "\" ";
+        if (expected == CheckedJson::Expected::String)
+            Fail(member + "is missing or not a text");
+        if (fault == CheckedJson::Fault::Missing)
+            Fail(member + "is missing");
+        if (fault == CheckedJson::Fault::OutOfRange)
+            Fail(member + "is not a finite number");
+        static constexpr const char* descriptions[] = {"a number", "true or false", "a text", "an array",
+                                                       "an object"};
+        Fail(member + "is not " + descriptions[static_cast<int>(expected)]);
+    }
+};
 
-bool Flag(const json& object, const char* key, bool fallback, const std::string& where)
-{
-    auto it = object.find(key);
-    if (it == object.end())
-        return fallback;
-    if (!it->is_boolean())
-        Fail(where + ": \"" + key + "\" is not true or false");
-    return it->get<bool>();
-}
-
-std::string Text(const json& object, const char* key, const std::string& where)
-{
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        Fail(where + ": \"" + key + "\" is missing or not a text");
-    return it->get<std::string>();
-}
-
-const json* OptionalArray(const json& object, const char* key, const std::string& where)
-{
-    auto it = object.find(key);
-    if (it == object.end())
-        return nullptr;
-    if (!it->is_array())
-        Fail(where + ": \"" + key + "\" is not an array");
-    return &*it;
-}
+using Checked = CheckedJson::Accessors<BankRules>;
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -83,17 +62,17 @@ ParameterDefinition ReadParameter(const json& p, const std::string& where)
     if (!p.is_object())
         Fail(where + ": a parameter is not an object");
     ParameterDefinition parameter;
-    parameter.name = Text(p, "Name", where);
+    parameter.name = Checked::RequiredString(p, "Name", where);
     const std::string here = where + " parameter " + parameter.name;
     if (parameter.name.empty())
         Fail(here + ": empty name");
-    parameter.minimum = RequiredNumber(p, "Min", here);
-    parameter.maximum = RequiredNumber(p, "Max", here);
+    parameter.minimum = Checked::RequiredFloat(p, "Min", here);
+    parameter.maximum = Checked::RequiredFloat(p, "Max", here);
     if (parameter.minimum > parameter.maximum)
         Fail(here + ": \"Min\" is above \"Max\"");
     parameter.defaultValue =
-        std::clamp(Number(p, "Default", parameter.minimum, here), parameter.minimum, parameter.maximum);
-    if (const json* curve = OptionalArray(p, "Gain", here))
+        std::clamp(Checked::Float(p, "Default", parameter.minimum, here), parameter.minimum, parameter.maximum);
+    if (const json* curve = Checked::Array(p, "Gain", here))
     {
         for (const json& point : *curve)
         {
@@ -115,19 +94,19 @@ EventDefinition ReadEvent(const json& e)
     if (!e.is_object())
         Fail("an event is not an object");
     EventDefinition event;
-    event.path = Text(e, "Path", "event");
+    event.path = Checked::RequiredString(e, "Path", "event");
     const std::string where = "event " + event.path;
     if (!StartsWith(event.path, "event:/"))
         Fail(where + ": the path does not begin with \"event:/\"");
-    event.soundFile = Text(e, "Sound", where);
+    event.soundFile = Checked::RequiredString(e, "Sound", where);
     if (!BankFile::IsPlainName(event.soundFile))
         Fail(where + ": the sound is not a plain file name");
-    event.loop = Flag(e, "Loop", false, where);
-    event.gain = Number(e, "Gain", 1.0f, where);
-    event.fadeOut = Number(e, "FadeOut", 0.0f, where);
+    event.loop = Checked::Bool(e, "Loop", false, where);
+    event.gain = Checked::Float(e, "Gain", 1.0f, where);
+    event.fadeOut = Checked::Float(e, "FadeOut", 0.0f, where);
     if (event.gain < 0.0f || event.fadeOut < 0.0f)
         Fail(where + ": a negative gain or fade-out");
-    if (const json* parameters = OptionalArray(e, "Parameters", where))
+    if (const json* parameters = Checked::Array(e, "Parameters", where))
     {
         std::set<std::string> names;
         for (const json& p : *parameters)
@@ -137,9 +116,9 @@ EventDefinition ReadEvent(const json& e)
                 Fail(where + ": two parameters named " + event.parameters.back().name);
         }
     }
-    event.is3D = Flag(e, "Is3D", false, where);
-    event.minDistance = Number(e, "MinDistance", 1.0f, where);
-    event.maxDistance = Number(e, "MaxDistance", 1000.0f, where);
+    event.is3D = Checked::Bool(e, "Is3D", false, where);
+    event.minDistance = Checked::Float(e, "MinDistance", 1.0f, where);
+    event.maxDistance = Checked::Float(e, "MaxDistance", 1000.0f, where);
     if (event.minDistance < 0.0f || event.maxDistance <= event.minDistance)
         Fail(where + ": the distances need 0 <= MinDistance < MaxDistance");
     return event;
@@ -152,22 +131,22 @@ EventDefinition ReadSnapshot(const json& s)
     EventDefinition snapshot;
     snapshot.snapshot = true;
     snapshot.loop = true;
-    snapshot.path = Text(s, "Path", "snapshot");
+    snapshot.path = Checked::RequiredString(s, "Path", "snapshot");
     const std::string where = "snapshot " + snapshot.path;
     if (!StartsWith(snapshot.path, "snapshot:/"))
         Fail(where + ": the path does not begin with \"snapshot:/\"");
-    snapshot.fadeOut = Number(s, "FadeOut", 0.0f, where);
+    snapshot.fadeOut = Checked::Float(s, "FadeOut", 0.0f, where);
     if (snapshot.fadeOut < 0.0f)
         Fail(where + ": a negative fade-out");
-    if (const json* gains = OptionalArray(s, "Gains", where))
+    if (const json* gains = Checked::Array(s, "Gains", where))
     {
         for (const json& g : *gains)
         {
             if (!g.is_object())
                 Fail(where + ": a gain is not an object");
             SnapshotGain gain;
-            gain.prefix = Text(g, "Prefix", where);
-            gain.gain = RequiredNumber(g, "Gain", where);
+            gain.prefix = Checked::RequiredString(g, "Prefix", where);
+            gain.gain = Checked::RequiredFloat(g, "Gain", where);
             if (gain.gain < 0.0f)
                 Fail(where + ": a negative gain");
             snapshot.snapshotGains.push_back(gain);
@@ -224,10 +203,10 @@ int BankFile::Parse(const std::string& text, BankDefinition& out, std::string* w
                 Fail("two entries with the path " + definition.path);
             bank.events.push_back(std::move(definition));
         };
-        if (const json* events = OptionalArray(document, "Events", "bank"))
+        if (const json* events = Checked::Array(document, "Events", "bank"))
             for (const json& e : *events)
                 add(ReadEvent(e));
-        if (const json* snapshots = OptionalArray(document, "Snapshots", "bank"))
+        if (const json* snapshots = Checked::Array(document, "Snapshots", "bank"))
             for (const json& s : *snapshots)
                 add(ReadSnapshot(s));
         out = std::move(bank);

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/CheckedJson.hpp"
 #include "platform/spine/Animation.hpp"
 #include "platform/spine/AttachmentLoader.hpp"
 #include "platform/spine/HostHooks.hpp"
@@ -42,102 +44,32 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// A member, or nullptr when it is absent or null (both mean "use the default").
-const Json* Member(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return nullptr;
-    return &*found;
-}
-
 [[noreturn]] void FailType(const char* key, const std::string& where, const char* expected)
 {
     Fail("Invalid " + Quoted(key) + " in " + where + ": expected " + expected);
 }
 
-float ToFloat(double value, const char* key, const std::string& where)
+// The accessors' refusals in this reader's words: "Invalid "key" in where: expected a number".
+struct SkeletonRules
 {
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX))
-        Fail("Invalid " + Quoted(key) + " in " + where + ": number out of range");
-    return static_cast<float>(value);
-}
+    using Json = nlohmann::ordered_json;
+    static constexpr bool nullIsAbsent = true;
+    static constexpr double largestFloat = FLT_MAX;
 
-float NumberOf(const Json& value, const char* key, const std::string& where)
-{
-    if (!value.is_number())
-        FailType(key, where, "a number");
-    return ToFloat(value.get<double>(), key, where);
-}
+    [[noreturn]] static void Refuse(CheckedJson::Fault fault, CheckedJson::Expected expected, const char* key,
+                                    const std::string& where)
+    {
+        if (fault == CheckedJson::Fault::Missing)
+            Fail("Missing " + Quoted(key) + " in " + where);
+        if (fault == CheckedJson::Fault::OutOfRange)
+            Fail("Invalid " + Quoted(key) + " in " + where + ": number out of range");
+        static constexpr const char* descriptions[] = {"a number", "true or false", "a string", "an array",
+                                                       "an object"};
+        FailType(key, where, descriptions[static_cast<int>(expected)]);
+    }
+};
 
-float GetFloat(const Json& object, const char* key, float fallback, const std::string& where)
-{
-    const Json* value = Member(object, key);
-    return value ? NumberOf(*value, key, where) : fallback;
-}
-
-int IntOf(const Json& value, const char* key, const std::string& where)
-{
-    if (!value.is_number())
-        FailType(key, where, "a number");
-    const double number = value.get<double>();
-    if (!std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0)
-        Fail("Invalid " + Quoted(key) + " in " + where + ": number out of range");
-    return static_cast<int>(number);
-}
-
-int GetInt(const Json& object, const char* key, int fallback, const std::string& where)
-{
-    const Json* value = Member(object, key);
-    return value ? IntOf(*value, key, where) : fallback;
-}
-
-bool GetBool(const Json& object, const char* key, bool fallback, const std::string& where)
-{
-    const Json* value = Member(object, key);
-    if (!value)
-        return fallback;
-    if (!value->is_boolean())
-        FailType(key, where, "true or false");
-    return value->get<bool>();
-}
-
-// The string member, or nullptr when absent or null.
-const std::string* GetString(const Json& object, const char* key, const std::string& where)
-{
-    const Json* value = Member(object, key);
-    if (!value)
-        return nullptr;
-    if (!value->is_string())
-        FailType(key, where, "a string");
-    return &value->get_ref<const std::string&>();
-}
-
-const std::string& RequireString(const Json& object, const char* key, const std::string& where)
-{
-    const std::string* value = GetString(object, key, where);
-    if (!value)
-        Fail("Missing " + Quoted(key) + " in " + where);
-    return *value;
-}
-
-const Json* GetArray(const Json& object, const char* key, const std::string& where)
-{
-    const Json* value = Member(object, key);
-    if (value && !value->is_array())
-        FailType(key, where, "an array");
-    return value;
-}
-
-const Json* GetObject(const Json& object, const char* key, const std::string& where)
-{
-    const Json* value = Member(object, key);
-    if (value && !value->is_object())
-        FailType(key, where, "an object");
-    return value;
-}
+using Checked = CheckedJson::Accessors<SkeletonRules>;
 
 void RequireObject(const Json& value, const std::string& where)
 {
@@ -176,7 +108,7 @@ spColor ParseColor(const std::string& text, bool withAlpha, const char* key, con
 
 spColor GetColor(const Json& object, const char* key, spColor fallback, bool withAlpha, const std::string& where)
 {
-    const std::string* text = GetString(object, key, where);
+    const std::string* text = Checked::String(object, key, where);
     return text ? ParseColor(*text, withAlpha, key, where) : fallback;
 }
 
@@ -205,30 +137,75 @@ bool IsSupportedVersion(const std::string& version)
            major == 3 && minor == 8;
 }
 
-// The largest "time" of the last key of every key array `depth` objects below `value`, for timelines
-// that are read only for their length. Shapes that do not match count for nothing.
-float LastKeyTime(const Json& value, int depth)
+// What the reader finds and leaves out, in the order the report lists them.
+enum class LeftOut
 {
-    float last = 0;
+    IkConstraint,
+    TransformConstraint,
+    PathConstraint,
+    DeformTimeline,
+    LinkedMesh,
+    Clipping,
+    PathAttachment,
+    BoundingBox,
+    Count
+};
+
+constexpr struct
+{
+    const char* one;
+    const char* many;
+} LeftOutNames[] = {{"IK constraint", "IK constraints"},
+                    {"transform constraint", "transform constraints"},
+                    {"path constraint", "path constraints"},
+                    {"deform timeline", "deform timelines"},
+                    {"linked mesh", "linked meshes"},
+                    {"clipping attachment", "clipping attachments"},
+                    {"path attachment", "path attachments"},
+                    {"bounding-box attachment", "bounding-box attachments"}};
+static_assert(std::size(LeftOutNames) == static_cast<std::size_t>(LeftOut::Count));
+
+// "2 IK constraints, 1 linked mesh": each kind found, with its count; empty when none was.
+std::string LeftOutText(const int (&counts)[static_cast<int>(LeftOut::Count)])
+{
+    std::string text;
+    for (std::size_t kind = 0; kind < std::size(LeftOutNames); ++kind)
+    {
+        if (counts[kind] == 0)
+            continue;
+        text += (text.empty() ? "" : ", ") + std::to_string(counts[kind]) + " " +
+                (counts[kind] == 1 ? LeftOutNames[kind].one : LeftOutNames[kind].many);
+    }
+    return text;
+}
+
+// Timelines read only for their length: the key arrays `depth` objects below `value`. Raises `end` to
+// the latest "time" of their last keys and returns how many arrays there are. Shapes that do not match
+// count for nothing.
+int MeasureTimelines(const Json& value, int depth, float& end)
+{
     if (depth == 0)
     {
-        if (value.is_array() && !value.empty() && value.back().is_object())
+        if (!value.is_array())
+            return 0;
+        if (!value.empty() && value.back().is_object())
         {
-            const Json* time = Member(value.back(), "time");
+            const Json* time = Checked::Member(value.back(), "time");
             if (time && time->is_number())
             {
                 const double seconds = time->get<double>();
                 if (std::isfinite(seconds) && std::fabs(seconds) <= static_cast<double>(FLT_MAX))
-                    last = static_cast<float>(seconds);
+                    end = std::max(end, static_cast<float>(seconds));
             }
         }
-        return last;
+        return 1;
     }
     if (!value.is_object())
-        return last;
+        return 0;
+    int timelines = 0;
     for (const auto& item : value.items())
-        last = std::max(last, LastKeyTime(item.value(), depth - 1));
-    return last;
+        timelines += MeasureTimelines(item.value(), depth - 1, end);
+    return timelines;
 }
 
 class SkeletonReader
@@ -258,6 +235,11 @@ public:
             ReadSkins(root);
             ReadEvents(root);
             ReadAnimations(root);
+            for (const auto& [key, kind] : {std::pair{"ik", LeftOut::IkConstraint},
+                                            {"transform", LeftOut::TransformConstraint},
+                                            {"path", LeftOut::PathConstraint}})
+                if (const Json* constraints = Checked::Member(root, key); constraints && constraints->is_array())
+                    NoteLeftOut(kind, static_cast<int>(constraints->size()));
         }
         catch (...)
         {
@@ -267,27 +249,38 @@ public:
         return data;
     }
 
+    // What the last Read left out, as LeftOutText words it.
+    std::string LeftOutReport() const
+    {
+        return LeftOutText(leftOut);
+    }
+
 private:
+    void NoteLeftOut(LeftOut kind, int count = 1)
+    {
+        leftOut[static_cast<int>(kind)] += count;
+    }
+
     void ReadSkeleton(const Json& root)
     {
         const std::string where = "skeleton";
-        const Json* skeleton = GetObject(root, "skeleton", "the skeleton data");
-        const std::string* version = skeleton ? GetString(*skeleton, "spine", where) : nullptr;
+        const Json* skeleton = Checked::Object(root, "skeleton", "the skeleton data");
+        const std::string* version = skeleton ? Checked::String(*skeleton, "spine", where) : nullptr;
         if (!version)
             Fail("Unsupported skeleton data: no version; export with Spine 3.8.");
         if (!IsSupportedVersion(*version))
             Fail("Unsupported skeleton data version " + Quoted(*version) + ": export with Spine 3.8.");
         data->version = SpineText::Copy(version->c_str());
-        if (const std::string* hash = GetString(*skeleton, "hash", where))
+        if (const std::string* hash = Checked::String(*skeleton, "hash", where))
             data->hash = SpineText::Copy(hash->c_str());
-        data->x = GetFloat(*skeleton, "x", 0, where) * scale;
-        data->y = GetFloat(*skeleton, "y", 0, where) * scale;
-        data->width = GetFloat(*skeleton, "width", 0, where) * scale;
-        data->height = GetFloat(*skeleton, "height", 0, where) * scale;
-        data->fps = GetFloat(*skeleton, "fps", 30, where);
-        if (const std::string* images = GetString(*skeleton, "images", where))
+        data->x = Checked::Float(*skeleton, "x", 0, where) * scale;
+        data->y = Checked::Float(*skeleton, "y", 0, where) * scale;
+        data->width = Checked::Float(*skeleton, "width", 0, where) * scale;
+        data->height = Checked::Float(*skeleton, "height", 0, where) * scale;
+        data->fps = Checked::Float(*skeleton, "fps", 30, where);
+        if (const std::string* images = Checked::String(*skeleton, "images", where))
             data->imagesPath = SpineText::Copy(images->c_str());
-        if (const std::string* audio = GetString(*skeleton, "audio", where))
+        if (const std::string* audio = Checked::String(*skeleton, "audio", where))
             data->audioPath = SpineText::Copy(audio->c_str());
     }
 
@@ -326,7 +319,7 @@ private:
 
     void ReadBones(const Json& root)
     {
-        const Json* bones = GetArray(root, "bones", "the skeleton data");
+        const Json* bones = Checked::Array(root, "bones", "the skeleton data");
         const int count = Count(bones);
         data->bones = new spBoneData*[static_cast<std::size_t>(count)]();
         data->bonesCount = count;
@@ -335,13 +328,13 @@ private:
             const Json& map = (*bones)[static_cast<std::size_t>(i)];
             const std::string place = "bone " + std::to_string(i);
             RequireObject(map, place);
-            const std::string& name = RequireString(map, "name", place);
+            const std::string& name = Checked::RequiredString(map, "name", place);
             const std::string where = "bone " + Quoted(name);
             spBoneData* bone = new spBoneData;
             data->bones[i] = bone;
             bone->index = i;
             bone->name = SpineText::Copy(name.c_str());
-            if (const std::string* parent = GetString(map, "parent", where))
+            if (const std::string* parent = Checked::String(map, "parent", where))
             {
                 // Parents come first, so only the bones read so far can be the parent.
                 for (int j = 0; j < i && !bone->parent; ++j)
@@ -350,24 +343,24 @@ private:
                 if (!bone->parent)
                     Fail("Parent bone not found: " + *parent);
             }
-            bone->length = GetFloat(map, "length", 0, where) * scale;
-            bone->x = GetFloat(map, "x", 0, where) * scale;
-            bone->y = GetFloat(map, "y", 0, where) * scale;
-            bone->rotation = GetFloat(map, "rotation", 0, where);
-            bone->scaleX = GetFloat(map, "scaleX", 1, where);
-            bone->scaleY = GetFloat(map, "scaleY", 1, where);
-            bone->shearX = GetFloat(map, "shearX", 0, where);
-            bone->shearY = GetFloat(map, "shearY", 0, where);
-            if (const std::string* mode = GetString(map, "transform", where))
+            bone->length = Checked::Float(map, "length", 0, where) * scale;
+            bone->x = Checked::Float(map, "x", 0, where) * scale;
+            bone->y = Checked::Float(map, "y", 0, where) * scale;
+            bone->rotation = Checked::Float(map, "rotation", 0, where);
+            bone->scaleX = Checked::Float(map, "scaleX", 1, where);
+            bone->scaleY = Checked::Float(map, "scaleY", 1, where);
+            bone->shearX = Checked::Float(map, "shearX", 0, where);
+            bone->shearY = Checked::Float(map, "shearY", 0, where);
+            if (const std::string* mode = Checked::String(map, "transform", where))
                 bone->transformMode = TransformMode(*mode, where);
-            bone->skinRequired = GetBool(map, "skin", false, where) ? 1 : 0;
+            bone->skinRequired = Checked::Bool(map, "skin", false, where) ? 1 : 0;
             bone->color = GetColor(map, "color", {0.61f, 0.61f, 0.61f, 1.0f}, true, where);
         }
     }
 
     void ReadSlots(const Json& root)
     {
-        const Json* slots = GetArray(root, "slots", "the skeleton data");
+        const Json* slots = Checked::Array(root, "slots", "the skeleton data");
         const int count = Count(slots);
         data->slots = new spSlotData*[static_cast<std::size_t>(count)]();
         data->slotsCount = count;
@@ -376,22 +369,22 @@ private:
             const Json& map = (*slots)[static_cast<std::size_t>(i)];
             const std::string place = "slot " + std::to_string(i);
             RequireObject(map, place);
-            const std::string& name = RequireString(map, "name", place);
+            const std::string& name = Checked::RequiredString(map, "name", place);
             const std::string where = "slot " + Quoted(name);
             spSlotData* slot = new spSlotData;
             data->slots[i] = slot;
             slot->index = i;
             slot->name = SpineText::Copy(name.c_str());
-            const std::string& boneName = RequireString(map, "bone", where);
+            const std::string& boneName = Checked::RequiredString(map, "bone", where);
             slot->boneData = spSkeletonData_findBone(data, boneName.c_str());
             if (!slot->boneData)
                 Fail("Slot bone not found: " + boneName);
             slot->color = GetColor(map, "color", spColor{}, true, where);
-            if (const std::string* dark = GetString(map, "dark", where))
+            if (const std::string* dark = Checked::String(map, "dark", where))
                 slot->darkColor = new spColor(ParseColor(*dark, false, "dark", where));
-            if (const std::string* attachment = GetString(map, "attachment", where))
+            if (const std::string* attachment = Checked::String(map, "attachment", where))
                 slot->attachmentName = SpineText::Copy(attachment->c_str());
-            if (const std::string* blend = GetString(map, "blend", where))
+            if (const std::string* blend = Checked::String(map, "blend", where))
                 slot->blendMode = BlendMode(*blend, where);
         }
     }
@@ -414,7 +407,7 @@ private:
 
     void ReadSkins(const Json& root)
     {
-        const Json* skins = Member(root, "skins");
+        const Json* skins = Checked::Member(root, "skins");
         if (!skins)
             return;
         if (skins->is_object())
@@ -429,11 +422,11 @@ private:
             const Json& map = (*skins)[static_cast<std::size_t>(i)];
             const std::string place = "skin " + std::to_string(i);
             RequireObject(map, place);
-            const std::string& name = RequireString(map, "name", place);
+            const std::string& name = Checked::RequiredString(map, "name", place);
             const std::string where = "skin " + Quoted(name);
             spSkin* skin = spSkin_create(name.c_str());
             data->skins[i] = skin;
-            if (const Json* bones = GetArray(map, "bones", where))
+            if (const Json* bones = Checked::Array(map, "bones", where))
             {
                 skin->bones = new spBoneData*[bones->size()]();
                 for (const Json& boneName : *bones)
@@ -446,7 +439,7 @@ private:
                     skin->bones[skin->bonesCount++] = bone;
                 }
             }
-            if (const Json* attachments = GetObject(map, "attachments", where))
+            if (const Json* attachments = Checked::Object(map, "attachments", where))
                 for (const auto& slotItem : attachments->items())
                 {
                     const int slotIndex = SlotIndex(slotItem.key());
@@ -465,20 +458,27 @@ private:
     {
         const std::string where = "attachment " + Quoted(key) + " (" + slotWhere + ")";
         RequireObject(map, where);
-        const std::string* nameText = GetString(map, "name", where);
+        const std::string* nameText = Checked::String(map, "name", where);
         const std::string name = nameText ? *nameText : key;
-        const std::string* pathText = GetString(map, "path", where);
+        const std::string* pathText = Checked::String(map, "path", where);
         const std::string path = pathText ? *pathText : name;
-        const std::string* typeText = GetString(map, "type", where);
+        const std::string* typeText = Checked::String(map, "type", where);
         const std::string type = typeText ? *typeText : "region";
         spAttachmentType kind;
         if (type == "region")
             kind = SP_ATTACHMENT_REGION;
         else if (type == "mesh")
             kind = SP_ATTACHMENT_MESH;
-        else if (type == "linkedmesh" || type == "boundingbox" || type == "path" || type == "point" ||
-                 type == "clipping")
-            return;
+        else if (type == "point")
+            return; // nothing draws or poses by it
+        else if (type == "linkedmesh")
+            return NoteLeftOut(LeftOut::LinkedMesh);
+        else if (type == "clipping")
+            return NoteLeftOut(LeftOut::Clipping);
+        else if (type == "path")
+            return NoteLeftOut(LeftOut::PathAttachment);
+        else if (type == "boundingbox")
+            return NoteLeftOut(LeftOut::BoundingBox);
         else
             Fail("Unknown attachment type: " + type);
 
@@ -502,13 +502,13 @@ private:
     void ReadRegion(const Json& map, spRegionAttachment* region, const std::string& path, const std::string& where)
     {
         region->path = SpineText::Copy(path.c_str());
-        region->x = GetFloat(map, "x", 0, where) * scale;
-        region->y = GetFloat(map, "y", 0, where) * scale;
-        region->scaleX = GetFloat(map, "scaleX", 1, where);
-        region->scaleY = GetFloat(map, "scaleY", 1, where);
-        region->rotation = GetFloat(map, "rotation", 0, where);
-        region->width = GetFloat(map, "width", 32, where) * scale;
-        region->height = GetFloat(map, "height", 32, where) * scale;
+        region->x = Checked::Float(map, "x", 0, where) * scale;
+        region->y = Checked::Float(map, "y", 0, where) * scale;
+        region->scaleX = Checked::Float(map, "scaleX", 1, where);
+        region->scaleY = Checked::Float(map, "scaleY", 1, where);
+        region->rotation = Checked::Float(map, "rotation", 0, where);
+        region->width = Checked::Float(map, "width", 32, where) * scale;
+        region->height = Checked::Float(map, "height", 32, where) * scale;
         region->color = GetColor(map, "color", spColor{}, true, where);
         spRegionAttachment_updateOffset(region);
     }
@@ -518,7 +518,7 @@ private:
         std::vector<float> values;
         values.reserve(array.size());
         for (const Json& value : array)
-            values.push_back(NumberOf(value, key, where));
+            values.push_back(Checked::FloatOf(value, key, where));
         return values;
     }
 
@@ -526,15 +526,15 @@ private:
     {
         mesh->path = SpineText::Copy(path.c_str());
         mesh->color = GetColor(map, "color", spColor{}, true, where);
-        mesh->width = GetFloat(map, "width", 32, where) * scale;
-        mesh->height = GetFloat(map, "height", 32, where) * scale;
-        mesh->hullLength = GetInt(map, "hull", 0, where);
+        mesh->width = Checked::Float(map, "width", 32, where) * scale;
+        mesh->height = Checked::Float(map, "height", 32, where) * scale;
+        mesh->hullLength = Checked::Int(map, "hull", 0, where);
         if (mesh->hullLength < 0)
             Fail("Invalid \"hull\" in " + where);
 
-        const Json* uvsJson = GetArray(map, "uvs", where);
-        const Json* trianglesJson = GetArray(map, "triangles", where);
-        const Json* verticesJson = GetArray(map, "vertices", where);
+        const Json* uvsJson = Checked::Array(map, "uvs", where);
+        const Json* trianglesJson = Checked::Array(map, "triangles", where);
+        const Json* verticesJson = Checked::Array(map, "vertices", where);
         if (!uvsJson || !trianglesJson || !verticesJson)
             Fail("Incomplete mesh in " + where + ": it needs uvs, triangles and vertices");
         const std::vector<float> uvs = Numbers(*uvsJson, "uvs", where);
@@ -552,7 +552,7 @@ private:
         mesh->triangles = new unsigned short[trianglesJson->empty() ? 1 : trianglesJson->size()];
         for (const Json& value : *trianglesJson)
         {
-            const int index = IntOf(value, "triangles", where);
+            const int index = Checked::IntOf(value, "triangles", where);
             if (index < 0 || static_cast<std::size_t>(index) >= vertexCount)
                 Fail("Invalid \"triangles\" in " + where + ": index " + std::to_string(index) + " has no vertex");
             mesh->triangles[mesh->trianglesCount++] = static_cast<unsigned short>(index);
@@ -618,7 +618,7 @@ private:
 
     void ReadEvents(const Json& root)
     {
-        const Json* events = GetObject(root, "events", "the skeleton data");
+        const Json* events = Checked::Object(root, "events", "the skeleton data");
         if (!events)
             return;
         data->events = new spEventData*[events->size()]();
@@ -629,20 +629,20 @@ private:
             spEventData* event = new spEventData;
             data->events[data->eventsCount++] = event;
             event->name = SpineText::Copy(item.key().c_str());
-            event->intValue = GetInt(item.value(), "int", 0, where);
-            event->floatValue = GetFloat(item.value(), "float", 0, where);
-            if (const std::string* text = GetString(item.value(), "string", where))
+            event->intValue = Checked::Int(item.value(), "int", 0, where);
+            event->floatValue = Checked::Float(item.value(), "float", 0, where);
+            if (const std::string* text = Checked::String(item.value(), "string", where))
                 event->stringValue = SpineText::Copy(text->c_str());
-            if (const std::string* audio = GetString(item.value(), "audio", where))
+            if (const std::string* audio = Checked::String(item.value(), "audio", where))
                 event->audioPath = SpineText::Copy(audio->c_str());
-            event->volume = GetFloat(item.value(), "volume", 1, where);
-            event->balance = GetFloat(item.value(), "balance", 0, where);
+            event->volume = Checked::Float(item.value(), "volume", 1, where);
+            event->balance = Checked::Float(item.value(), "balance", 0, where);
         }
     }
 
     void ReadAnimations(const Json& root)
     {
-        const Json* animations = GetObject(root, "animations", "the skeleton data");
+        const Json* animations = Checked::Object(root, "animations", "the skeleton data");
         if (!animations)
             return;
         data->animations = new spAnimation*[animations->size()]();
@@ -664,7 +664,7 @@ private:
         for (const Json& key : keys)
         {
             RequireObject(key, "key in " + where);
-            const float time = GetFloat(key, "time", 0, where);
+            const float time = Checked::Float(key, "time", 0, where);
             if (time < previous)
                 Fail("Invalid " + where + ": keys out of time order");
             previous = time;
@@ -674,7 +674,7 @@ private:
 
     void ReadCurve(const Json& key, CurveTimeline& timeline, int index, const std::string& where)
     {
-        const Json* curve = Member(key, "curve");
+        const Json* curve = Checked::Member(key, "curve");
         if (!curve)
             return;
         if (curve->is_string())
@@ -686,14 +686,14 @@ private:
         }
         if (!curve->is_number())
             FailType("curve", where, "\"stepped\" or a number");
-        timeline.SetBezier(index, NumberOf(*curve, "curve", where), GetFloat(key, "c2", 0, where),
-                           GetFloat(key, "c3", 1, where), GetFloat(key, "c4", 1, where));
+        timeline.SetBezier(index, Checked::FloatOf(*curve, "curve", where), Checked::Float(key, "c2", 0, where),
+                           Checked::Float(key, "c3", 1, where), Checked::Float(key, "c4", 1, where));
     }
 
     void ReadAnimation(const Json& map, spAnimation* animation, const std::string& where)
     {
         RequireObject(map, where);
-        if (const Json* slots = GetObject(map, "slots", where))
+        if (const Json* slots = Checked::Object(map, "slots", where))
             for (const auto& slotItem : slots->items())
             {
                 const int slotIndex = SlotIndex(slotItem.key());
@@ -703,7 +703,7 @@ private:
                     ReadSlotTimeline(animation, slotIndex, timelineItem.key(), timelineItem.value(),
                                      timelineItem.key() + " timeline of " + slotWhere);
             }
-        if (const Json* bones = GetObject(map, "bones", where))
+        if (const Json* bones = Checked::Object(map, "bones", where))
             for (const auto& boneItem : bones->items())
             {
                 const int boneIndex = BoneIndex(boneItem.key());
@@ -713,18 +713,21 @@ private:
                     ReadBoneTimeline(animation, boneIndex, timelineItem.key(), timelineItem.value(),
                                      timelineItem.key() + " timeline of " + boneWhere);
             }
-        // Constraint and deform keys are left out but still give the animation its length.
+        // Constraint and deform keys are left out but still give the animation its length. Exports key
+        // path-constraint timelines "path"; "paths" is read as well.
         float ignoredEnd = 0;
-        for (const auto& [key, depth] : {std::pair<const char*, int>{"ik", 1}, {"transform", 1}, {"paths", 2},
-                                         {"deform", 3}})
-            if (const Json* timelines = Member(map, key))
-                ignoredEnd = std::max(ignoredEnd, LastKeyTime(*timelines, depth));
-        const Json* drawOrder = Member(map, "drawOrder");
+        for (const auto& [key, depth] : {std::pair<const char*, int>{"ik", 1}, {"transform", 1}, {"path", 2},
+                                         {"paths", 2}})
+            if (const Json* timelines = Checked::Member(map, key))
+                MeasureTimelines(*timelines, depth, ignoredEnd);
+        if (const Json* deform = Checked::Member(map, "deform"))
+            NoteLeftOut(LeftOut::DeformTimeline, MeasureTimelines(*deform, 3, ignoredEnd));
+        const Json* drawOrder = Checked::Member(map, "drawOrder");
         if (!drawOrder)
-            drawOrder = Member(map, "draworder");
+            drawOrder = Checked::Member(map, "draworder");
         if (drawOrder)
             ReadDrawOrder(animation, *drawOrder, "draw order of " + where);
-        if (const Json* events = Member(map, "events"))
+        if (const Json* events = Checked::Member(map, "events"))
             ReadEventKeys(animation, *events, "events of " + where);
         _spAnimation_finish(animation, data->bonesCount, data->slotsCount);
         animation->duration = std::max(animation->duration, ignoredEnd);
@@ -739,8 +742,8 @@ private:
             auto timeline = std::make_unique<AttachmentTimeline>(slotIndex);
             for (const Json& key : keys)
             {
-                const std::string* attachment = GetString(key, "name", where);
-                timeline->AddKey(GetFloat(key, "time", 0, where), attachment ? attachment->c_str() : nullptr);
+                const std::string* attachment = Checked::String(key, "name", where);
+                timeline->AddKey(Checked::Float(key, "time", 0, where), attachment ? attachment->c_str() : nullptr);
             }
             _spAnimation_addTimeline(animation, std::move(timeline));
             return;
@@ -762,7 +765,7 @@ private:
                 const spColor dark = GetColor(key, "dark", spColor{0, 0, 0, 1}, false, where);
                 values[4] = dark.r, values[5] = dark.g, values[6] = dark.b;
             }
-            timeline->AddKey(GetFloat(key, "time", 0, where), values);
+            timeline->AddKey(Checked::Float(key, "time", 0, where), values);
             ReadCurve(key, *timeline, index++, where);
         }
         _spAnimation_addTimeline(animation, std::move(timeline));
@@ -791,13 +794,13 @@ private:
         {
             float values[2];
             if (kind == TimelineKind::Rotate)
-                values[0] = GetFloat(key, "angle", 0, where);
+                values[0] = Checked::Float(key, "angle", 0, where);
             else
             {
-                values[0] = GetFloat(key, "x", fallback, where) * factor;
-                values[1] = GetFloat(key, "y", fallback, where) * factor;
+                values[0] = Checked::Float(key, "x", fallback, where) * factor;
+                values[1] = Checked::Float(key, "y", fallback, where) * factor;
             }
-            timeline->AddKey(GetFloat(key, "time", 0, where), values);
+            timeline->AddKey(Checked::Float(key, "time", 0, where), values);
             ReadCurve(key, *timeline, index++, where);
         }
         _spAnimation_addTimeline(animation, std::move(timeline));
@@ -810,9 +813,9 @@ private:
         const int slotCount = data->slotsCount;
         for (const Json& key : keys)
         {
-            timeline->times.push_back(GetFloat(key, "time", 0, where));
+            timeline->times.push_back(Checked::Float(key, "time", 0, where));
             std::vector<int>& order = timeline->orders.emplace_back();
-            const Json* offsets = GetArray(key, "offsets", where);
+            const Json* offsets = Checked::Array(key, "offsets", where);
             if (!offsets)
                 continue; // the setup order
             // Listed slots move by their offset from the setup index; the others keep their relative
@@ -822,8 +825,8 @@ private:
             for (const Json& offsetMap : *offsets)
             {
                 RequireObject(offsetMap, "offset in " + where);
-                const int slot = SlotIndex(RequireString(offsetMap, "slot", where));
-                const long long target = static_cast<long long>(slot) + GetInt(offsetMap, "offset", 0, where);
+                const int slot = SlotIndex(Checked::RequiredString(offsetMap, "slot", where));
+                const long long target = static_cast<long long>(slot) + Checked::Int(offsetMap, "offset", 0, where);
                 if (listed[static_cast<std::size_t>(slot)] || target < 0 || target >= slotCount ||
                     order[static_cast<std::size_t>(target)] != -1)
                     Fail("Invalid offsets in " + where + ": slots collide or leave the draw order");
@@ -849,21 +852,21 @@ private:
         auto timeline = std::make_unique<EventTimeline>();
         for (const Json& key : keys)
         {
-            const std::string& name = RequireString(key, "name", where);
+            const std::string& name = Checked::RequiredString(key, "name", where);
             spEventData* eventData = spSkeletonData_findEvent(data, name.c_str());
             if (!eventData)
                 Fail("Event not found: " + name);
             spEvent* event = new spEvent;
             timeline->events.push_back(event);
             event->data = eventData;
-            event->time = GetFloat(key, "time", 0, where);
+            event->time = Checked::Float(key, "time", 0, where);
             timeline->times.push_back(event->time);
-            event->intValue = GetInt(key, "int", eventData->intValue, where);
-            event->floatValue = GetFloat(key, "float", eventData->floatValue, where);
-            const std::string* text = GetString(key, "string", where);
+            event->intValue = Checked::Int(key, "int", eventData->intValue, where);
+            event->floatValue = Checked::Float(key, "float", eventData->floatValue, where);
+            const std::string* text = Checked::String(key, "string", where);
             event->stringValue = SpineText::Copy(text ? text->c_str() : eventData->stringValue);
-            event->volume = GetFloat(key, "volume", eventData->volume, where);
-            event->balance = GetFloat(key, "balance", eventData->balance, where);
+            event->volume = Checked::Float(key, "volume", eventData->volume, where);
+            event->balance = Checked::Float(key, "balance", eventData->balance, where);
         }
         _spAnimation_addTimeline(animation, std::move(timeline));
     }
@@ -871,6 +874,7 @@ private:
     spSkeletonJson* json;
     float scale;
     spSkeletonData* data = nullptr;
+    int leftOut[static_cast<int>(LeftOut::Count)] = {};
 };
 
 void SetError(spSkeletonJson* self, const std::string* text)
@@ -879,12 +883,22 @@ void SetError(spSkeletonJson* self, const std::string* text)
     self->error = text ? SpineText::Copy(text->c_str()) : nullptr;
 }
 
+void SetLeftOut(spSkeletonJson* self, const std::string& text)
+{
+    SpineText::Free(self->leftOut);
+    self->leftOut = text.empty() ? nullptr : SpineText::Copy(text.c_str());
+}
+
 spSkeletonData* ReadData(spSkeletonJson* self, const char* begin, const char* end)
 {
     SetError(self, nullptr);
+    SetLeftOut(self, "");
     try
     {
-        return SkeletonReader(self).Read(begin, end);
+        SkeletonReader reader(self);
+        spSkeletonData* data = reader.Read(begin, end);
+        SetLeftOut(self, reader.LeftOutReport());
+        return data;
     }
     catch (const ReadFailure& failure)
     {
@@ -921,6 +935,7 @@ void spSkeletonJson_dispose(spSkeletonJson* self)
     if (self->ownsLoader)
         spAttachmentLoader_dispose(self->attachmentLoader);
     SpineText::Free(self->error);
+    SpineText::Free(self->leftOut);
     delete self;
 }
 
@@ -943,6 +958,7 @@ spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* self, const 
         _spFree(text);
         const std::string error = std::string("Unable to read skeleton file: ") + (path ? path : "");
         SetError(self, &error);
+        SetLeftOut(self, "");
         return nullptr;
     }
     spSkeletonData* data = ReadData(self, text, text + length);

@@ -7,8 +7,9 @@
 // with region and mesh attachments (weighted and unweighted), event definitions, and animations with
 // bone rotate/translate/scale/shear, slot attachment/color/twoColor, draw order and event timelines,
 // each key linear, stepped or bezier. Read and left out: constraints (ik, transform, path) and their
-// timelines, deform timelines, and the other attachment kinds (linkedmesh, boundingbox, path, point,
-// clipping); their keys still count towards an animation's duration.
+// timelines (path-constraint timelines keyed "path", as exports write them, or "paths"), deform
+// timelines, and the other attachment kinds (linkedmesh, boundingbox, path, point, clipping); their keys
+// still count towards an animation's duration, and a read reports what it left out (see leftOut).
 //
 // A read fails (nullptr, with `error` set) for: data that is not JSON or not an object; a version other
 // than major.minor 3.8 (or missing), and exactly "3.8.75"; skins in the 3.7 object form; a member of the
@@ -29,12 +30,18 @@ struct spSkeletonData;
 
 // scale multiplies every length read (bone lengths and positions, translate keys, attachment positions
 // and sizes, mesh vertices); 1 at creation. error is the text of the last failure, nullptr after a
-// success; owned by the reader, valid until its next read or its disposal.
+// success. leftOut lists what the last successful read found and left out, each kind with its count in
+// this order: "1 IK constraint, 2 transform constraints, 1 path constraint, 3 deform timelines (one per
+// attachment per animation), 1 linked mesh, 1 clipping attachment, 1 path attachment, 1 bounding-box
+// attachment" (only the kinds found; point attachments are not listed, nothing draws or poses by them);
+// nullptr when it left out none of these, and after a failure. Both texts are owned by the reader and
+// valid until its next read or its disposal.
 struct spSkeletonJson
 {
     float scale = 1;
     spAttachmentLoader* attachmentLoader = nullptr;
     const char* error = nullptr;
+    const char* leftOut = nullptr;
 
     // Runtime-internal: whether disposing the reader disposes the loader.
     int ownsLoader = 0;

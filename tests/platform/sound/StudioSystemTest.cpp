@@ -54,7 +54,9 @@ protected:
         EXPECT_EQ(studio->GetEvent(path, &description), Result::Ok);
         EventInstance* instance = nullptr;
         if (description != nullptr)
+        {
             EXPECT_EQ(description->CreateInstance(&instance), Result::Ok);
+        }
         return instance;
     }
     static PlaybackState State(EventInstance* instance)

@@ -74,6 +74,96 @@ TEST(SpineSkeletonJson, ReadsTheSetupPoseSkinsEventsAndAnimations)
     EXPECT_EQ(spSkeletonData_findAnimation(data, "run"), nullptr);
 }
 
+TEST(SpineSkeletonJson, AnAnimationKeyedOnlyByAPathConstraintLastsUntilItsLastKey)
+{
+    SpineTest::ChainFiles chain;
+    ASSERT_NE(chain.data, nullptr) << chain.json->error;
+    // Keyed "path", as exports write it, and "paths".
+    EXPECT_FLOAT_EQ(spSkeletonData_findAnimation(chain.data, "slide")->duration, 1.25f);
+    EXPECT_FLOAT_EQ(spSkeletonData_findAnimation(chain.data, "drift")->duration, 0.6f);
+    EXPECT_STREQ(chain.json->leftOut, "1 path constraint, 1 path attachment");
+
+    // Looping, it completes once per pass, not every frame.
+    SpineTest::Player player(chain.data);
+    player.Set("slide", true);
+    for (int frame = 0; frame < 12; ++frame)
+        player.Frame(0.1f);
+    EXPECT_TRUE(player.Of(SP_ANIMATION_COMPLETE).empty());
+    for (int frame = 0; frame < 2; ++frame)
+        player.Frame(0.1f);
+    EXPECT_EQ(player.Of(SP_ANIMATION_COMPLETE).size(), 1u);
+}
+
+TEST(SpineSkeletonJson, ListsWhatItLeftOutWithCounts)
+{
+    const std::string bones = R"("bones": [{"name": "root"}, {"name": "arm", "parent": "root"}])";
+    const std::string slots = R"("slots": [{"name": "s", "bone": "arm"}, {"name": "t", "bone": "arm"}])";
+    const auto skin = [&](const std::string& attachments) {
+        return Skeleton(bones + ", " + slots + R"(, "skins": [{"name": "default", "attachments": )" + attachments +
+                        "}]");
+    };
+    const std::string ik = R"({"name": "reach", "bones": ["arm"], "target": "root"})";
+    const std::string transform = R"({"name": "hold", "bones": ["arm"], "target": "root"})";
+    const std::string path = R"({"name": "follow", "bones": ["arm"], "target": "s"})";
+    const std::string deformKey = R"([{"time": 0}, {"time": 0.5, "vertices": [1, 1]}])";
+    const struct
+    {
+        std::string json;
+        const char* leftOut; // nullptr: nothing
+    } cases[] = {
+        {Skeleton(bones + R"(, "ik": [)" + ik + "]"), "1 IK constraint"},
+        {Skeleton(bones + R"(, "ik": [)" + ik + ", " + ik + "]"), "2 IK constraints"},
+        {Skeleton(bones + R"(, "transform": [)" + transform + "]"), "1 transform constraint"},
+        {Skeleton(bones + R"(, "transform": [)" + transform + ", " + transform + "]"), "2 transform constraints"},
+        {Skeleton(bones + ", " + slots + R"(, "path": [)" + path + "]"), "1 path constraint"},
+        {Skeleton(bones + ", " + slots + R"(, "path": [)" + path + ", " + path + "]"), "2 path constraints"},
+        // One deform timeline per attachment per animation.
+        {Skeleton(bones + ", " + slots + R"(, "animations": {"a": {"deform": {"default": {"s": {"m": )" + deformKey +
+                  "}}}}}"),
+         "1 deform timeline"},
+        {Skeleton(bones + ", " + slots + R"(, "animations": {"a": {"deform": {"default": {"s": {"m": )" + deformKey +
+                  R"(, "n": )" + deformKey + R"(}, "t": {"m": )" + deformKey +
+                  R"(}}}}, "b": {"deform": {"default": {"s": {"m": )" + deformKey + "}}}}}"),
+         "4 deform timelines"},
+        {skin(R"({"s": {"m": {"type": "linkedmesh", "parent": "n"}}})"), "1 linked mesh"},
+        {skin(R"({"s": {"m": {"type": "linkedmesh", "parent": "n"}}, "t": {"m": {"type": "linkedmesh"}}})"),
+         "2 linked meshes"},
+        {skin(R"({"s": {"c": {"type": "clipping", "end": "t", "vertexCount": 3, "vertices": [0, 0, 1, 0, 0, 1]}}})"),
+         "1 clipping attachment"},
+        {skin(R"({"s": {"c": {"type": "clipping"}, "d": {"type": "clipping"}}})"), "2 clipping attachments"},
+        {skin(R"({"s": {"p": {"type": "path", "vertexCount": 3, "vertices": [0, 0, 1, 0, 0, 1]}}})"),
+         "1 path attachment"},
+        {skin(R"({"s": {"p": {"type": "path"}}, "t": {"p": {"type": "path"}}})"), "2 path attachments"},
+        {skin(R"({"s": {"box": {"type": "boundingbox", "vertexCount": 3, "vertices": [0, 0, 1, 0, 0, 1]}}})"),
+         "1 bounding-box attachment"},
+        {skin(R"({"s": {"box": {"type": "boundingbox"}, "hit": {"type": "boundingbox"}}})"),
+         "2 bounding-box attachments"},
+        // Every kind at once, listed in one order whatever the file's.
+        {Skeleton(bones + ", " + slots + R"(, "skins": [{"name": "default", "attachments": {"s": {)" +
+                  R"("box": {"type": "boundingbox"}, "p": {"type": "path"}, "c": {"type": "clipping"},)" +
+                  R"("m": {"type": "linkedmesh"}}}}], "path": [)" + path + R"(], "transform": [)" + transform +
+                  R"(], "ik": [)" + ik + R"(], "animations": {"a": {"deform": {"default": {"s": {"m": )" + deformKey +
+                  "}}}}}"),
+         "1 IK constraint, 1 transform constraint, 1 path constraint, 1 deform timeline, 1 linked mesh, "
+         "1 clipping attachment, 1 path attachment, 1 bounding-box attachment"},
+        // Nothing left out: regions, meshes, the timelines that are read, and point attachments, which
+        // nothing draws or poses by.
+        {skin(R"({"s": {"a": {}, "dot": {"type": "point", "x": 1}}})"), nullptr},
+        {Skeleton(bones + ", " + slots + R"(, "animations": {"a": {"bones": {"arm": {"rotate": [{"time": 1}]}}}})"),
+         nullptr},
+        {Skeleton(""), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        Loaded loaded(c.json);
+        ASSERT_NE(loaded.data, nullptr) << loaded.error << "\n" << c.json;
+        if (c.leftOut)
+            EXPECT_STREQ(loaded.json->leftOut, c.leftOut) << c.json;
+        else
+            EXPECT_EQ(loaded.json->leftOut, nullptr) << loaded.json->leftOut << "\n" << c.json;
+    }
+}
+
 TEST(SpineSkeletonJson, ScaleMultipliesLengthsButNotAnglesOrScales)
 {
     const std::string json = Skeleton(R"(
@@ -125,7 +215,9 @@ TEST(SpineSkeletonJson, AcceptsThreeEightOnly)
         Loaded loaded(std::string(R"({"skeleton": )") + c.skeleton + R"(, "bones": [{"name": "root"}]})");
         EXPECT_EQ(loaded.data != nullptr, c.accepted) << c.skeleton << ": " << loaded.error;
         if (!c.accepted)
+        {
             EXPECT_FALSE(loaded.error.empty()) << c.skeleton;
+        }
     }
     Loaded noSkeleton(R"({"bones": [{"name": "root"}]})");
     EXPECT_EQ(noSkeleton.data, nullptr);
@@ -218,12 +310,14 @@ TEST(SpineSkeletonJson, AnUnreadableFileFailsWithItsPathAndTheReaderReadsAgain)
     EXPECT_EQ(missing, nullptr);
     ASSERT_NE(hero.json->error, nullptr);
     EXPECT_STREQ(hero.json->error, "Unable to read skeleton file: tests/fixtures/spine/none.json");
+    EXPECT_EQ(hero.json->leftOut, nullptr); // a failed read left nothing out
 
     // The same reader at half scale: the error is gone and lengths halve.
     hero.json->scale = 0.5f;
     spSkeletonData* half = spSkeletonJson_readSkeletonDataFile(hero.json, "tests/fixtures/spine/hero.json");
     ASSERT_NE(half, nullptr);
     EXPECT_EQ(hero.json->error, nullptr);
+    EXPECT_STREQ(hero.json->leftOut, "1 IK constraint");
     EXPECT_FLOAT_EQ(spSkeletonData_findBone(half, "hip")->x, 5.0f);
     EXPECT_FLOAT_EQ(spSkeletonData_findBone(hero.data, "hip")->x, 10.0f);
     spSkeletonData_dispose(half);

@@ -14,28 +14,40 @@
 namespace Vesk::SpineTest
 {
 
-// The fixture skeleton tests/fixtures/spine/hero.json with its atlas, read from their files as the engine
-// reads them (data is null when the read fails). Disposes all three.
-struct HeroFiles
+// A fixture skeleton of tests/fixtures/spine with its atlas, read from their files as the engine reads
+// them (data is null when the read fails). Disposes all three.
+struct SkeletonFiles
 {
-    HeroFiles()
+    SkeletonFiles(const char* atlasPath, const char* skeletonPath)
     {
-        atlas = spAtlas_createFromFile("tests/fixtures/spine/hero.atlas", nullptr);
+        atlas = spAtlas_createFromFile(atlasPath, nullptr);
         json = spSkeletonJson_create(atlas);
-        data = spSkeletonJson_readSkeletonDataFile(json, "tests/fixtures/spine/hero.json");
+        data = spSkeletonJson_readSkeletonDataFile(json, skeletonPath);
     }
-    ~HeroFiles()
+    ~SkeletonFiles()
     {
         spSkeletonData_dispose(data);
         spSkeletonJson_dispose(json);
         spAtlas_dispose(atlas);
     }
-    HeroFiles(const HeroFiles&) = delete;
-    HeroFiles& operator=(const HeroFiles&) = delete;
+    SkeletonFiles(const SkeletonFiles&) = delete;
+    SkeletonFiles& operator=(const SkeletonFiles&) = delete;
 
     spAtlas* atlas;
     spSkeletonJson* json;
     spSkeletonData* data;
+};
+
+// hero.json: bones, slots, region and mesh attachments, events, animations, one IK constraint.
+struct HeroFiles : SkeletonFiles
+{
+    HeroFiles() : SkeletonFiles("tests/fixtures/spine/hero.atlas", "tests/fixtures/spine/hero.json") {}
+};
+
+// chain.json (over hero's atlas): a bone on a path constraint whose animations key only that constraint.
+struct ChainFiles : SkeletonFiles
+{
+    ChainFiles() : SkeletonFiles("tests/fixtures/spine/hero.atlas", "tests/fixtures/spine/chain.json") {}
 };
 
 // Puts the default host hooks back when a test that replaced them ends.

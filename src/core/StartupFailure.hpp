@@ -1,0 +1,15 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace Vesk
+{
+
+// The one way start-up gives up, for what the game cannot run without (GLFW, the window and its context,
+// a shader program that does not build): sends each text as a level-1 trace in order, writes them to the
+// error stream as well (nothing hears traces that early), after `where` when it is given, and ends the
+// process with exit code 1. Main thread only.
+[[noreturn]] void AbortStartup(std::initializer_list<std::string> traces, const std::string& where = "");
+
+} // namespace Vesk

@@ -1,0 +1,48 @@
+#include "support/ProcessState.hpp"
+
+#include "core/CameraShakeSettings.hpp"
+#include "core/CameraView.hpp"
+#include "core/CurrentScene.hpp"
+#include "core/EventSystem.hpp"
+#include "core/GameObject.hpp"
+#include "core/LightingSettings.hpp"
+#include "core/PauseKey.hpp"
+#include "core/ProgramFlags.hpp"
+#include "core/System.hpp"
+#include "core/WindowSystem.hpp"
+#include "render/ManagerCamera.hpp"
+
+namespace Vesk::Test
+{
+
+void ResetProcessState()
+{
+    Running() = true;
+    PauseRequested() = false;
+    Paused() = false;
+    Muted() = false;
+    EditorOpen() = false;
+
+    PrimaryVideoMode() = VideoMode{};
+    ScreenWidth() = 0;
+    ScreenHeight() = 0;
+    WindowTitle().clear();
+    ViewCullMargin() = 0.0f;
+
+    LightingSettings::Change([](LightingSettings& settings) { settings = LightingSettings{}; });
+    CameraShakeSettings::Change([](CameraShakeSettings& settings) { settings = CameraShakeSettings{}; });
+
+    SetCurrentSceneNameSource({});
+    SetShownSceneSource({});
+    SetCameraView(nullptr);
+    EngineInstance() = nullptr;
+    ResetPauseKey();
+    CursorScreenPosition() = glm::vec2(0.0f);
+    CursorWorldPosition() = glm::vec2(0.0f);
+    GameObject::ResetIdCounter();
+
+    EventSystem::DiscardPosted();
+    EventSystem::DiscardPendingObjectListeners();
+}
+
+} // namespace Vesk::Test

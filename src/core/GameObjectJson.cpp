@@ -5,6 +5,7 @@
 
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
+#include "core/JsonReaders.hpp"
 
 namespace Vesk
 {
@@ -152,7 +153,7 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
 {
     DeleteComponents();
     const bool hasMembers = overrides.is_object();
-    const bool replaceLogic = hasMembers && overrides.contains(ActionLogicName().str());
+    const bool replaceLogic = FindMember(overrides, ActionLogicName().str()) != nullptr;
     auto append = [&](Component* component) {
         if (component)
             components.push_back(component);
@@ -167,8 +168,7 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
         const Hash_String& type = source->GetTypeName();
         // Objects hold a handful of components: counting beats keeping a map.
         const std::size_t n = CountOfType(archetypeComponents, type, index);
-        auto member = hasMembers ? overrides.find(type.str()) : overrides.end();
-        if (hasMembers && member != overrides.end())
+        if (const json* member = FindMember(overrides, type.str()))
         {
             if (type == ActionLogicName())
                 continue;

@@ -34,12 +34,10 @@ template <class T> T SaturateFloat(double value, double low, double high)
 template <class Convert, class T>
 bool ReadMember(const nlohmann::json& object, const std::string& key, T& out, Convert convert)
 {
-    if (!object.is_object())
+    const nlohmann::json* member = FindMember(object, key);
+    if (!member)
         return false;
-    auto it = object.find(key);
-    if (it == object.end())
-        return false;
-    out = convert(*it);
+    out = convert(*member);
     return true;
 }
 
@@ -53,13 +51,6 @@ bool GetSubsection(const nlohmann::json& object, const std::string& key, nlohman
     return found != nullptr;
 }
 
-const nlohmann::json* FindSubsection(const nlohmann::json& object, const std::string& key)
-{
-    if (!object.is_object())
-        return nullptr;
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
 
 float JsonToFloat(const nlohmann::json& value)
 {

@@ -33,12 +33,8 @@ template <class T, T (*Convert)(const nlohmann::json&)> struct PlainPropertyKind
 
     static bool Read(const nlohmann::json& object, const std::string& name, T& value)
     {
-        if (object.is_object())
-        {
-            auto it = object.find(name);
-            if (it != object.end())
-                value = Convert(*it);
-        }
+        if (const nlohmann::json* member = FindMember(object, name))
+            value = Convert(*member);
         return true;
     }
     static bool Write(const T& value, nlohmann::json& out)

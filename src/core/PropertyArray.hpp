@@ -37,10 +37,10 @@ public:
             return false;
         for (std::size_t i = 0; i < N; ++i)
         {
-            auto it = source->find(*names[i]);
-            if (it == source->end())
+            const nlohmann::json* member = FindMember(*source, *names[i]);
+            if (!member)
                 return false;
-            values[i] = PropertyKind<T>::FromJson(*it);
+            values[i] = PropertyKind<T>::FromJson(*member);
         }
         return true;
     }

@@ -1,7 +1,9 @@
 // The two JSON forms of a GameObject: the full form of archetype files and the override form of level
 // files (an object's differences from its archetype).
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <span>
 
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
@@ -186,12 +188,27 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
         // Components of types the archetype has fewer of (or none of): made from their prototypes, so a
         // component added to a level object survives saving and loading. They come in the registry's order;
         // the object's members are matched against it (they are far fewer than the registered types).
-        std::vector<std::pair<const ComponentRegistry::Map::value_type*, const json*>> named;
+        using Named = std::pair<const ComponentRegistry::Map::value_type*, const json*>;
+        // On the stack for the usual handful; every object of a level passes here.
+        Named few[8];
+        std::vector<Named> many;
+        std::size_t count = 0;
         for (auto it = overrides.begin(); it != overrides.end(); ++it)
         {
-            if (const auto* entry = ComponentRegistry::Global().FindByText(it.key()))
-                named.emplace_back(entry, &it.value());
+            const auto* entry = ComponentRegistry::Global().FindByText(it.key());
+            if (!entry)
+                continue;
+            if (count < std::size(few))
+                few[count] = {entry, &it.value()};
+            else
+            {
+                if (many.empty())
+                    many.assign(std::begin(few), std::end(few));
+                many.emplace_back(entry, &it.value());
+            }
+            ++count;
         }
+        const std::span<Named> named = many.empty() ? std::span<Named>(few, count) : std::span<Named>(many);
         std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first->first < b.first->first; });
         for (const auto& [entry, member] : named)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     void CopyElements(const PropertyVector& other)
     {
         Clear();
+        elements.reserve(other.elements.size());
         for (const E* element : other.elements)
             elements.push_back(Cast(element->Clone()));
     }
@@ -153,7 +155,12 @@ public:
     std::shared_ptr<const E> prototype;
 
 private:
-    static E* Cast(PropertyParent* clone) { return dynamic_cast<E*>(clone); }
+    // A clone of an E is an E.
+    static E* Cast(PropertyParent* clone)
+    {
+        assert(dynamic_cast<E*>(clone));
+        return static_cast<E*>(clone);
+    }
 };
 
 } // namespace Vesk

@@ -101,10 +101,8 @@ void LoadLevel(benchmark::State& state)
         const double seconds = LoadOnce(serial);
         state.SetIterationTime(seconds);
         load += seconds;
-        state.PauseTiming();
         parse += ParseOnce();
         TearDown(buffers);
-        state.ResumeTiming();
     }
     state.counters["LoadVsParse"] = load / parse;
     state.counters["ParseMs"] = 1000.0 * parse / static_cast<double>(state.iterations());

@@ -30,6 +30,12 @@ public:
     bool DrawImGui() override;
     const Hash_String& GetName() const override { return typeName; }
     const Hash_String& GetTypeName() const override { return typeName; }
+    // Causes and effects draw nothing and hook nothing; a class with work at its start or in its updates
+    // says so.
+    void Start() override {}
+    void Update(float) override {}
+    void Draw() override {}
+    void SpareHook() override {}
 
     // "Timer" -1, "DoOnce" false.
     static const PropertyTable<TriggerKey>& Table();

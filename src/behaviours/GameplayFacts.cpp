@@ -21,8 +21,15 @@ FallFacts& FallMemory()
     return *facts;
 }
 
+EnemySounds& EnemySoundFacts()
+{
+    static EnemySounds* facts = new EnemySounds;
+    return *facts;
+}
+
 void ResetGameplayFacts()
 {
+    EnemySoundFacts() = EnemySounds{};
     PlayerFacts() = PlayerFrameFacts{};
     LanternRequests() = LanternFacts{};
     FallMemory() = FallFacts{};

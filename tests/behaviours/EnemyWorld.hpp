@@ -169,11 +169,11 @@ protected:
         world.reset();
     }
 
-    // The world: the grid, the player group with Olvi at (playerX, playerY) (the level's camera there too,
+    // The world (shown as the scene of that name): the grid, the player group with Olvi at (playerX, playerY) (the level's camera there too,
     // so that it is also the respawn point), the objects given, on the player room's archetypes and the
     // enemies'. A few frames land everything and let the enemies find the shown scene.
     void Build(const std::vector<std::string>& grid, float playerX, float playerY, const json& objects,
-               const json& archetypeChanges = json::object())
+               const json& archetypeChanges = json::object(), const std::string& sceneName = "Game_LevelOne")
     {
         json archetypes = RoomArchetypes();
         for (json enemy : EnemyArchetypes())
@@ -200,7 +200,7 @@ protected:
                     {"Speed", 100.0},
                     {"Zoom", {{"Max", 10000.0}, {"Min", 200.0}}}};
         world = std::make_unique<WorldHarness>(json{{"Archetypes", archetypes}},
-                                               json{{"Camera", camera}, {"Scene", scene}});
+                                               json{{"Camera", camera}, {"Scene", scene}}, sceneName);
         ASSERT_TRUE(world->ready);
         olvi = world->Find("Olvi");
         ASSERT_NE(olvi, nullptr);

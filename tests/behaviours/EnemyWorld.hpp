@@ -97,7 +97,7 @@ inline json DirtArchetype(const char* name, float colliderHeight)
             {"Rectangle", {{"Enabled", false}, {"Width", 300}, {"Height", colliderHeight}, {"Layer", 3}}}};
 }
 
-// The enemies' archetypes, one of each kind.
+// The enemies' archetypes, one of each kind, and a lamp (a light that is always in view).
 inline json EnemyArchetypes()
 {
     return json::array({
@@ -132,6 +132,11 @@ inline json EnemyArchetypes()
          {"SpriteSpine", FixtureSkeleton()},
          {"AnimationSpine", json::object()},
          {"ShadowWallBehavior", json::object()}},
+        {{"Archetype", ""},
+         {"Name", "Lamp"},
+         {"Override", true},
+         {"Transform", {{"Width", 64}, {"Height", 64}}},
+         {"Light", {{"Strength", 100.0}, {"Texture", "./Kolt_Assets/Art_Assets/LightTextures/Soft_Light.png"}}}},
         DirtArchetype("Burrow", 150.0f),
         DirtArchetype("Unburrow", 120.0f),
     });

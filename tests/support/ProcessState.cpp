@@ -11,6 +11,7 @@
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/ManagerCamera.hpp"
+#include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
 {
@@ -40,6 +41,7 @@ void ResetProcessState()
     CursorScreenPosition() = glm::vec2(0.0f);
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
+    ResetGameFunctionState();
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

@@ -23,6 +23,7 @@
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSpine.hpp"
+#include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
 {
@@ -260,6 +261,7 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();
     ResetGameplayFacts();
+    ResetGameFunctionState();
     World() = WorldState{folder, {}, 0, output == Output::Window};
 
     listeners_.Listen(MessageType::Audio, &WorldHarness::Hear);
@@ -387,7 +389,8 @@ void WorldHarness::Hear(MessageData* message, void* owner)
     {
         auto* heard = static_cast<AudioMessageData*>(message);
         self->audio.push_back(
-            {heard->command, heard->eventPath, heard->value, heard->parameterName, heard->position, heard->instanceName});
+            {heard->command, heard->eventPath, heard->value, heard->spare, heard->parameterName, heard->position,
+             heard->instanceName});
         break;
     }
     case MessageType::CamShake:

@@ -23,6 +23,7 @@ struct HeardAudio
     int command;
     std::string name; // event or snapshot path, instance name or sound path
     float value;
+    int spare; // the integer the message carries (the stop request's fade flag)
     std::string parameter;
     glm::vec3 position;
     std::string instance;
@@ -52,7 +53,7 @@ struct HeardPlayerEvent
 // editor systems, drawn and presented every frame like the main loop does (the test must skip without a
 // display, HaveDisplay).
 //
-// One harness at a time; it resets the process-wide gameplay facts when built.
+// One harness at a time; it resets the process-wide gameplay facts and game function state when built.
 class WorldHarness
 {
 public:

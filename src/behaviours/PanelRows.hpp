@@ -26,14 +26,6 @@ struct FloatRow
     bool ownLine = false;
 };
 
-// A panel's working copies, one set shared by every instance of the class, reloaded from the properties
-// whenever the panel is drawn for another instance than the last time.
-template <std::size_t N> struct FloatCopies
-{
-    const void* shown = nullptr;
-    std::array<float, N> values{};
-};
-
 // The collapsing header "<index>. <type name>"; when it is open, the title line in yellow. Answers
 // whether it is open.
 inline bool OpenHeader(unsigned index, const Hash_String& typeName, const char* title)
@@ -44,25 +36,32 @@ inline bool OpenHeader(unsigned index, const Hash_String& typeName, const char* 
     return true;
 }
 
-// The rows, with inputs of the given steps in the "%.2f" format.
-template <std::size_t N>
-void DrawFloatRows(FloatCopies<N>& copies, const void* instance, const std::array<FloatRow, N>& rows, float step,
-                   float fastStep)
+// The rows of the panel of an instance of Owner, with inputs of the given steps in the "%.2f" format. The
+// working copies are one set for the class, reloaded from the properties whenever the panel is drawn for
+// another instance than the last time.
+template <class Owner, std::size_t N>
+void DrawFloatRows(const Owner* instance, const FloatRow (&rows)[N], float step, float fastStep)
 {
-    if (copies.shown != instance)
+    struct Copies
     {
-        copies.shown = instance;
+        const Owner* shown = nullptr;
+        std::array<float, N> values{};
+    };
+    static auto* copies = new Copies;
+    if (copies->shown != instance)
+    {
+        copies->shown = instance;
         for (std::size_t i = 0; i < N; ++i)
-            copies.values[i] = *rows[i].property;
+            copies->values[i] = *rows[i].property;
     }
     for (std::size_t i = 0; i < N; ++i)
     {
         ImGui::TextColored(Label, "%s", rows[i].label);
         if (!rows[i].ownLine)
             ImGui::SameLine();
-        if (ImGui::InputFloat(rows[i].id, &copies.values[i], step, fastStep, "%.2f",
+        if (ImGui::InputFloat(rows[i].id, &copies->values[i], step, fastStep, "%.2f",
                               ImGuiInputTextFlags_EnterReturnsTrue))
-            *rows[i].property = copies.values[i];
+            *rows[i].property = copies->values[i];
     }
 }
 

@@ -4,22 +4,12 @@
 
 namespace Vesk
 {
-namespace
-{
-
-Panel::FloatCopies<5>& Copies()
-{
-    static auto* copies = new Panel::FloatCopies<5>;
-    return *copies;
-}
-
-} // namespace
 
 void ShadowBehavior::EditorWindow(unsigned index)
 {
     if (!Panel::OpenHeader(index, TypeName(), "Shadow Behavior"))
         return;
-    Panel::DrawFloatRows(Copies(), this,
+    Panel::DrawFloatRows(this,
                          {Panel::FloatRow{"Distance: ", "##Distance: ", distance},
                           Panel::FloatRow{"Light Value: ", "##Light Value: ", lightValue},
                           Panel::FloatRow{"Timer: ", "##Timer(in seconds): ", timer},

@@ -4,22 +4,12 @@
 
 namespace Vesk
 {
-namespace
-{
-
-Panel::FloatCopies<4>& Copies()
-{
-    static auto* copies = new Panel::FloatCopies<4>;
-    return *copies;
-}
-
-} // namespace
 
 void ShadowWallBehavior::EditorWindow(unsigned index)
 {
     if (!Panel::OpenHeader(index, TypeName(), "Shadow Wall Behavior"))
         return;
-    Panel::DrawFloatRows(Copies(), this,
+    Panel::DrawFloatRows(this,
                          {Panel::FloatRow{"StartDistance: ", "##Distance: ", distance},
                           Panel::FloatRow{"Speed: ", "##Speed: ", speed},
                           Panel::FloatRow{"Delay: ", "##Delay(in seconds): ", delay},

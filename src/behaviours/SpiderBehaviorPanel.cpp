@@ -4,22 +4,12 @@
 
 namespace Vesk
 {
-namespace
-{
-
-Panel::FloatCopies<5>& Copies()
-{
-    static auto* copies = new Panel::FloatCopies<5>;
-    return *copies;
-}
-
-} // namespace
 
 void SpiderBehavior::EditorWindow(unsigned index)
 {
     if (!Panel::OpenHeader(index, TypeName(), "Spider Behavior: "))
         return;
-    Panel::DrawFloatRows(Copies(), this,
+    Panel::DrawFloatRows(this,
                          {Panel::FloatRow{"Chase Distance: ", "##Distance To Chase: ", distanceToChase},
                           Panel::FloatRow{"Attack Distance: ", "##Distance To Attack: ", distanceToAttack},
                           Panel::FloatRow{"Spider Speed: ", "##Spider Speed: ", speed},

@@ -4,29 +4,20 @@
 
 namespace Vesk
 {
-namespace
-{
-
-Panel::FloatCopies<5>& Copies()
-{
-    static auto* copies = new Panel::FloatCopies<5>;
-    return *copies;
-}
-
-} // namespace
 
 void WormBehavior::EditorWindow(unsigned index)
 {
     if (!Panel::OpenHeader(index, TypeName(), "Worm Behavior: "))
         return;
     ImGui::Checkbox("Timer Based", timerBased);
-    Panel::DrawFloatRows(Copies(), this,
-                         {Panel::FloatRow{"Distance To Attack: ", "##Distance To Attack: ", distanceAttack},
-                          Panel::FloatRow{"Attack Cooldown: ", "##Attack Cooldown: ", attackCooldown},
-                          Panel::FloatRow{"Distance For Respawn: ", "##Distance For Player Respawn: ", dangerZone, true},
-                          Panel::FloatRow{"Min Cam Shake: ", "##Minimum Camera Shake: ", camShakeMin},
-                          Panel::FloatRow{"Max Cam Shake: ", "##Maximum Camera Shake: ", camShakeMax}},
-                         1.0f, 5.0f);
+    Panel::DrawFloatRows(
+        this,
+        {Panel::FloatRow{"Distance To Attack: ", "##Distance To Attack: ", distanceAttack},
+         Panel::FloatRow{"Attack Cooldown: ", "##Attack Cooldown: ", attackCooldown},
+         Panel::FloatRow{"Distance For Respawn: ", "##Distance For Player Respawn: ", dangerZone, true},
+         Panel::FloatRow{"Min Cam Shake: ", "##Minimum Camera Shake: ", camShakeMin},
+         Panel::FloatRow{"Max Cam Shake: ", "##Maximum Camera Shake: ", camShakeMax}},
+        1.0f, 5.0f);
     DrawApplyButtons();
 }
 

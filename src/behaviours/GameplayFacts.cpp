@@ -40,9 +40,16 @@ std::string NumberedSoundInstance(const std::string& eventPath)
     return eventPath + std::to_string(SoundInstanceCounts()[eventPath]++);
 }
 
+EnemySounds& EnemySoundFacts()
+{
+    static EnemySounds* facts = new EnemySounds;
+    return *facts;
+}
+
 void ResetGameplayFacts()
 {
     SoundInstanceCounts().clear();
+    EnemySoundFacts() = EnemySounds{};
     PlayerFacts() = PlayerFrameFacts{};
     LanternRequests() = LanternFacts{};
     FallMemory() = FallFacts{};

@@ -26,6 +26,14 @@ void StartEvent(const std::string& path) { SendAudio(AudioCommand::PlayEvent, pa
 
 bool Holds(const std::vector<int>& list, int key) { return std::find(list.begin(), list.end(), key) != list.end(); }
 
+// A pause menu's button while the game runs: its object is neither updated nor drawn, so its keys are the
+// player's (running on D and A) and must not move an unseen highlight or press an unseen button.
+bool InertPauseButton(const GameObject* owner)
+{
+    const SceneBuffer* buffer = owner ? owner->sceneBuffer : nullptr;
+    return buffer && !buffer->paused && owner->Tag() == buffer->pauseTag;
+}
+
 // The button of the named object of the buffer: its first behaviour, when that is a button.
 ButtonBehavior* ButtonNamed(const SceneBuffer& buffer, const Hash_String& name)
 {
@@ -125,7 +133,7 @@ void ButtonBehavior::OnInput(MessageData* message, void* owner)
     auto* button = static_cast<ButtonBehavior*>(owner);
     if (!message || message->type != MessageType::Input || !button || !button->selected)
         return;
-    if (MenuCooldown() != 0.0f || !button->IsEnabled() || EditorOpen())
+    if (MenuCooldown() != 0.0f || !button->IsEnabled() || EditorOpen() || InertPauseButton(button->owner))
         return;
     const auto* input = static_cast<InputMessageData*>(message);
     if (input->action != PressAction)

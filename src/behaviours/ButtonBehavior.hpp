@@ -35,7 +35,8 @@ enum class ButtonKey
 // transparent.
 //
 // Hiding the button's object stops its updates and drawing but not its key listener: a hidden button
-// that is still selected still answers keys. Main thread only, once started.
+// that is still selected still answers keys. A button tagged "Pause" answers keys only while its scene is
+// paused, when the pause menu it belongs to is shown. Main thread only, once started.
 class ButtonBehavior : public ComponentBase<ButtonBehavior, Behavior, ButtonKey>
 {
 public:
@@ -67,7 +68,8 @@ public:
     void Update(float dt) override;
 
     // The bus callback for key messages; owner is the button. Acts on a press only while the button is
-    // selected and enabled, the editor is closed and the menu cooldown is exactly 0.
+    // selected and enabled, the editor is closed, the menu cooldown is exactly 0 and, for a button tagged
+    // "Pause", the scene is paused.
     static void OnInput(MessageData* message, void* owner);
     // Sets the highlight on or off (see the class comment). Selecting plays "SelectSound" when
     // "PressSound" is not empty.

@@ -1,5 +1,6 @@
 #include "support/ProcessState.hpp"
 
+#include "behaviours/MenuKeys.hpp"
 #include "core/CameraShakeSettings.hpp"
 #include "core/CameraView.hpp"
 #include "core/CurrentScene.hpp"
@@ -42,6 +43,7 @@ void ResetProcessState()
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
+    ResetMenuKeys();
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

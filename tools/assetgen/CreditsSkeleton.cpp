@@ -26,7 +26,7 @@ const SkeletonRegion Backdrop{"Credits_Backdrop", 1540, 0, 8, 256};
 const SkeletonRegion Glow{"Credits_Glow", 1560, 0, 256, 256};
 
 // Where the parts sit in the view (skeleton units are view pixels; y up).
-constexpr float WallX = -720.0f;
+constexpr float WallX = -745.0f;
 constexpr float TextX = 300.0f;
 constexpr float TextY = 40.0f;
 const float TendrilHeights[5] = {-330.0f, -150.0f, 20.0f, 190.0f, 360.0f};
@@ -60,14 +60,15 @@ template <class Shade> void PaintRegion(Image& page, const SkeletonRegion& regio
             page.Put(region.x + x, region.y + y, shade(Point{x + 0.5f, y + 0.5f}));
 }
 
-// Darkness with a purple sheen along the edges that face the light (the right).
-Colour ShadowAt(float d, float rightOutside)
+// Living darkness: nearly black inside, a purple sheen toward the edges that face the light (the right),
+// and a smoky edge that thins out over `soft` pixels instead of ending sharply.
+Colour ShadowAt(float d, float rightOutside, float soft)
 {
-    const Colour shadow{0.035f, 0.018f, 0.06f, 0.97f};
-    const Colour sheen{0.36f, 0.2f, 0.5f, 0.97f};
-    const float edge = SmoothStep(-6.0f, 0.0f, d);
-    Colour c = Mix(shadow, sheen, Clamp01(rightOutside * 0.8f + edge * 0.2f));
-    c.a *= Clamp01(0.5f - d);
+    const Colour shadow{0.02f, 0.01f, 0.035f, 1.0f};
+    const Colour sheen{0.2f, 0.1f, 0.3f, 1.0f};
+    const float edge = SmoothStep(-3.0f * soft, 0.0f, d);
+    Colour c = Mix(shadow, sheen, Clamp01(rightOutside * 0.55f * edge + edge * edge * 0.2f));
+    c.a = 0.98f * SmoothStep(soft, -soft, d);
     return c;
 }
 
@@ -116,22 +117,25 @@ Image MakeCreditsPage()
 
     // The wall: a tall mass whose right side boils with noise along its height.
     auto wall = [](Point p) {
-        const float wander = 18.0f * Fbm(p.y * 0.012f, 0.5f, 1.7f, 4) + 6.0f * Fbm(p.y * 0.05f, 2.0f, 3.1f, 3);
-        return std::max(p.x - (250.0f + wander), std::fabs(p.y - 500.0f) - 496.0f);
+        const float wander = 70.0f * Fbm(p.y * 0.004f, 0.5f, 1.7f, 3) + 10.0f * Fbm(p.y * 0.012f, 2.0f, 3.1f, 2);
+        return std::max(p.x - (250.0f + wander), std::fabs(p.y - 500.0f) - 492.0f);
     };
     PaintRegion(page, Wall, [&](Point p) {
         const float d = wall(p);
-        return ShadowAt(d, Clamp01(wall({p.x + 6.0f, p.y}) + 0.5f));
+        return ShadowAt(d, Clamp01(wall({p.x + 16.0f, p.y}) / 16.0f + 0.5f), 14.0f);
     });
-    // A wisp tapering from its root (top) to a point (bottom), with a slight curl.
+    // A wisp tapering from its root (top) to a point (bottom) along a curl, thinning to smoke at its tip.
     auto wisp = [](Point p) {
         const float t = Clamp01((p.y - 6.0f) / 408.0f);
-        const float centre = 70.0f + 22.0f * std::sin(t * 3.0f);
-        return std::fabs(p.x - centre) - Mix(46.0f, 3.0f, std::pow(t, 0.8f));
+        const float centre = 70.0f + 26.0f * std::sin(t * 4.2f) * t;
+        return std::fabs(p.x - centre) - Mix(34.0f, 2.0f, std::pow(t, 0.7f));
     };
     PaintRegion(page, Tendril, [&](Point p) {
         const float d = wisp(p);
-        return ShadowAt(d, Clamp01(wisp({p.x + 5.0f, p.y}) + 0.5f) * 0.6f);
+        const float t = Clamp01((p.y - 6.0f) / 408.0f);
+        Colour c = ShadowAt(d, Clamp01(wisp({p.x + 6.0f, p.y}) / 6.0f + 0.5f) * 0.8f, Mix(4.0f, 2.0f, t));
+        c.a *= 1.0f - 0.6f * t * t;
+        return c;
     });
     PaintRegion(page, Eye, [](Point p) {
         const float d = std::hypot(p.x - 20.0f, p.y - 20.0f);
@@ -171,11 +175,11 @@ std::string MakeCreditsSkeleton()
     for (int i = 0; i < 5; ++i)
         bones.push_back({{"name", "tendril" + std::to_string(i + 1)},
                          {"parent", "wall"},
-                         {"x", 150},
+                         {"x", 40},
                          {"y", TendrilHeights[i]},
                          {"rotation", TendrilAngles[i]}});
-    bones.push_back({{"name", "eye_left"}, {"parent", "wall"}, {"x", 40}, {"y", 150}});
-    bones.push_back({{"name", "eye_right"}, {"parent", "wall"}, {"x", 92}, {"y", 166}});
+    bones.push_back({{"name", "eye_left"}, {"parent", "wall"}, {"x", -14}, {"y", 150}});
+    bones.push_back({{"name", "eye_right"}, {"parent", "wall"}, {"x", 30}, {"y", 164}});
     skeleton["bones"] = bones;
 
     OrderedJson slots = OrderedJson::array();
@@ -200,7 +204,7 @@ std::string MakeCreditsSkeleton()
         attachments[name][Tendril.name] = RegionAttachment(Tendril, 200, 0, 90);
     }
     slots.push_back({{"name", "wall"}, {"bone", "wall"}, {"attachment", Wall.name}});
-    attachments["wall"][Wall.name] = stretched(Wall, 0, 0, 396, 1120);
+    attachments["wall"][Wall.name] = stretched(Wall, 0, 0, 432, 1120);
     for (const char* eye : {"eye_left", "eye_right"})
     {
         slots.push_back({{"name", eye}, {"bone", eye}, {"attachment", Eye.name}});

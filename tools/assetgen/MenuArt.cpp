@@ -5,6 +5,7 @@
 
 #include "CreditsSkeleton.hpp"
 #include "MenuFont.hpp"
+#include "OpeningAnimatic.hpp"
 #include "Shapes.hpp"
 
 namespace Vesk::AssetGen
@@ -411,8 +412,8 @@ Image PauseWeb()
     return image;
 }
 
-// The controls screen's veil over the main menu: darkness with a faint warm pool where the figure stands,
-// the screen's title and a ledge under the figure. Laid out for the 1920 by 1080 view, centre (960, 540).
+// The controls screen's veil over the main menu: opaque darkness with a faint warm pool where the figure
+// stands, the screen's title and a ledge under the figure. Laid out for the 1920 by 1080 view, centre (960, 540).
 Image ControlsVeil()
 {
     constexpr int W = 1920, H = 1080;
@@ -423,10 +424,8 @@ Image ControlsVeil()
         {
             const float d = std::hypot((x + 0.5f - pool.x) / 1.25f, y + 0.5f - pool.y);
             const float light = std::exp(-d * d / (2.0f * 420.0f * 420.0f));
-            // One colour throughout, only the alpha varies (in steps too fine to see, which keeps the
-            // image small): the light is the menu showing through.
-            const float alpha = std::round(Mix(0.95f, 0.78f, light) * 128.0f) / 128.0f;
-            image.Put(x, y, {0.012f, 0.008f, 0.01f, alpha});
+            // Opaque, so nothing of the menu shows through; the warm pool is painted in.
+            image.Put(x, y, {Mix(0.012f, 0.075f, light), Mix(0.008f, 0.042f, light), Mix(0.01f, 0.026f, light), 1.0f});
         }
     // A stone ledge under the figure (its feet are 102 pixels below its centre).
     const float ledgeTop = 540.0f + 104.0f;
@@ -512,6 +511,7 @@ const std::vector<MenuImage>& MenuImages()
         {"Art_Assets/Menu/Label_Swing.png", [] { return Label("SWING"); }},
         {"Art_Assets/Menu/Label_Lantern.png", [] { return Label("LANTERN"); }},
         {"Art_Assets/Menu/Credits.png", &MakeCreditsPage},
+        {"Art_Assets/Menu/Opening.png", &MakeOpeningPage},
     };
     return images;
 }
@@ -521,6 +521,8 @@ const std::vector<MenuText>& MenuTexts()
     static const std::vector<MenuText> texts{
         {"Art_Assets/Menu/Credits.txt", &MakeCreditsAtlas},
         {"Art_Assets/Menu/Credits.json", &MakeCreditsSkeleton},
+        {"Art_Assets/Menu/Opening.txt", &MakeOpeningAtlas},
+        {"Art_Assets/Menu/Opening.json", &MakeOpeningSkeleton},
     };
     return texts;
 }

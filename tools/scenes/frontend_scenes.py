@@ -303,7 +303,7 @@ def main_menu():
     # The opening animatic, over everything once the start item is pressed; it puts itself away at start
     # and leads into the first level when its clip ends or, after a second, on any key.
     add(archetype("Animatic", kind, Transform=transform(0.0, 0.0, 1.0, 1.0),
-                  SpriteSpine=spine(ART + "Animatic.json", ART + "Animatic.txt", 40, scalar=3.75, enabled=False),
+                  SpriteSpine=spine(MENU_ART + "Opening.json", MENU_ART + "Opening.txt", 40, enabled=False),
                   AnimationSpine={"Enabled": True},
                   ActionLogic=[on_start(effect("SetGameObject", Enable=False)),
                                logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level="Game_LevelOne"),
@@ -343,6 +343,7 @@ def tutorial(kind):
 # The pause menu: archetypes tagged "Pause" (shown, updated and answering keys only while paused).
 
 PAUSE_X = -556.0
+PANEL_Y = 60.0  # the panel's top clears the fuel gauge
 PAUSE_ROWS = {"ResumeButton": 220.0, "OptionsButton": 110.0, "CreditsButton": 0.0, "MainMenuButton": -110.0}
 
 
@@ -360,7 +361,7 @@ def pause_menu():
     add(archetype("PauseStart", kind, Transform=transform(), ActionLogic=[on_start(function("Disable"))]))
     # The outline first: at each pause its start triggers (re-armed by the resume) fade the buttons in and
     # weave the web.
-    add(picture("PauseOutline", kind, MENU_ART + "Pause_Web.png", PAUSE_X + 10.0, 90.0, 560.0, 720.0, 53, tag,
+    add(picture("PauseOutline", kind, MENU_ART + "Pause_Web.png", PAUSE_X + 10.0, PANEL_Y, 560.0, 720.0, 53, tag,
                 rows=2, columns=3,
                 AnimationSequence=sequences(("Web", False, [(0, 0.1)]),
                                             ("Weave", False, [(0, 0.06), (1, 0.07), (2, 0.07), (3, 0.07), (4, 0.07),
@@ -369,9 +370,9 @@ def pause_menu():
                              on_start(effect("PlayAnimation", Animation="Weave", Loop=False, Speed=1.0,
                                              RandomStartupDelay={"Max": 0.0, "Min": 0.0}))]))
     veil = archetype("PauseVeil", kind, tag, Transform=transform(0.0, 0.0, 1920.0, 1080.0),
-                     SpriteShape=shape(50, colour(0.0, 0.0, 0.0, 0.45)))
+                     SpriteShape=shape(50, colour(0.0, 0.0, 0.0, 0.3)))
     add(veil)
-    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, 90.0, 560.0, 720.0, 51, tag))
+    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, PANEL_Y, 560.0, 720.0, 51, tag))
 
     order = ["ResumeButton", "OptionsButton", "CreditsButton", "MainMenuButton"]
     labels = {"ResumeButton": ("Resume", "ResumeGame"), "OptionsButton": ("Options", "Options"),

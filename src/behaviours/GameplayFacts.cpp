@@ -1,5 +1,7 @@
 #include "behaviours/GameplayFacts.hpp"
 
+#include <map>
+
 namespace Vesk
 {
 
@@ -21,15 +23,33 @@ FallFacts& FallMemory()
     return *facts;
 }
 
-EnemySounds& EnemySoundFacts()
+namespace
 {
-    static EnemySounds* facts = new EnemySounds;
-    return *facts;
+
+// Instances named so far, by event path.
+std::map<std::string, int>& SoundInstanceCounts()
+{
+    static auto* counts = new std::map<std::string, int>;
+    return *counts;
+}
+
+} // namespace
+
+std::string NumberedSoundInstance(const std::string& eventPath)
+{
+    return eventPath + std::to_string(SoundInstanceCounts()[eventPath]++);
+}
+
+int& WormSoundPlaying()
+{
+    static auto* playing = new int(0);
+    return *playing;
 }
 
 void ResetGameplayFacts()
 {
-    EnemySoundFacts() = EnemySounds{};
+    WormSoundPlaying() = 0;
+    SoundInstanceCounts().clear();
     PlayerFacts() = PlayerFrameFacts{};
     LanternRequests() = LanternFacts{};
     FallMemory() = FallFacts{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Vesk
 {
 
@@ -36,16 +38,16 @@ struct FallFacts
 };
 FallFacts& FallMemory();
 
-// What the enemies share across the process: the counters that number the looping sound instances of the
-// worms and the shadow walls (never reset in the game, so every instance name is new), and whether some
-// worm has heard that its idle sound plays (from then on every worm only moves its own instance).
-struct EnemySounds
-{
-    int wormInstances = 0;
-    int wallInstances = 0;
-    int wormSoundPlaying = 0; // written by the audio system's answer to the is-playing question
-};
-EnemySounds& EnemySoundFacts();
+// The name of a new looping sound instance of the event: the event path followed by the number of
+// instances of that event named before in the run (0 for the first). Objects a level may hold several
+// times (moving platforms, wind zones) each name their own instance this way, so that each keeps its own
+// sound at its own position.
+std::string NumberedSoundInstance(const std::string& eventPath);
+
+// Whether some worm has heard that its idle sound instance plays (written by the audio system's answer to
+// the is-playing question, never cleared in the game): from then on every worm only moves its own
+// instance.
+int& WormSoundPlaying();
 
 // Puts every fact above back to its start value (the test harnesses call it before building a world).
 void ResetGameplayFacts();

@@ -92,6 +92,18 @@ template <class E, class Key> PropertyEntry<Key> FieldList(Key key, const char* 
             [](const auto& names) { return new PropertyVector<E>(names[0], E(names[1])); }};
 }
 
+// A JSON array under the name whose elements are objects of two values named firstName and secondName
+// ("Destinations": [{"X": 0, "Y": 0}, ...]); an element read from JSON starts from the two defaults.
+template <class K, class V, class Key>
+PropertyEntry<Key> FieldPairList(Key key, const char* name, const char* firstName, K first, const char* secondName,
+                                 V second)
+{
+    return {key, {name, firstName, secondName}, [first, second](const auto& names) {
+                return new PropertyVector<PropertyPair<K, V>>(
+                    names[0], PropertyPair<K, V>(first, names[1], second, names[2], nullptr));
+            }};
+}
+
 // The declared properties of one class: each key's names and a prototype holding its default. Tables
 // are kept in function-local statics; the properties of every set built from one point at its names,
 // so a table lives as long as the sets it built.

@@ -99,11 +99,6 @@ void SetSkeletonSpeed(const Component& component, float timeScale)
         skeleton->SpineSource()->timeScale = timeScale;
 }
 
-bool SkeletonPlaying(const Component& component)
-{
-    SpriteSpine* skeleton = SkeletonOf(component);
-    return skeleton && skeleton->SpineSource()->playing;
-}
 
 std::optional<float> DirectionX(const GameObject* from, const GameObject* to)
 {

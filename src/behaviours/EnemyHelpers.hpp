@@ -50,8 +50,6 @@ bool SequenceAtLastFrame(GameObject* object);
 SpriteSpine* SkeletonOf(const Component& component);
 // Sets the playback speed of that skeleton only (nothing without one).
 void SetSkeletonSpeed(const Component& component, float timeScale);
-// Whether that skeleton's last non-looping animation still plays; a missing skeleton counts as finished.
-bool SkeletonPlaying(const Component& component);
 
 // The x part of the unit vector from one object's world position to the other's; nothing when either
 // object or Transform is missing or the two positions coincide (there is no direction then).

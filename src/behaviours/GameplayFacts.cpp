@@ -40,16 +40,16 @@ std::string NumberedSoundInstance(const std::string& eventPath)
     return eventPath + std::to_string(SoundInstanceCounts()[eventPath]++);
 }
 
-EnemySounds& EnemySoundFacts()
+int& WormSoundPlaying()
 {
-    static EnemySounds* facts = new EnemySounds;
-    return *facts;
+    static auto* playing = new int(0);
+    return *playing;
 }
 
 void ResetGameplayFacts()
 {
+    WormSoundPlaying() = 0;
     SoundInstanceCounts().clear();
-    EnemySoundFacts() = EnemySounds{};
     PlayerFacts() = PlayerFrameFacts{};
     LanternRequests() = LanternFacts{};
     FallMemory() = FallFacts{};

@@ -43,16 +43,11 @@ FallFacts& FallMemory();
 // times (moving platforms, wind zones) each name their own instance this way, so that each keeps its own
 // sound at its own position.
 std::string NumberedSoundInstance(const std::string& eventPath);
-// What the enemies share across the process: the counters that number the looping sound instances of the
-// worms and the shadow walls (never reset in the game, so every instance name is new), and whether some
-// worm has heard that its idle sound plays (from then on every worm only moves its own instance).
-struct EnemySounds
-{
-    int wormInstances = 0;
-    int wallInstances = 0;
-    int wormSoundPlaying = 0; // written by the audio system's answer to the is-playing question
-};
-EnemySounds& EnemySoundFacts();
+
+// Whether some worm has heard that its idle sound instance plays (written by the audio system's answer to
+// the is-playing question, never cleared in the game): from then on every worm only moves its own
+// instance.
+int& WormSoundPlaying();
 
 // Puts every fact above back to its start value (the test harnesses call it before building a world).
 void ResetGameplayFacts();

@@ -1,20 +1,17 @@
-// What the enemies' inspector panels share. Panel code only: include it from <Class>Panel.cpp files,
-// never from runtime sources (it needs Dear ImGui).
+// Rows of float properties for the behaviours' inspector panels, over the shared panel style. Panel code
+// only: include it from <Class>Panel.cpp files, never from runtime sources (it needs Dear ImGui).
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <string>
 
 #include <imgui.h>
 
+#include "behaviours/PanelStyle.hpp"
 #include "core/Hash_String.hpp"
 
 namespace Vesk::Panel
 {
-
-inline const ImVec4 Title(1.0f, 1.0f, 0.0f, 1.0f);
-inline const ImVec4 Label(0.04f, 0.9f, 1.0f, 1.0f);
 
 // One row: a label and a float input of a working copy, written into the property when the input reports
 // a change (Enter or a step button). The input stands on the label's line unless ownLine is set.
@@ -30,9 +27,9 @@ struct FloatRow
 // whether it is open.
 inline bool OpenHeader(unsigned index, const Hash_String& typeName, const char* title)
 {
-    if (!ImGui::CollapsingHeader((std::to_string(index) + ". " + typeName.str()).c_str()))
+    if (!PanelStyle::Header(index, typeName.str()))
         return false;
-    ImGui::TextColored(Title, "%s", title);
+    ImGui::TextColored(PanelStyle::Yellow, "%s", title);
     return true;
 }
 
@@ -56,7 +53,7 @@ void DrawFloatRows(const Owner* instance, const FloatRow (&rows)[N], float step,
     }
     for (std::size_t i = 0; i < N; ++i)
     {
-        ImGui::TextColored(Label, "%s", rows[i].label);
+        ImGui::TextColored(PanelStyle::LightBlue, "%s", rows[i].label);
         if (!rows[i].ownLine)
             ImGui::SameLine();
         if (ImGui::InputFloat(rows[i].id, &copies->values[i], step, fastStep, "%.2f",

@@ -8,6 +8,7 @@
 #include "behaviours/EnemyReset.hpp"
 #include "behaviours/FlameBehavior.hpp"
 #include "behaviours/RespawnBehavior.hpp"
+#include "behaviours/SpineClip.hpp"
 #include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
 #include "core/PrototypeRegistry.hpp"
@@ -97,7 +98,7 @@ void ShadowBehavior::SetClosed(bool closed)
     if (animation)
     {
         // An interrupted clip continues backwards as the other one from the same pose.
-        const bool playing = SkeletonPlaying(*this);
+        const bool playing = !ClipFinished(animation);
         const float t = playing ? animation->GetAnimationTime() : 0.0f;
         if (closed)
             animation->SetAnimationAtTime(CloseClip, playing ? ClipLength - t : 0.0f);
@@ -132,7 +133,7 @@ bool ShadowBehavior::CloseRanOut() const
 {
     auto* animation = GetComponent<AnimationSpine>();
     static const Hash_String open(OpenClip);
-    return animation && !SkeletonPlaying(*this) && animation->GetAnimationName() != open &&
+    return animation && ClipFinished(animation) && animation->GetAnimationName() != open &&
         animation->GetAnimationTime() >= ClipLength;
 }
 
@@ -200,7 +201,7 @@ void ShadowBehavior::Update(float dt)
         if (closedState != 0)
             SetClosed(false);
         whisperVolume -= swell;
-        if (!SkeletonPlaying(*this))
+        if (ClipFinished(GetComponent<AnimationSpine>()))
             countdown = *timer;
     }
     lights.clear();

@@ -82,7 +82,7 @@ void ShadowWallBehavior::Start()
         animation->SetAnimation("Ene_DarkWall_Anim_Idle_01", true);
     if (soundInstance.empty())
     {
-        soundInstance = WallSound + std::to_string(EnemySoundFacts().wallInstances++);
+        soundInstance = NumberedSoundInstance(WallSound);
         SendAudio(AudioCommand::CreateNamedInstance, WallSound, -1.0f, 0, "", nullptr, glm::vec3(0.0f), soundInstance);
     }
 }

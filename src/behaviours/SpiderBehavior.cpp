@@ -3,6 +3,7 @@
 #include "behaviours/EnemyHelpers.hpp"
 #include "behaviours/EnemyReset.hpp"
 #include "behaviours/SpiderStates.hpp"
+#include "behaviours/SpineClip.hpp"
 #include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
 #include "core/PrototypeRegistry.hpp"
@@ -220,10 +221,9 @@ RectangleCollider* SpiderBehavior::PlayerBox() const
 void SpiderBehavior::Play(const char* clip, bool loop, float playbackSpeed)
 {
     AnimationSpine* animation = Animation();
-    if (!animation)
-        return;
-    SetSkeletonSpeed(*this, playbackSpeed);
-    animation->SetAnimation(clip, loop);
+    PlayClip(animation, clip, loop);
+    if (animation && playbackSpeed != 1.0f)
+        SetSkeletonSpeed(*this, playbackSpeed);
 }
 
 void SpiderBehavior::SetVelocityX(float value)

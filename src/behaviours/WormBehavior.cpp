@@ -5,6 +5,7 @@
 #include "behaviours/EnemyHelpers.hpp"
 #include "behaviours/EnemyReset.hpp"
 #include "behaviours/GameplayFacts.hpp"
+#include "behaviours/SpineClip.hpp"
 #include "core/AudioCommand.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/MessageData.hpp"
@@ -65,7 +66,7 @@ void WormBehavior::Start()
     machine.SetInitial(WormStates::Idle::GetInstance());
     player.Reset(FindPlayer());
     SpawnCompanion();
-    soundInstance = IdleSound + std::to_string(EnemySoundFacts().wormInstances++);
+    soundInstance = NumberedSoundInstance(IdleSound);
     SendAudio(AudioCommand::CreateNamedInstance, IdleSound, -1.0f, 0, "", nullptr, glm::vec3(0.0f), soundInstance);
 }
 
@@ -85,8 +86,8 @@ void WormBehavior::Update(float dt)
         cooldown -= dt;
 
     // Once any worm has heard that its sound plays, every worm only moves its own instance.
-    EnemySounds& sounds = EnemySoundFacts();
-    if (sounds.wormSoundPlaying != 0)
+    int& soundPlaying = WormSoundPlaying();
+    if (soundPlaying != 0)
     {
         auto* placed = GetComponent<Transform>();
         const glm::vec2 at = placed ? placed->position : glm::vec2(0.0f);
@@ -95,7 +96,7 @@ void WormBehavior::Update(float dt)
     else
     {
         SendAudio(AudioCommand::PlayEvent, soundInstance);
-        SendAudio(AudioCommand::IsPlaying, soundInstance, -1.0f, 0, "", &sounds.wormSoundPlaying);
+        SendAudio(AudioCommand::IsPlaying, soundInstance, -1.0f, 0, "", &soundPlaying);
     }
 
     // A missing player measures -1, which counts as in range.
@@ -171,11 +172,7 @@ namespace WormStates
 void Idle::Enter(Behavior& owner)
 {
     WormBehavior& worm = Worm(owner);
-    if (auto* animation = worm.GetComponent<AnimationSpine>())
-    {
-        SetSkeletonSpeed(worm, 1.0f);
-        animation->SetAnimation("W1_Anim_Idle_01", true);
-    }
+    PlayClip(worm.GetComponent<AnimationSpine>(), "W1_Anim_Idle_01", true);
     PlaySequence(worm.companion.Get(), "Idle");
 }
 
@@ -201,11 +198,7 @@ void Attack::Enter(Behavior& owner)
     WormBehavior& worm = Worm(owner);
     worm.hasAttacked = true;
     (new CamShakeMessageData(RandomRange(*worm.camShakeMin, *worm.camShakeMax, true)))->Send();
-    if (auto* animation = worm.GetComponent<AnimationSpine>())
-    {
-        SetSkeletonSpeed(worm, 1.0f);
-        animation->SetAnimation("W1_Anim_Atk_01", false);
-    }
+    PlayClip(worm.GetComponent<AnimationSpine>(), "W1_Anim_Atk_01", false);
     SendAudio(AudioCommand::PlayEvent, "event:/SFX/enemy/Worm_attack");
 }
 
@@ -221,7 +214,7 @@ void Attack::Execute(Behavior& owner)
         PlaySequence(dirt, "Animation");
     if (SequenceAtLastFrame(dirt))
         PlaySequence(dirt, "Idle");
-    if (!SkeletonPlaying(worm))
+    if (ClipFinished(animation))
         worm.machine.ChangeState(Idle::GetInstance());
 }
 

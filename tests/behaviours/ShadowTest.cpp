@@ -3,9 +3,9 @@
 // of its close, and the whispers it drives.
 #include <algorithm>
 
-#include "behaviours/EnemyHelpers.hpp"
 #include "behaviours/EnemyWorld.hpp"
 #include "behaviours/ShadowBehavior.hpp"
+#include "behaviours/SpineClip.hpp"
 
 namespace Vesk
 {
@@ -149,7 +149,7 @@ TEST_F(ShadowTest, LightDuringTheCloseOpensItAgainFromTheSamePose)
     EXPECT_EQ(Clip(), Hash_String("Shdw_Anim_Open"));
     // One update at ten times the speed lies between the close's last pose and the open's first.
     EXPECT_NEAR(animation->GetAnimationTime(), 30.0f - closedFor, 0.34f);
-    ASSERT_TRUE(world->FramesUntil([&] { return !SkeletonPlaying(*shadow); }, 40));
+    ASSERT_TRUE(world->FramesUntil([&] { return ClipFinished(animation); }, 40));
     EXPECT_FALSE(respawn->dying);
 }
 

@@ -106,22 +106,24 @@ TEST_F(SpiderTest, WithoutSolidGroundOnOneRowToThePlayerItStaysUnder)
     {
         const char* what;
         std::vector<std::string> grid;
-        float playerX, playerY;
+        float playerX, playerY, spiderX;
         bool comesUp;
     };
-    // The spider stands at column 11; its box covers columns 10 to 12, the player's 7 to 9 at column 8.
+    // At column 11 the spider's box covers columns 10 to 12, the player's 7 to 9 at column 8: the tiles
+    // between are column 9's. Every player stands within the chase band.
     const Case cases[] = {
-        {"flat ground", FlatFloor, Ground::X(8), Ground::OlviY, true},
-        {"a hole between", {"", "", "#########.####################"}, Ground::X(8), Ground::OlviY, false},
+        {"flat ground", FlatFloor, Ground::X(8), Ground::OlviY, Ground::X(11), true},
+        {"a hole between", {"", "", "#########.####################"}, Ground::X(8), Ground::OlviY, Ground::X(11), false},
         {"a hole under the spider's edge is not between",
-         {"", "", "##########.###################"}, Ground::X(8), Ground::OlviY, true},
+         {"", "", "##########.###################"}, Ground::X(8), Ground::OlviY, Ground::X(11), true},
         {"the player a step higher", {"", "      ###", "##############################"}, Ground::X(7) + 64.0f,
-         Ground::OlviY + Ground::Tile, false},
+         Ground::OlviY + Ground::Tile, Ground::X(10), false},
     };
     for (const Case& c : cases)
     {
-        BuildWith(c.grid, c.playerX, Ground::X(11));
-        ASSERT_TRUE(spiderBehaviour->chase || c.comesUp == false) << c.what;
+        BuildWith(c.grid, c.playerX, c.spiderX, json::object(), c.playerY);
+        ASSERT_EQ(At(olvi).y, c.playerY) << c.what << ": the player stands where it was put";
+        ASSERT_TRUE(spiderBehaviour->chase) << c.what;
         EXPECT_EQ(Until<SpiderStates::Unburrow>(20), c.comesUp) << c.what;
         TearDown();
     }

@@ -220,7 +220,7 @@ TEST_F(WormTest, EachWormHasItsOwnIdleSoundWhichFollowsIt)
             return heard.command == 11 && heard.name == "event:/SFX/enemy/Worm_Idle" && heard.instance == instance;
         })) << instance;
     }
-    ASSERT_NE(EnemySoundFacts().wormSoundPlaying, 0) << "the audio system said the instance plays";
+    ASSERT_NE(WormSoundPlaying(), 0) << "the audio system said the instance plays";
     world->ClearRecords();
     world->Frame();
     EXPECT_EQ(world->AudioCount(0, "event:/SFX/enemy/Worm_Idle0"), 0) << "only moved now";

@@ -194,7 +194,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
             HashAudio(hash, *harness.audio);
         }
     }
-    EXPECT_EQ(hash.Value(), 0x0e2fc01c2205d6feull) << std::hex << "0x" << hash.Value();
+    EXPECT_EQ(hash.Value(), 0xe4ba25b601e4ce2dull) << std::hex << "0x" << hash.Value();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,18 @@ inline RoomWithPauseMenu MakeRoomWithPauseMenu()
     RoomWithPauseMenu world{ReadJson(room + "RoomArch.json"), ReadJson(room + "Room.json")};
     const nlohmann::json pauseArchetypes = ReadJson(shipped + "LevelOneArch.json");
     const nlohmann::json pauseObjects = ReadJson(shipped + "LevelOne.json");
+    // Only the pause menu's own pieces (filed under "Pause"): the level's cave stays out of the room.
+    std::set<std::string> pausePieces;
     for (const nlohmann::json& entry : pauseArchetypes["Archetypes"])
+    {
+        if (entry.value("EditorType", nlohmann::json::array()).dump().find("\"Pause\"") == std::string::npos)
+            continue;
+        pausePieces.insert(entry["Name"].get<std::string>());
         world.archetypes["Archetypes"].push_back(entry);
+    }
     for (const nlohmann::json& entry : pauseObjects["Scene"])
-        world.level["Scene"].push_back(entry);
+        if (pausePieces.count(entry.value("Archetype", "")))
+            world.level["Scene"].push_back(entry);
     return world;
 }
 

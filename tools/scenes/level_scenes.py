@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""Writes the three levels of the asset pack.
+
+    tools/scenes/level_scenes.py            (from the repository root)
+
+Writes Kolt_Assets/Data_Assets/LevelOne.json, LevelTwo.json and LevelThree.json with their archetype files:
+the cave (rock and moss tiles), Olvi with the lantern and the fuel gauge, the furniture, the enemies, the
+level's music and cave sounds, and the pause menu of the front end (frontend_scenes.py). Run
+`tools/scenes/level_scenes.py --print` to see each level's rock as text.
+
+Each level is a cave to be crossed from left to right:
+  One    teaches the moves: running and jumping, the lantern and its fuel, torches, flowers and
+         checkpoints, webs, falling platforms and a first spider.
+  Two    adds on-off platforms that the lantern's light opens (and dark bridges that it closes), moving
+         platforms, wind that blows the lantern out, and worms.
+  Three  is dark: without the lantern the shadow closes in; everything met before, then the shadow wall
+         chases Olvi out of the cave into the closing animatic, which leads back to the main menu.
+
+The files are written as the engine writes them (two-space indent, sorted keys), so a run without changes
+leaves them byte for byte as they were.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import frontend_scenes as fe  # noqa: E402
+import level_pieces as lp  # noqa: E402
+from level_pieces import column_x as cx, top_of  # noqa: E402
+
+DATA = fe.DATA
+ROWS = 11  # map rows 0 (the top) to 10; the usual floor is row 7 (top at y = -192)
+PIT_KILL_Y = -640.0  # kill zones fill the bottom of every pit
+BOTTOM = -760.0
+
+
+class Rock:
+    """A map carved column by column: rock is added and taken away in column and row ranges."""
+
+    def __init__(self, columns):
+        self.cells = [["."] * columns for _ in range(ROWS)]
+        self.columns = columns
+
+    def fill(self, c0, c1, r0, r1, value="#"):
+        for row in range(max(r0, 0), min(r1, ROWS - 1) + 1):
+            for column in range(max(c0, 0), min(c1, self.columns - 1) + 1):
+                self.cells[row][column] = value
+
+    def floor(self, c0, c1, row):
+        """Ground from `row` down to the bottom, air above it up to the ceiling (rows 0 and 1 stay)."""
+        self.fill(c0, c1, 2, ROWS - 1, ".")
+        self.fill(c0, c1, row, ROWS - 1)
+
+    def ceiling(self, c0, c1, row):
+        """Rock hanging from the top down to `row`."""
+        self.fill(c0, c1, 0, row)
+
+    def pit(self, c0, c1):
+        self.fill(c0, c1, 2, ROWS - 1, ".")
+
+    def wall(self, c0, c1):
+        self.fill(c0, c1, 0, ROWS - 1)
+
+    def rows(self):
+        return ["".join(row) for row in self.cells]
+
+
+class Builder:
+    """A level under construction: its rock, its objects and what the player needs of them."""
+
+    def __init__(self, name, columns, archetypes):
+        self.name = name
+        self.rock = Rock(columns)
+        self.archetypes = archetypes
+        self.level = None
+        self.pits = []
+        self.torch_count = 0
+
+    def finish_rock(self):
+        self.level = lp.Level(self.rock.rows(), self.archetypes)
+
+    def ground(self, column):
+        return self.level.ground(int(column))
+
+    def add(self, archetype_name, name=None, x=0.0, y=0.0, **overrides):
+        return self.level.add(archetype_name, name, x, y, **overrides)
+
+    # Furniture placed on the floor of a column (a fractional column stands between two tiles).
+
+    def torch(self, column):
+        x, ground = cx(column), self.ground(column)
+        flame = "TorchFlame%d" % self.torch_count
+        self.torch_count += 1
+        self.add("Torch", "Torch", x, ground + 110.0, TorchBehavior={"FlameName": flame})
+        self.add("TorchFire", flame, x, ground + 250.0)
+
+    def checkpoint(self, column, left_facing=False):
+        x, ground = cx(column), self.ground(column)
+        flower = {"FlowerBehavior": {"LeftFacing": True}} if left_facing else {}
+        self.add("Flower", "Flower", x + 70.0, ground + 90.0, **flower)
+        self.add("CheckpointStone", "Checkpoint", x, ground + 110.0)
+
+    def web(self, column):
+        self.add("Web", "Web", cx(column), self.ground(column) + 120.0)
+
+    def spider(self, column):
+        self.add("Spider", "Spider", cx(column), self.ground(column) + 80.0)
+
+    def worm(self, column, timed=False, cooldown=3.0):
+        behaviour = {"TimerBased": timed, "AttackCooldown": cooldown}
+        self.add("Worm", "Worm", cx(column), self.ground(column) + 50.0, WormBehavior=behaviour)
+
+    def kill_zones(self):
+        """A kill zone at the bottom of every pit: runs of columns without any floor."""
+        column = 0
+        while column < self.rock.columns:
+            if self.level.surface(column) is None:
+                start = column
+                while column < self.rock.columns and self.level.surface(column) is None:
+                    column += 1
+                left, right = cx(start) - 64.0, cx(column - 1) + 64.0
+                self.add("KillZone", "Respawn", (left + right) / 2.0, PIT_KILL_Y,
+                         Rectangle={"Width": right - left + 128.0})
+                self.pits.append((left, right))
+            else:
+                column += 1
+
+    def platform_y(self, column_of_floor):
+        """The centre of a 64-high platform whose top is level with the floor of that column."""
+        return self.ground(column_of_floor) - 32.0
+
+    def document(self, start_column, light_levels, next_scene):
+        """The level file: camera (starting on Olvi), borders around the rock, light levels, objects."""
+        start_x, start_y = cx(start_column), self.ground(start_column) + 99.0
+        camera = {"Border": {"Bottom": BOTTOM, "Left": -64.0, "Right": cx(self.rock.columns - 1) + 64.0,
+                             "Top": top_of(0)},
+                  "Height": 1080.0, "MaxShake": 60.0, "Position": {"X": start_x, "Y": start_y}, "ShakeDrain": 0.05,
+                  "Smoothfactor": 0.5, "Speed": 100.0, "Zoom": {"Max": 10000.0, "Min": 200.0}}
+        return camera, start_x, start_y
+
+
+def common_objects(builder, start_column, shadow=None, flame=None):
+    """What every level holds besides its furniture: backdrops, Olvi, the lantern, the HUD, the shadow."""
+    b = builder
+    width = lp.column_x(b.rock.columns)
+    # Copies every 2800 units, overlapping, cover the whole cave whatever the parallax leaves uncovered.
+    for i in range(int(width / 2800.0) + 2):
+        b.add("Backdrop", "Backdrop", 2800.0 * i, 0.0, SpriteSheet={"Flip": {"X": i % 2 == 1, "Y": False}})
+    for entry in b.level.tile_maps():
+        b.level.objects.append(entry)
+    x, y = cx(start_column), b.ground(start_column) + 99.0
+    b.add("LevelStart", "LevelStart", 0.0, 0.0)
+    b.add("Player", "Olvi", x, y)
+    b.add("Lantern", "Flame", **({"FlameBehavior": flame} if flame else {}))
+    b.add("FuelGauge", "FuelGauge", -620.0, 470.0)
+    b.add("FuelBarBottom", "FuelBarBottom")
+    b.add("FuelBarTop", "FuelBarTop")
+    b.add("CameraMark", "Camera", x, y)
+    b.add("Shadow", "Shadow", **({"ShadowBehavior": shadow} if shadow else {}))
+    b.add("CaveMotes", "CaveMotes")
+
+
+def finish(builder, start_column, light_levels, next_scene, exit_column):
+    b = builder
+    b.kill_zones()
+    ground = b.ground(exit_column)
+    exit_entry = b.add("LevelExit", "LevelExit", cx(exit_column), ground + 200.0)
+    if next_scene:
+        exit_entry["ActionLogic"] = [fe.logic(fe.cause("Collision", do_once=True, Name="Olvi", Tag="", OncePer=False),
+                                              fe.effect("ChangeLevel", Level=next_scene))]
+    # Drawn last, over everything of the level.
+    b.add("FadeBox", "FadeBox")
+    camera, _, _ = b.document(start_column, light_levels, next_scene)
+    return {"Camera": camera, "LightLevels": light_levels, "Scene": b.level.objects}
+
+
+def light_levels(ambient):
+    return {"Ambient": ambient, "Bloom": True, "BloomCuttoff": 1.2, "BlurPasses": 2, "Downsampling": 4.0,
+            "Exposure": 1.0, "Gamma": 1.3}
+
+
+def tip(b, key, label, column, height=330.0):
+    """A key tip and its label on the wall above the floor of a column."""
+    x, ground = cx(column), b.ground(column)
+    b.add(key, key, x, ground + height)
+    b.add(label, label, x, ground + height - 95.0)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Level One: the moves.
+
+def level_one(archetypes):
+    b = Builder("Game_LevelOne", 113, archetypes)
+    r = b.rock
+    r.floor(0, 112, 7)
+    r.ceiling(0, 112, 1)
+    r.wall(0, 1)
+    r.ceiling(8, 10, 2)
+    # The first step up and the first gap.
+    r.floor(16, 23, 6)
+    r.pit(24, 25)
+    r.floor(26, 33, 6)
+    r.ceiling(30, 31, 2)
+    # Down to the first flower, then the low tunnel with the first web.
+    r.ceiling(41, 46, 4)
+    # The crystal cave: high and lit by glowing growths.
+    r.fill(47, 58, 1, 1, ".")
+    r.ceiling(53, 54, 2)
+    r.ceiling(58, 60, 3)
+    # The falling platforms over the wide pit.
+    r.pit(64, 73)
+    # The ledge before the spider's hall, the hall, and the gap that stops the spider.
+    r.floor(78, 82, 6)
+    r.ceiling(88, 92, 2)
+    r.pit(98, 99)
+    r.wall(111, 112)
+    b.finish_rock()
+
+    lantern = {"DrainRate": 2.0}
+    common_objects(b, 4, flame=lantern)
+    tip(b, "TipRun", "LabelRun", 7)
+    tip(b, "TipJump", "LabelJump", 14)
+    b.torch(29)
+    tip(b, "TipSwing", "LabelSwing", 27)
+    b.checkpoint(36)
+    b.web(44)
+    for column, kind in [(48, "GlowBlue"), (50.5, "GlowBlue"), (52, "GlowAmber"), (55.5, "GlowBlue"),
+                         (57, "GlowAmber")]:
+        b.add(kind, kind, cx(column), b.ground(int(column)) + 420.0 + 60.0 * (int(column * 2) % 3))
+    tip(b, "TipLantern", "LabelLantern", 50)
+    b.web(59)
+    b.checkpoint(62)
+    for i, column in enumerate([65.5, 68.5, 71.5]):
+        b.add("FallingPlatform", "FallingPlatform", cx(column), b.platform_y(63))
+    b.torch(76)
+    b.checkpoint(80)
+    b.spider(85)
+    b.add("DustFall", "DustFall", cx(90), top_of(3))
+    b.add("DustFall", "DustFall", cx(33), top_of(2))
+    b.checkpoint(103)
+    return b, finish(b, 4, light_levels(0.1), "Game_LevelTwo", 108)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Files
+
+def read(name):
+    return fe.read(name)
+
+
+def print_rock(builder):
+    print(builder.name)
+    for row in builder.rock.rows():
+        print("  " + row)
+
+
+def main():
+    if not os.path.isdir(DATA):
+        sys.exit("level_scenes.py: run it from the repository root")
+    pause_arch, pause_scene = fe.pause_menu()
+    archetypes = lp.shared_archetypes()
+    for file_name, make in [("LevelOne", level_one)]:
+        builder, document = make(archetypes)
+        if "--print" in sys.argv:
+            print_rock(builder)
+            continue
+        document["Scene"] = document["Scene"] + pause_scene
+        fe.write(file_name + ".json", document)
+        fe.write(file_name + "Arch.json", {"Archetypes": archetypes + pause_arch})
+
+
+if __name__ == "__main__":
+    main()

@@ -194,7 +194,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
             HashAudio(hash, *harness.audio);
         }
     }
-    EXPECT_EQ(hash.Value(), 0xe4ba25b601e4ce2dull) << std::hex << "0x" << hash.Value();
+    EXPECT_EQ(hash.Value(), 0xda6026764c74388full) << std::hex << "0x" << hash.Value();
 }
 
 } // namespace

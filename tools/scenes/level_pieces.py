@@ -235,7 +235,8 @@ def wind_zone():
     return archetype(
         "WindZone", "Furniture", tag="Wind", override=True,
         Transform=fe.transform(0.0, 0.0, 800.0, 200.0),
-        Rectangle=rectangle(800.0, 200.0, layer=1),
+        # Narrow, so a gust that starts with Olvi inside pushes her out sideways.
+        Rectangle=rectangle(200.0, 320.0, layer=1),
         SpriteSheet=world_sheet(VFX + "Wind_Gust.png", 4, rows=6, columns=2, light=0.6),
         AnimationSequence=fe.sequences(frames("Gust", False, 0, 11, 1.0 / 12.0)),
         WindBehavior={"Enabled": True, "WaitTimer": 3.0})
@@ -390,6 +391,55 @@ def cave_motes():
                                    interval=(2.5, 4.0)))
 
 
+def fuel_spring():
+    """A pool of lamp oil seeping from the rock: touched, it fills and lights the lantern and dries up."""
+    return archetype("FuelSpring", "Furniture",
+                     Transform=fe.transform(0.0, 0.0, 90.0, 90.0),
+                     Rectangle=rectangle(120.0, 200.0),
+                     SpriteSheet=world_sheet(LIGHTS + "Core_Light.png", 2, light=0.0,
+                                             tint=fe.colour(1.3, 0.8, 0.3, 0.95)),
+                     Light=fe.light(520.0, 1.3, 0.8, 0.35, texture="Core_Light.png"),
+                     ActionLogic=[fe.logic(fe.cause("Collision", do_once=True, Name="Olvi", Tag="", OncePer=False),
+                                           fe.effect("SetFuelLevel", SetFuelLevel=100.0, LanternOn=True)),
+                                  fe.logic(fe.cause("Collision", do_once=True, Name="Olvi", Tag="", OncePer=False),
+                                           fe.effect("Destroy"))])
+
+
+def drums_mark():
+    """Where an enemy's ground begins: the drums start as Olvi comes near and fade once she is far."""
+    return archetype("DrumsMark", "Room", Transform=fe.transform(),
+                     ActionLogic=[fe.logic(fe.cause("DistanceEnter", do_once=True, Distance=700.0, Name="Olvi",
+                                                    FuelNeeded=False),
+                                           fe.effect("AudioEvent", EventName="event:/Music/Enemy_drums")),
+                                  fe.logic(fe.cause("DistanceGreater", do_once=True, Distance=2200.0, Name="Olvi"),
+                                           fe.effect("StopAudioEvent", EventName="event:/Music/Enemy_drums",
+                                                     Fade=True))])
+
+
+def rockfall():
+    """A slab hanging in the ceiling; the chase's start drops it onto the floor behind Olvi."""
+    return archetype("Rockfall", "Furniture",
+                     Transform=fe.transform(0.0, 0.0, 128.0, 384.0),
+                     Rectangle=rectangle(128.0, 384.0),
+                     RigidBody=body("Static"),
+                     SpriteSheet=world_sheet(ART + "Stone_Tiles.png", 3, rows=2, columns=2, frame=2,
+                                             tint=fe.colour(0.5, 0.42, 0.38)))
+
+
+def closing_animatic():
+    """The closing animatic, over everything once the way out is reached; its end leads to the main menu,
+    as does any key after its first second."""
+    # Kept running out of view: it is shown at the far end of the cave, far from where it stands.
+    return archetype("Animatic", "Room", override=True, Transform=fe.transform(0.0, 0.0, 1.0, 1.0),
+                     SpriteSpine=fe.spine(ART + "Animatic.json", ART + "Animatic.txt", 40, enabled=False),
+                     AnimationSpine={"Enabled": True},
+                     ActionLogic=[fe.on_start(fe.effect("SetGameObject", Enable=False)),
+                                  fe.logic(fe.cause("OnAnimationEnd"),
+                                           fe.effect("ChangeLevel", Level="Game_MainMenu"), enabled=False),
+                                  fe.logic(fe.cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
+                                           fe.function("MainMenu"))])
+
+
 def shared_archetypes():
     entries = [backdrop(),
                tiles("CaveStone", ART + "Stone_Tiles.png", fe.colour(0.42, 0.34, 0.3), "Midground", 3),
@@ -411,7 +461,7 @@ def shared_archetypes():
                 tip("LabelLantern", MENU_ART + "Label_Lantern.png", 260.0, 64.0),
                 glow("GlowBlue", 420.0, 0.45, 0.75, 1.2, 60.0),
                 glow("GlowAmber", 380.0, 1.2, 0.7, 0.35, 48.0),
-                dust_fall()]
+                dust_fall(), fuel_spring(), drums_mark(), rockfall(), closing_animatic()]
     return entries
 
 

@@ -108,7 +108,8 @@ class Builder:
         self.add("Spider", "Spider", cx(column), self.ground(column) + 80.0)
 
     def worm(self, column, timed=False, cooldown=3.0):
-        behaviour = {"TimerBased": timed, "AttackCooldown": cooldown}
+        # It strikes while Olvi is still out of its reach, so she can see it and run past as it sinks.
+        behaviour = {"TimerBased": timed, "AttackCooldown": cooldown, "DistanceAttack": 560.0}
         self.add("Worm", "Worm", cx(column), self.ground(column) + 50.0, WormBehavior=behaviour)
 
     def kill_zones(self):
@@ -126,9 +127,10 @@ class Builder:
             else:
                 column += 1
 
-    def platform_y(self, column_of_floor):
-        """The centre of a 64-high platform whose top is level with the floor of that column."""
-        return self.ground(column_of_floor) - 32.0
+    def platform_y(self, column_of_floor, height=64.0):
+        """The centre of a platform collider of that height whose top is level with the floor of that
+        column (one lower would take Olvi into the rock as she steps off it)."""
+        return self.ground(column_of_floor) - height / 2.0
 
     def document(self, start_column, light_levels, next_scene):
         """The level file: camera (starting on Olvi), borders around the rock, light levels, objects."""
@@ -238,8 +240,146 @@ def level_one(archetypes):
     b.spider(85)
     b.add("DustFall", "DustFall", cx(90), top_of(3))
     b.add("DustFall", "DustFall", cx(33), top_of(2))
+    b.add("DrumsMark", "DrumsMark", cx(84), b.ground(84))
     b.checkpoint(103)
     return b, finish(b, 4, light_levels(0.1), "Game_LevelTwo", 108)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Level Two: the lantern's light opens the way; platforms that move, wind and worms.
+
+def on_off_bridge(b, first_column, count):
+    """Stepping stones of light over a pit of 4 count + 1 columns from `first_column`: on-off platforms of
+    three tiles a tile apart, their tops just below the floor before the pit."""
+    y = b.platform_y(first_column - 1)
+    for i in range(count):
+        b.add("OnOffPlatform", "OnOffLight", cx(first_column + 2 + 4 * i), y)
+
+
+def level_two(archetypes):
+    b = Builder("Game_LevelTwo", 104, archetypes)
+    r = b.rock
+    r.floor(0, 103, 7)
+    r.ceiling(0, 103, 1)
+    r.wall(0, 1)
+    r.ceiling(6, 8, 2)
+    # The first light bridge.
+    r.pit(16, 24)
+    r.ceiling(26, 29, 3)
+    # The worm's hollow, a step up beyond it.
+    r.floor(40, 43, 6)
+    # The moving platform over the chasm.
+    r.pit(48, 59)
+    r.ceiling(52, 55, 2)
+    # The windy passage, then the second light bridge.
+    r.ceiling(64, 71, 4)
+    r.pit(75, 83)
+    # The timed worm and the way out.
+    r.ceiling(94, 96, 3)
+    r.wall(102, 103)
+    b.finish_rock()
+
+    common_objects(b, 4)
+    b.torch(10)
+    b.checkpoint(13)
+    tip(b, "TipLantern", "LabelLantern", 12, height=360.0)
+    on_off_bridge(b, 16, 2)
+    b.add("GlowBlue", "GlowBlue", cx(27.5), b.ground(27) + 260.0)
+    b.add("DrumsMark", "DrumsMark", cx(33), b.ground(33))
+    b.worm(35)
+    b.checkpoint(45)
+    moving_y = b.platform_y(47, height=40.0)
+    # It comes within a few units of either edge of the chasm, so Olvi can walk on and off.
+    near, far = cx(48) - 64.0 + 136.0, cx(59) + 64.0 - 136.0
+    b.add("MovingPlatform", "MovingPlatform", near, moving_y,
+          MovingPlatformBehavior={"Enabled": True, "Loop": False, "Speed": 220.0,
+                                  "Destinations": [{"X": near, "Y": moving_y}, {"X": far, "Y": moving_y}]})
+    b.add("GlowAmber", "GlowAmber", cx(53.5), top_of(3) - 40.0)
+    b.checkpoint(62)
+    b.add("WindZone", "Wind", cx(67.5), b.ground(67) + 160.0)
+    b.add("FuelSpring", "FuelSpring", cx(72), b.ground(72) + 60.0)
+    on_off_bridge(b, 75, 2)
+    b.checkpoint(86)
+    b.worm(91, timed=True, cooldown=2.5)
+    b.add("DustFall", "DustFall", cx(95), top_of(4))
+    return b, finish(b, 4, light_levels(0.08), "Game_LevelThree", 99)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Level Three: the dark. The shadow closes in without the lantern; the shadow wall chases Olvi out.
+
+def level_three(archetypes):
+    b = Builder("Game_LevelThree", 136, archetypes)
+    r = b.rock
+    r.floor(0, 135, 7)
+    r.ceiling(0, 135, 1)
+    r.wall(0, 1)
+    # The spider's run and the gap that stops it.
+    r.floor(14, 16, 6)
+    r.pit(27, 28)
+    # The wind and the dark bridge.
+    r.ceiling(35, 40, 4)
+    r.pit(44, 52)
+    # The crumbling crossing.
+    r.pit(59, 68)
+    # The web and the worm.
+    r.ceiling(72, 75, 4)
+    # The chase: gaps, a step, and out.
+    r.pit(97, 98)
+    r.floor(104, 110, 6)
+    r.pit(116, 117)
+    r.ceiling(122, 125, 3)
+    r.wall(134, 135)
+    b.finish_rock()
+
+    shadow = {"AnimationSpeed": 3.0, "Distance": 600.0, "Enabled": True, "LightValue": 200.0, "Timer": 2.0,
+              "VolumeAdjuster": 15.0}
+    common_objects(b, 4, shadow=shadow)
+    b.level.objects.append(lp.copy_of({"Archetype": "LevelStart", "Name": "DarkCave",
+                                       "Transform": {"X": 0.0, "Y": 0.0},
+                                       "ActionLogic": [fe.on_start(fe.effect(
+                                           "AudioEventSetParameter", EventName="event:/Soundscapes/Cave_sounds",
+                                           ParameterName="Depth", Value=1.0))]}))
+    b.torch(8)
+    b.add("GlowBlue", "GlowBlue", cx(15), b.ground(15) + 380.0)
+    b.checkpoint(11)
+    b.spider(19)
+    b.checkpoint(31)
+    b.add("WindZone", "Wind", cx(37.5), b.ground(37) + 160.0)
+    on_off_bridge(b, 44, 2)
+    b.torch(55)
+    b.checkpoint(57)
+    for column in [60.5, 63.5, 66.5]:
+        b.add("FallingPlatform", "FallingPlatform", cx(column), b.platform_y(58))
+    b.checkpoint(70)
+    b.web(74)
+    b.add("DrumsMark", "DrumsMark", cx(80), b.ground(80))
+    b.worm(82)
+    b.add("FuelSpring", "FuelSpring", cx(87), b.ground(87) + 60.0)
+    b.checkpoint(89)
+    # The chase: passing the mark drops the slab behind Olvi and wakes the wall.
+    chase_x = cx(92)
+    b.add("Rockfall", "Rockfall", cx(86), top_of(1) + 192.0)
+    wall = b.add("ShadowWall", "Shadow Wall", chase_x, -800.0,
+                 SpriteSpine={"Enabled": False}, Rectangle={"Enabled": False},
+                 ShadowWallBehavior={"Enabled": False})
+    wake = fe.cause("DistanceEnter", do_once=True, Distance=760.0, Name="Olvi", FuelNeeded=False)
+    wall["ActionLogic"] = [fe.logic(wake, fe.effect("SetComponent", Component="Behavior", Enable=True)),
+                           fe.logic(wake, fe.effect("SetComponent", Component="Sprite", Enable=True)),
+                           fe.logic(wake, fe.effect("SetComponent", Component="Collider", Enable=True)),
+                           fe.logic(wake, fe.effect("SetTranslation", Name="Rockfall", X=cx(86),
+                                                    Y=b.ground(86) + 192.0)),
+                           fe.logic(wake, fe.effect("StopAudioEvent", EventName="event:/Music/level_music01",
+                                                    Fade=True)),
+                           fe.logic(wake, fe.effect("AudioEvent", EventName="event:/Music/Enemy_drums"))]
+    b.add("GlowAmber", "GlowAmber", cx(107), b.ground(107) + 400.0)
+    b.add("Animatic", "Animatic")
+    document = finish(b, 4, light_levels(0.03), None, 130)
+    for obj in b.level.objects:
+        if obj.get("Name") == "LevelExit":
+            obj["ActionLogic"] = [fe.logic(fe.cause("Collision", do_once=True, Name="Olvi", Tag="", OncePer=False),
+                                           fe.function("EndAnimatic"))]
+    return b, document
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -260,7 +400,7 @@ def main():
         sys.exit("level_scenes.py: run it from the repository root")
     pause_arch, pause_scene = fe.pause_menu()
     archetypes = lp.shared_archetypes()
-    for file_name, make in [("LevelOne", level_one)]:
+    for file_name, make in [("LevelOne", level_one), ("LevelTwo", level_two), ("LevelThree", level_three)]:
         builder, document = make(archetypes)
         if "--print" in sys.argv:
             print_rock(builder)

@@ -1,0 +1,79 @@
+// The shipped game played through without a display: the splash screen, the main menu, the opening
+// animatic, the three levels and the closing animatic, back to the main menu. Each level is walked by its
+// route (Routes.hpp); the test checks the scenes in order and that Olvi reaches each way out alive.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "render/AnimationSpine.hpp"
+#include "levels/Routes.hpp"
+#include "triggers/FrontEndWorld.hpp"
+
+namespace Vesk
+{
+namespace
+{
+
+using namespace Vesk::Test;
+
+bool Showing(WorldHarness& world, const char* scene)
+{
+    return world.Logic().Scenes().Current() == Hash_String(scene) && !world.Logic().Serial().LoadPending() &&
+           world.Find("Olvi") != nullptr;
+}
+
+bool MenuShown(WorldHarness& world)
+{
+    return world.Logic().Scenes().Current() == Hash_String("Game_MainMenu") && !world.Logic().Serial().LoadPending();
+}
+
+// Plays one level's route; the level after it (or the animatic) must follow without a death on the way.
+void PlayLevel(WorldHarness& world, RouteRunner& route, const std::vector<RouteStep>& steps, const char* level)
+{
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(world.FramesUntil([&] { return Showing(world, level); }, 300));
+    world.Frames(3);
+    route.deaths = 0;
+    const bool finished = route.Play(steps);
+    EXPECT_TRUE(finished) << "stuck at step " << route.stuckAt << " at x " << route.X();
+    EXPECT_EQ(route.deaths, 0);
+}
+
+TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
+{
+    WorldHarness world(ShippedPack, "Game_SplashScreen");
+    ASSERT_TRUE(world.ready);
+    world.Frames(30);
+    Tap(world, Key::Space, 1);
+    ASSERT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 120));
+    world.Frames(20);
+    Tap(world, Key::E, 40); // Start: the opening animatic
+    ASSERT_NE(world.Find("Animatic"), nullptr);
+    EXPECT_TRUE(world.Find("Animatic")->started);
+    Tap(world, Key::Space, 1); // skipped after its first second
+
+    RouteRunner route(world);
+    bool torchLit = false;
+    PlayLevel(world, route, LevelOneRoute(), "Game_LevelOne");
+    for (const HeardPlayerEvent& event : world.playerEvents)
+        torchLit = torchLit || event.torchLit;
+    EXPECT_TRUE(torchLit) << "the swing at the first torch took its fire";
+    PlayLevel(world, route, LevelTwoRoute(route), "Game_LevelTwo");
+    PlayLevel(world, route, LevelThreeRoute(), "Game_LevelThree");
+
+    // The way out plays the closing animatic over the cave, and its end goes back to the main menu.
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Find("Animatic") && world.Find("Animatic")->started; }, 60));
+    EXPECT_FALSE(world.Find("Olvi")->started);
+    EXPECT_EQ(world.Started("event:/Music/End_Animatic"), 1);
+    auto* clip = world.Get<AnimationSpine>("Animatic");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->GetAnimationName() == Hash_String("Closing_Animatic_Anim_01"));
+    // A key after its first second goes on to the menu.
+    world.Frames(40);
+    Tap(world, Key::Space, 1);
+    EXPECT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 120));
+}
+
+} // namespace
+} // namespace Vesk

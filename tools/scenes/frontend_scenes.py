@@ -309,7 +309,7 @@ def main_menu():
                                logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level="Game_LevelOne"),
                                      enabled=False),
                                logic(cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
-                                     effect("ChangeLevel", Level="Game_LevelOne"))]))
+                                     function("StartGame"))]))
     return arch, scene
 
 

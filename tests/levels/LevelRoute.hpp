@@ -105,11 +105,16 @@ public:
         auto* lantern = flame ? dynamic_cast<FlameBehavior*>(flame->FindComponent(Behavior::Family())) : nullptr;
         return lantern && lantern->IsLit();
     }
-    // The x of the named object's live position (0 without it).
+    // The x and y of the named object's live position (0 without it).
     float XOf(const char* name) const
     {
         auto* t = world_.Get<Transform>(name);
         return t ? t->position.x : 0.0f;
+    }
+    float YOf(const char* name) const
+    {
+        auto* t = world_.Get<Transform>(name);
+        return t ? t->position.y : 0.0f;
     }
 
     int deaths = 0;

@@ -1,6 +1,8 @@
 // The shipped game played through without a display: the splash screen, the main menu, the opening
 // animatic, the three levels and the closing animatic, back to the main menu. Each level is walked by its
 // route (Routes.hpp); the test checks the scenes in order and that Olvi reaches each way out alive.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@ void PlayLevel(WorldHarness& world, RouteRunner& route, const std::vector<RouteS
     ASSERT_TRUE(world.FramesUntil([&] { return Showing(world, level); }, 300));
     world.Frames(3);
     route.deaths = 0;
+    const int first = world.frame;
     const bool finished = route.Play(steps);
+    std::printf("%s: %d frames\n", level, world.frame - first);
     EXPECT_TRUE(finished) << "stuck at step " << route.stuckAt << " at x " << route.X();
     EXPECT_EQ(route.deaths, 0);
 }
@@ -54,6 +58,7 @@ TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
     Tap(world, Key::Space, 1); // skipped after its first second
 
     RouteRunner route(world);
+    route.trace = getenv("ROUTE_TRACE") != nullptr;
     bool torchLit = false;
     PlayLevel(world, route, LevelOneRoute(), "Game_LevelOne");
     for (const HeardPlayerEvent& event : world.playerEvents)
@@ -61,6 +66,8 @@ TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
     EXPECT_TRUE(torchLit) << "the swing at the first torch took its fire";
     PlayLevel(world, route, LevelTwoRoute(route), "Game_LevelTwo");
     PlayLevel(world, route, LevelThreeRoute(), "Game_LevelThree");
+    // The shadow wall woke at the chase's mark and followed Olvi to the way out.
+    EXPECT_GT(route.XOf("Shadow Wall"), 128.0f * 120.0f);
 
     // The way out plays the closing animatic over the cave, and its end goes back to the main menu.
     ASSERT_TRUE(world.FramesUntil([&] { return world.Find("Animatic") && world.Find("Animatic")->started; }, 60));

@@ -193,10 +193,10 @@ def tip(b, key, label, column, height=330.0):
 # Level One: the moves.
 
 def level_one(archetypes):
-    b = Builder("Game_LevelOne", 113, archetypes)
+    b = Builder("Game_LevelOne", 152, archetypes)
     r = b.rock
-    r.floor(0, 112, 7)
-    r.ceiling(0, 112, 1)
+    r.floor(0, 151, 7)
+    r.ceiling(0, 151, 1)
     r.wall(0, 1)
     r.ceiling(8, 10, 2)
     # The first step up and the first gap.
@@ -216,7 +216,16 @@ def level_one(archetypes):
     r.floor(78, 82, 6)
     r.ceiling(88, 92, 2)
     r.pit(98, 99)
-    r.wall(111, 112)
+    # The climb: two steps up, a gap between ledges, down again.
+    r.floor(106, 109, 6)
+    r.floor(110, 113, 5)
+    r.pit(114, 115)
+    r.floor(116, 120, 5)
+    r.floor(121, 123, 6)
+    # The second crumbling crossing, and the way out.
+    r.pit(129, 138)
+    r.ceiling(140, 143, 3)
+    r.wall(150, 151)
     b.finish_rock()
 
     lantern = {"DrainRate": 2.0}
@@ -242,7 +251,13 @@ def level_one(archetypes):
     b.add("DustFall", "DustFall", cx(33), top_of(2))
     b.add("DrumsMark", "DrumsMark", cx(84), b.ground(84))
     b.checkpoint(103)
-    return b, finish(b, 4, light_levels(0.1), "Game_LevelTwo", 108)
+    b.add("GlowBlue", "GlowBlue", cx(115), top_of(2) - 60.0)
+    b.torch(125)
+    b.checkpoint(127)
+    for column in [130.5, 133.5, 136.5]:
+        b.add("FallingPlatform", "FallingPlatform", cx(column), b.platform_y(128))
+    b.web(142)
+    return b, finish(b, 4, light_levels(0.1), "Game_LevelTwo", 147)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -257,10 +272,10 @@ def on_off_bridge(b, first_column, count):
 
 
 def level_two(archetypes):
-    b = Builder("Game_LevelTwo", 104, archetypes)
+    b = Builder("Game_LevelTwo", 134, archetypes)
     r = b.rock
-    r.floor(0, 103, 7)
-    r.ceiling(0, 103, 1)
+    r.floor(0, 133, 7)
+    r.ceiling(0, 133, 1)
     r.wall(0, 1)
     r.ceiling(6, 8, 2)
     # The first light bridge.
@@ -276,7 +291,11 @@ def level_two(archetypes):
     r.pit(75, 83)
     # The timed worm and the way out.
     r.ceiling(94, 96, 3)
-    r.wall(102, 103)
+    # The lift up to the high ledge, the drop and the third light bridge.
+    r.pit(99, 100)
+    r.floor(101, 110, 4)
+    r.pit(116, 124)
+    r.wall(132, 133)
     b.finish_rock()
 
     common_objects(b, 4)
@@ -302,17 +321,28 @@ def level_two(archetypes):
     b.checkpoint(86)
     b.worm(91, timed=True, cooldown=2.5)
     b.add("DustFall", "DustFall", cx(95), top_of(4))
-    return b, finish(b, 4, light_levels(0.08), "Game_LevelThree", 99)
+    # The lift rides in its shaft beside the ledge's wall, from below the floor to above the ledge: Olvi
+    # jumps onto it as it rises past the floor and off it onto the ledge at the top.
+    lift_x = cx(99) + 64.0
+    low, high = b.ground(98) - 180.0, b.ground(101) + 40.0
+    b.add("MovingPlatform", "Lift", lift_x, low,
+          MovingPlatformBehavior={"Enabled": True, "Loop": False, "Speed": 180.0,
+                                  "Destinations": [{"X": lift_x, "Y": low}, {"X": lift_x, "Y": high}]})
+    b.add("GlowBlue", "GlowBlue", cx(106), b.ground(106) + 300.0)
+    b.checkpoint(113)
+    on_off_bridge(b, 116, 2)
+    b.add("GlowAmber", "GlowAmber", cx(120), top_of(3))
+    return b, finish(b, 4, light_levels(0.08), "Game_LevelThree", 129)
 
 
 # ---------------------------------------------------------------------------------------------------
 # Level Three: the dark. The shadow closes in without the lantern; the shadow wall chases Olvi out.
 
 def level_three(archetypes):
-    b = Builder("Game_LevelThree", 136, archetypes)
+    b = Builder("Game_LevelThree", 160, archetypes)
     r = b.rock
-    r.floor(0, 135, 7)
-    r.ceiling(0, 135, 1)
+    r.floor(0, 159, 7)
+    r.ceiling(0, 159, 1)
     r.wall(0, 1)
     # The spider's run and the gap that stops it.
     r.floor(14, 16, 6)
@@ -328,8 +358,14 @@ def level_three(archetypes):
     r.pit(97, 98)
     r.floor(104, 110, 6)
     r.pit(116, 117)
-    r.ceiling(122, 125, 3)
-    r.wall(134, 135)
+    r.floor(122, 125, 6)
+    r.floor(126, 129, 5)
+    r.pit(130, 131)
+    r.floor(132, 135, 5)
+    r.floor(136, 138, 6)
+    r.pit(142, 143)
+    r.ceiling(146, 149, 3)
+    r.wall(158, 159)
     b.finish_rock()
 
     shadow = {"AnimationSpeed": 3.0, "Distance": 600.0, "Enabled": True, "LightValue": 200.0, "Timer": 2.0,
@@ -373,8 +409,10 @@ def level_three(archetypes):
                                                     Fade=True)),
                            fe.logic(wake, fe.effect("AudioEvent", EventName="event:/Music/Enemy_drums"))]
     b.add("GlowAmber", "GlowAmber", cx(107), b.ground(107) + 400.0)
+    b.add("GlowBlue", "GlowBlue", cx(130.5), b.ground(129) + 260.0)
+    b.add("DustFall", "DustFall", cx(147), top_of(4))
     b.add("Animatic", "Animatic")
-    document = finish(b, 4, light_levels(0.03), None, 130)
+    document = finish(b, 4, light_levels(0.03), None, 154)
     for obj in b.level.objects:
         if obj.get("Name") == "LevelExit":
             obj["ActionLogic"] = [fe.logic(fe.cause("Collision", do_once=True, Name="Olvi", Tag="", OncePer=False),

@@ -394,7 +394,7 @@ def cave_motes():
 def fuel_spring():
     """A pool of lamp oil seeping from the rock: touched, it fills and lights the lantern and dries up."""
     return archetype("FuelSpring", "Furniture",
-                     Transform=fe.transform(0.0, 0.0, 90.0, 90.0),
+                     Transform=fe.transform(0.0, 0.0, 160.0, 160.0),
                      Rectangle=rectangle(120.0, 200.0),
                      SpriteSheet=world_sheet(LIGHTS + "Core_Light.png", 2, light=0.0,
                                              tint=fe.colour(1.3, 0.8, 0.3, 0.95)),

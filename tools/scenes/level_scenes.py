@@ -304,6 +304,7 @@ def level_two(archetypes):
     tip(b, "TipLantern", "LabelLantern", 12, height=360.0)
     on_off_bridge(b, 16, 2)
     b.add("GlowBlue", "GlowBlue", cx(27.5), b.ground(27) + 260.0)
+    b.checkpoint(30)
     b.add("DrumsMark", "DrumsMark", cx(33), b.ground(33))
     b.worm(35)
     b.checkpoint(45)

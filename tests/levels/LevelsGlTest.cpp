@@ -1,13 +1,11 @@
 // The three shipped levels in the game's window: a picture at the start of each and one in its middle
 // (Olvi put there as a respawn would put her), each lit around the lantern, the HUD's gauge drawn, the
 // middle unlike the start. The pictures are saved under build/test-screenshots (look at them).
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "core/MessageData.hpp"
-#include "core/Transform.hpp"
-#include "physics/RigidBody.hpp"
 #include "triggers/FrontEndWorld.hpp"
 
 namespace Vesk
@@ -24,23 +22,7 @@ struct LevelShot
     float middleX; // a floor column's centre in the middle of the level
 };
 
-// Olvi at rest standing at x on the usual floor, the camera over her.
-void PlaceOlvi(WorldHarness& world, float x)
-{
-    auto* transform = world.Get<Transform>("Olvi");
-    auto* body = world.Get<RigidBody>("Olvi");
-    ASSERT_NE(transform, nullptr);
-    ASSERT_NE(body, nullptr);
-    transform->position = {x, -93.0f};
-    transform->dirty = true;
-    *body->velocityX = 0.0f;
-    *body->velocityY = 0.0f;
-    auto* options = new CamOptionsMessageData;
-    options->usePosition = true;
-    options->positionX = x;
-    options->positionY = 0.0f;
-    options->Send();
-}
+void PrintTo(const LevelShot& level, std::ostream* out) { *out << level.scene; }
 
 // The lantern's glow around Olvi against the dark edges of the view, and the fuel gauge in its corner.
 void ExpectLitWithGauge(const Image& image, const std::string& what)
@@ -67,7 +49,7 @@ TEST_P(LevelsGlTest, TheStartAndTheMiddleAreLitAroundTheLantern)
     const Image start = world.FrameWithReadback(std::string(level.name) + "-start");
     ExpectLitWithGauge(start, "start");
 
-    PlaceOlvi(world, level.middleX);
+    world.PlacePlayer(level.middleX);
     world.Frames(30);
     const Image middle = world.FrameWithReadback(std::string(level.name) + "-middle");
     ExpectLitWithGauge(middle, "middle");

@@ -8,8 +8,7 @@
 int main(int argc, char** argv)
 {
     Vesk::CheckCommandSwitches(argc, argv, std::cerr);
-    if (!Vesk::InitEngine())
-        return 1;
+    Vesk::InitEngine();
     Vesk::Platform::SteadyClock clock;
     Vesk::RunMainLoop(clock);
     Vesk::ShutdownEngine();

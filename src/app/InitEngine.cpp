@@ -1,12 +1,15 @@
 #include "app/InitEngine.hpp"
 
+#include <algorithm>
+#include <cstddef>
+
 #include <GLFW/glfw3.h>
 
-#include "app/MainLoop.hpp"
 #include "app/SystemFactory.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
 #include "core/ProgramFlags.hpp"
+#include "core/StartupFailure.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
 #include "render/GraphicsSystem.hpp"
@@ -24,6 +27,27 @@ Engine& EngineRecord()
     static Engine* engine = new Engine;
     return *engine;
 }
+
+// How many systems, from place 0, have finished their Init in the start-up under way.
+std::size_t& StartedSystems()
+{
+    static std::size_t started = 0;
+    return started;
+}
+
+// Run by AbortStartup: the started systems shut down, the last first; the rest, never started or still
+// inside their Init, are left to the end of the process.
+void ShutDownStartedSystems()
+{
+    Engine& engine = EngineRecord();
+    const std::size_t started = std::min(StartedSystems(), engine.systems.size());
+    for (std::size_t place = started; place-- > 0;)
+    {
+        engine.systems[place]->Shutdown();
+        delete engine.systems[place];
+    }
+    engine.systems.erase(engine.systems.begin(), engine.systems.begin() + static_cast<std::ptrdiff_t>(started));
+}
 } // namespace
 
 WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
@@ -34,7 +58,7 @@ WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
     return {static_cast<int>(height * SixteenByNine), static_cast<int>(height), height};
 }
 
-bool InitEngine(System* (*factory)(int place))
+void InitEngine(System* (*factory)(int place))
 {
     if (!factory)
         factory = &CreateSystem;
@@ -45,6 +69,9 @@ bool InitEngine(System* (*factory)(int place))
     Running() = true;
     PauseRequested() = false;
     Paused() = false;
+
+    StartedSystems() = 0;
+    SetStartupShutdown(&ShutDownStartedSystems);
 
     Platform::HideSystemCursor();
     // The engine's own listeners hear their first message at the first bus update.
@@ -68,19 +95,12 @@ bool InitEngine(System* (*factory)(int place))
     for (std::size_t place = 0; place < engine.systems.size(); ++place)
     {
         engine.systems[place]->Init();
-        if (engine.systems[place]->StartupFailed())
-        {
-            for (std::size_t later = engine.systems.size(); later-- > place + 1;)
-                delete engine.systems[later];
-            engine.systems.resize(place + 1);
-            ShutdownEngine();
-            return false;
-        }
+        StartedSystems() = place + 1;
     }
+    SetStartupShutdown(nullptr);
 
     if (ManagerCamera* camera = CameraManager())
         camera->SetView(area.viewHeight, SixteenByNine);
-    return true;
 }
 
 } // namespace Vesk

@@ -9,7 +9,10 @@ namespace Vesk
 // the file cannot be decoded the replacement image "./Kolt_Assets/Debug/Default_Texture.png" is loaded
 // instead (always flipped); when that fails too the texture has GL name 0 and size 0 and a level-1 trace
 // "Could not find requested Texture: <path> - Check passed string for valid file path." is posted.
-// Either way the texture keeps the requested path. Main thread only (needs the GL context).
+// A path outside the asset folder (InsideAssetFolder) is not read at all: the level-1 trace "Texture
+// path refused, it leaves the asset folder: <path>" is posted, one line goes to the error
+// stream and the replacement image is loaded. Either way the texture keeps the requested path. Main
+// thread only (needs the GL context).
 class Texture
 {
 public:

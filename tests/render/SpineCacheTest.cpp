@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AssetPaths.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/SourceSpine.hpp"
 #include "render/SpineAnimationListener.hpp"
@@ -24,6 +25,11 @@ const std::string Skeleton = "tests/fixtures/stepper/Stepper.json";
 class SpineCacheTest : public Vesk::Test::BusFixture
 {
 protected:
+    void SetUp() override
+    {
+        BusFixture::SetUp();
+        AssetFolders().push_back("tests/fixtures"); // the skeleton fixtures
+    }
     void TearDown() override
     {
         Dispose();

@@ -1,5 +1,6 @@
 #include "support/ProcessState.hpp"
 
+#include "core/AssetPaths.hpp"
 #include "core/CameraShakeSettings.hpp"
 #include "core/CameraView.hpp"
 #include "core/CurrentScene.hpp"
@@ -40,6 +41,7 @@ void ResetProcessState()
     CursorScreenPosition() = glm::vec2(0.0f);
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
+    AssetFolders() = {"Kolt_Assets"};
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

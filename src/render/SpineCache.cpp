@@ -63,14 +63,17 @@ void ReportFile(const std::string& file, const std::string& why)
 }
 
 // Whether a skeleton or atlas path from data may be read; refusing it is traced and told when `tell`.
-bool AllowedPath(const std::string& path, const char* kind, bool tell)
+// kind: "Atlas" or "Skeleton".
+bool AllowedPath(const std::string& path, const std::string& kind, bool tell)
 {
     if (InsideAssetFolder(path))
         return true;
     if (!tell)
         return false;
-    Trace(std::string(kind) + " path refused, it leaves the asset folder: " + path, 1);
-    ReportFile(path, std::string("refused: a ") + kind + " path from data must lie inside " + AssetFoldersText());
+    Trace(kind + " path refused, it leaves the asset folder: " + path, 1);
+    std::string lower = kind;
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    ReportFile(path, "refused: " + lower + " paths from data must lie inside " + AssetFoldersText());
     return false;
 }
 

@@ -26,7 +26,7 @@ Texture::Texture(std::string requested, bool flip) : path(std::move(requested))
     {
         // Data must not make the game read images from anywhere on the machine.
         PostTrace("Texture path refused, it leaves the asset folder: " + path, 1);
-        std::cerr << (path + ": refused: an image path from data must lie inside " + AssetFoldersText() +
+        std::cerr << (path + ": refused: texture paths from data must lie inside " + AssetFoldersText() +
                       "; the default texture stands in\n")
                   << std::flush;
     }

@@ -1,7 +1,6 @@
 // A Transform riding on a bone of its parent's skeleton.
 #include <gtest/gtest.h>
 
-#include "core/AssetPaths.hpp"
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
@@ -23,7 +22,6 @@ protected:
     void SetUp() override
     {
         BusFixture::SetUp();
-        AssetFolders().push_back("tests/fixtures"); // the skeleton fixtures
         parent = new GameObject;
         parent->SetName(Hash_String("Olvi"));
         parent->AddComponent(new Transform);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AssetPaths.hpp"
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
@@ -35,7 +34,6 @@ protected:
     void SetUp() override
     {
         BusFixture::SetUp();
-        AssetFolders().push_back("tests/fixtures"); // the skeleton fixtures
         object = new GameObject;
         object->SetOverride(true);
         object->AddComponent(new Transform);

@@ -41,7 +41,8 @@ void ResetProcessState()
     CursorScreenPosition() = glm::vec2(0.0f);
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
-    AssetFolders() = {"Kolt_Assets"};
+    // The shipped pack, and the fixture roots tests read and write their images and skeletons in.
+    AssetFolders() = {"Kolt_Assets", "tests/fixtures", "build/test-fixtures"};
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

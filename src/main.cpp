@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     Vesk::CheckCommandSwitches(argc, argv, std::cerr);
+    Vesk::CheckWorkingFolder();
     Vesk::InitEngine();
     Vesk::Platform::SteadyClock clock;
     Vesk::RunMainLoop(clock);

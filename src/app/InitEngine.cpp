@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
 #include <GLFW/glfw3.h>
 
@@ -49,6 +51,16 @@ void ShutDownStartedSystems()
     engine.systems.erase(engine.systems.begin(), engine.systems.begin() + static_cast<std::ptrdiff_t>(started));
 }
 } // namespace
+
+void CheckWorkingFolder()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("Kolt_Assets", error) && std::filesystem::is_directory("shaders", error))
+        return;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    AbortStartup({"Emberlow reads Kolt_Assets/ and shaders/ from the working directory, and " + here.string() +
+                  " lacks them: start it from the repository root (scripts/run does)."});
+}
 
 WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
 {

@@ -18,6 +18,11 @@ struct WindowArea
 // whole pixels (1366 by 768 gives 1365 by 768).
 WindowArea LargestSixteenByNine(int modeWidth, int modeHeight);
 
+// The game reads its data ("Kolt_Assets/") and its shader programs ("shaders/") relative to the working
+// directory: without both folders there, start-up ends at once (AbortStartup) with one line naming the
+// working directory and saying to start the game from its repository root. Main thread only.
+void CheckWorkingFolder();
+
 // Builds the engine: sets the engine pointer and the run's flags, hides the system cursor, registers the
 // engine's own listeners, creates the eleven systems in place order, gives the window the largest 16:9
 // size of the monitor's mode and the title "Emberlow", then initialises every system in place order.

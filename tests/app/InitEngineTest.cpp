@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -88,6 +89,19 @@ TEST(StartupFailureDeathTest, OutsideStartUpOnlyReportsAndEnds)
             Vesk::AbortStartup({"too late"});
         },
         ::testing::ExitedWithCode(1), "initialized!\ntoo late\n$");
+}
+
+TEST(StartupFailureDeathTest, OutsideTheRepositoryRootStartUpSaysWhereToStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Vesk::Test::ResetProcessState();
+            std::filesystem::current_path(std::filesystem::temp_directory_path());
+            Vesk::CheckWorkingFolder();
+        },
+        ::testing::ExitedWithCode(1), "lacks them: start it from the repository root \\(scripts/run does\\)\\.\n$");
+    Vesk::CheckWorkingFolder(); // the tests run from the repository root: nothing happens
 }
 
 } // namespace

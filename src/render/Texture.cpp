@@ -7,6 +7,7 @@
 
 #include "core/AssetPaths.hpp"
 #include "core/MessageData.hpp"
+#include "platform/files/ReadFailure.hpp"
 
 namespace Vesk
 {
@@ -21,7 +22,17 @@ Texture::Texture(std::string requested, bool flip) : path(std::move(requested))
     int channels = 0;
     stbi_uc* pixels = nullptr;
     if (InsideAssetFolder(path))
+    {
         pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+        if (!pixels)
+        {
+            const std::string unreadable = Platform::WhyUnreadable(path);
+            std::cerr << (path + ": the image cannot be read (" +
+                          (unreadable.empty() ? std::string(stbi_failure_reason()) : unreadable) +
+                          "); the default texture stands in\n")
+                      << std::flush;
+        }
+    }
     else
     {
         // Data must not make the game read images from anywhere on the machine.

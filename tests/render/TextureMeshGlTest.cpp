@@ -81,6 +81,7 @@ TEST_F(TextureMeshGlTest, AnEmptyPathAnswersNullWithAPostedTraceEachTime)
 
 TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
 {
+    Vesk::Test::StreamCapture errors(std::cerr);
     Texture* missing = ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->path, "./Kolt_Assets/NoSuch.png");
@@ -91,6 +92,16 @@ TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
     EXPECT_EQ(textures.Cache().size(), 1u);
     Deliver();
     EXPECT_TRUE(traces->Traces().empty());
+
+    std::filesystem::create_directories("build/test-fixtures/render");
+    std::ofstream("build/test-fixtures/render/NotAnImage.png") << "not an image";
+    Texture* junk = ManagerTexture::GetTexture("build/test-fixtures/render/NotAnImage.png");
+    EXPECT_EQ(junk->width, 64);
+    // Said once for each file, when it is first asked for.
+    EXPECT_EQ(errors.Text(), "./Kolt_Assets/NoSuch.png: the image cannot be read (there is no such file); the default "
+                             "texture stands in\n"
+                             "build/test-fixtures/render/NotAnImage.png: the image cannot be read (unknown image type); "
+                             "the default texture stands in\n");
 }
 
 TEST_F(TextureMeshGlTest, AThreeChannelImageIsUploadedOpaqueAndFlipped)

@@ -9,9 +9,9 @@ namespace Vesk
 class Effect;
 
 // The condition half of a scripted trigger: a component that decides when to fire its target effect.
-// Concrete causes (timers, key presses, distances, collisions, animation ends, level starts) pass their
-// type name to these constructors, file one prototype in CauseRegistry before main, and read "Timer" and
-// "DoOnce" through the direct references. A cause lives inside the component that owns it (ActionLogic,
+// Concrete causes (timers, key presses, distances, collisions, animation ends, level starts) derive
+// through ComponentBase<TheCause, Cause, TheKeys>, pass their TypeName() to these constructors, file one
+// prototype in CauseRegistry before main, and read "Timer" and "DoOnce" through the direct references. A cause lives inside the component that owns it (ActionLogic,
 // menu buttons), which sets its target.
 class Cause : public TriggerPart
 {
@@ -22,13 +22,14 @@ public:
     Cause(const Hash_String& typeName, const nlohmann::json& object) : TriggerPart(Family(), typeName, object) {}
     // Properties cloned, the same type name; no target, not fired.
     Cause(const Cause& other) : TriggerPart(other) {}
+    // The prototype's type name, then as (typeName, object).
+    Cause(const Cause& prototype, const nlohmann::json& object) : TriggerPart(prototype, object) {}
 
     // A collapsing header "<index, right-aligned in two characters>. <type>".
     void EditorWindow(unsigned index) override;
     virtual bool Equals(const Cause& other) const { return SameValues(other); }
     virtual bool NotEquals(const Cause& other) const { return !Equals(other); }
 
-    static const std::string* PropertyNames(int key) { return TriggerPart::PropertyNames(key); }
     static const Hash_String& Family();
 
     // Activates the target effect; nothing without one.

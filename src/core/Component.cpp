@@ -7,43 +7,23 @@
 
 namespace Vesk
 {
-namespace
+const PropertyTable<ComponentKey>& Component::Table()
 {
-
-PropertyVariables MakeBaseProperties()
-{
-    const Property<bool> enabled(Component::PropertyNames(0), true);
-    return PropertyVariables{{0, &enabled}};
+    static const PropertyTable<ComponentKey> table{Field(ComponentKey::Enabled, "Enabled", true)};
+    return table;
 }
 
-bool* EnabledValue(const PropertyVariables& properties) { return &properties.Get<Property<bool>>(0)->value; }
-
-} // namespace
-
-const std::string* Component::PropertyNames(int key)
-{
-    static const PropertyNameTable table{{0, "Enabled"}};
-    return table.Get(key);
-}
-
-Component::Component(const Hash_String& family, GameObject* owner)
-    : baseProperties(MakeBaseProperties()), owner(owner), enabled(EnabledValue(baseProperties)), name(family)
-{
-}
+Component::Component(const Hash_String& family, GameObject* owner) : owner(owner), name(family) {}
 
 Component::Component(const Hash_String& family, const nlohmann::json& object) : Component(family)
 {
     baseProperties.DeserializeAll(object);
 }
 
-Component::Component(const Component& other)
-    : baseProperties(other.baseProperties), enabled(EnabledValue(baseProperties)), name(other.name)
-{
-}
+Component::Component(const Component& other) : baseProperties(other.baseProperties), name(other.name) {}
 
 Component::Component(const Component& prototype, const nlohmann::json& object)
-    : baseProperties(prototype.baseProperties, object), enabled(EnabledValue(baseProperties)),
-      name(prototype.name)
+    : baseProperties(prototype.baseProperties, object), name(prototype.name)
 {
 }
 
@@ -70,6 +50,12 @@ NamedJson Component::SerializeRelative(const Component& archetype) const
 
 NamedJson Component::Serialize() const { return NamedJson(baseProperties.SerializeAll()); }
 
+bool Component::DrawOwnPanel(bool baseDrawn, PropertyVariables& own)
+{
+    const bool drawn = own.DrawAll();
+    return baseDrawn && drawn;
+}
+
 bool Component::IsInView(Transform*) { return true; }
 
 void Component::EditorWindow(unsigned index)
@@ -88,12 +74,12 @@ std::vector<Component*> Component::GetComponentsByName(const Hash_String& family
 
 NamedJson Component::SerializeWith(const PropertyVariables& own) const
 {
-    return NamedJson(GetTypeName(), MergeJson(own.SerializeAll(), Component::Serialize().value));
+    return NameForm(MergeJson(own.SerializeAll(), Component::Serialize().value));
 }
 
 NamedJson Component::SerializeRelativeWith(const Component& archetype, const nlohmann::json& ownDiff) const
 {
-    return NamedJson(GetTypeName(), MergeJson(ownDiff, Component::SerializeRelative(archetype).value));
+    return NameForm(MergeJson(ownDiff, Component::SerializeRelative(archetype).value));
 }
 
 Component* FindOfFamily(const std::vector<Component*>& components, const Hash_String& family)

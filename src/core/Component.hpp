@@ -8,7 +8,7 @@
 #include "core/Hash_String.hpp"
 #include "core/Listener.hpp"
 #include "core/NamedJson.hpp"
-#include "core/PropertyVariables.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
@@ -16,13 +16,19 @@ namespace Vesk
 class GameObject;
 class Transform;
 
+enum class ComponentKey
+{
+    Enabled
+};
+
 // The base of everything an object holds: its position, picture, animation, light, body, collider,
 // behaviour and triggers. Every component has the base property "Enabled", an owner, a family name
 // (GetName: "Transform", "Sprite", "Collider", "Behavior", ...) and a type name (GetTypeName: the concrete
 // class as data files spell it). Lookups on objects go by family, the registry and JSON forms by type.
 //
 // Every concrete class also answers `static const Hash_String& Family()`, the family name its instances
-// carry, which GetComponent<T> uses.
+// carry, which GetComponent<T> uses. Concrete classes derive through ComponentBase (ComponentBase.hpp),
+// which supplies the copies, the written forms and the type name.
 //
 // Ownership: the owning GameObject deletes its components through this base; the destructor withdraws
 // every bus registration the component made. Components of a level being loaded are touched only by the
@@ -73,8 +79,8 @@ public:
     // no editor functionality yet.
     virtual void EditorWindow(unsigned index);
 
-    // 0 "Enabled".
-    static const std::string* PropertyNames(int key);
+    // "Enabled" (true).
+    static const PropertyTable<ComponentKey>& Table();
 
     GameObject* GetOwner() const { return owner; }
     bool IsEnabled() const { return *enabled; }
@@ -86,15 +92,25 @@ public:
     // Every component of the family on the owner, in order; empty without an owner.
     std::vector<Component*> GetComponentsByName(const Hash_String& family) const;
 
-    PropertyVariables baseProperties;
+    PropertySet<ComponentKey> baseProperties{Table()};
     GameObject* owner = nullptr;
-    bool* enabled;
+    Bound<bool> enabled = baseProperties.Bind<bool>(ComponentKey::Enabled);
     Hash_String name;
     ListenerList listeners{this};
 
 protected:
-    // Helpers for concrete classes: the full and relative written forms of a component whose own
-    // properties are the given set, named with its type name.
+    // How ComponentBase finishes the forms and the panel of a concrete class. A family base declares its
+    // own of the same name to change that for its whole family (as TriggerPart does).
+    // The written form: named with the type name.
+    NamedJson NameForm(nlohmann::json value) const { return NamedJson(GetTypeName(), std::move(value)); }
+    // What a concrete class's SerializeDiff adds to the differences of its own properties: nothing.
+    nlohmann::json FamilyDiff(const Component&) const { return nullptr; }
+    // The panel of a class's own properties after its base's panel answered baseDrawn: drawn either way;
+    // true when both succeeded.
+    bool DrawOwnPanel(bool baseDrawn, PropertyVariables& own);
+
+    // For classes that write their forms by hand: the full and relative written forms of a component
+    // whose own properties are the given set, named with its type name.
     NamedJson SerializeWith(const PropertyVariables& own) const;
     NamedJson SerializeRelativeWith(const Component& archetype, const nlohmann::json& ownDiff) const;
 };

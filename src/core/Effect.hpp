@@ -7,8 +7,9 @@ namespace Vesk
 {
 
 // The action half of a scripted trigger (a sound, an animation, a fade, a level change, a game function),
-// performed by Activate when its cause fires. Like Cause, with the properties "Timer" and "DoOnce";
-// effects show no inspector panel of their own.
+// performed by Activate when its cause fires. Like Cause (concrete effects derive through
+// ComponentBase<TheEffect, Effect, TheKeys>), with the properties "Timer" and "DoOnce"; effects show no
+// inspector panel of their own.
 class Effect : public TriggerPart
 {
 public:
@@ -16,6 +17,8 @@ public:
     Effect(const Hash_String& typeName, const nlohmann::json& object) : TriggerPart(Family(), typeName, object) {}
     // Properties cloned, the same type name; not activated.
     Effect(const Effect& other) : TriggerPart(other) {}
+    // The prototype's type name, then as (typeName, object).
+    Effect(const Effect& prototype, const nlohmann::json& object) : TriggerPart(prototype, object) {}
 
     void EditorWindow(unsigned) override {}
     virtual bool Equals(const Effect& other) const { return SameValues(other); }
@@ -23,7 +26,6 @@ public:
     // Performs the action.
     virtual void Activate() = 0;
 
-    static const std::string* PropertyNames(int key) { return TriggerPart::PropertyNames(key); }
     static const Hash_String& Family();
 
     bool activated = false;

@@ -75,4 +75,11 @@ bool InputSystem::IsKeyDown(int key) { return CurrentKeys().count(key) != 0; }
 
 bool InputSystem::IsKeyTriggered(int key) { return CurrentKeys().count(key) != 0 && PreviousKeys().count(key) == 0; }
 
+int InputSystem::KeyMods(int key)
+{
+    const KeyMap& keys = CurrentKeys();
+    auto it = keys.find(key);
+    return it == keys.end() ? 0 : it->second;
+}
+
 } // namespace Vesk

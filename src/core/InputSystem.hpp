@@ -35,6 +35,8 @@ public:
     static bool IsKeyDown(int key);
     // The key is down after this frame's polling and was not before it.
     static bool IsKeyTriggered(int key);
+    // The modifier bits recorded with the key's press (1 Shift, 2 Control, ...); 0 while it is up.
+    static int KeyMods(int key);
 };
 
 } // namespace Vesk

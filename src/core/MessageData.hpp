@@ -12,6 +12,7 @@ namespace Vesk
 {
 
 class Component;
+class GameObject;
 class Sprite;
 
 // The bus's message type ids. Ids 1, 2, 3, 4, 10, 12 and 14 belong to no class (nothing produces 4,
@@ -104,6 +105,20 @@ public:
     float speed = 0.0f;
     bool useHeight = false;
     float viewHeight = 0.0f;
+};
+
+// Type 8: the player's facts of one update, posted by the player every update (read one frame later).
+class PlayerEventData : public MessageData
+{
+public:
+    PlayerEventData(float x, float y, bool torchLit, GameObject* litTorch, bool onGround)
+        : MessageData(MessageType::PlayerEvent), x(x), y(y), torchLit(torchLit), litTorch(litTorch), onGround(onGround)
+    {
+    }
+    float x, y;          // the world position of the player's Transform
+    bool torchLit;       // the lantern swing lit an open torch this update
+    GameObject* litTorch; // that torch; meaningful only with torchLit (not owned, may be gone by delivery)
+    bool onGround;       // the player stood on a body this update
 };
 
 // Type 9: the pause state of the frame, posted by the main loop at the start of every frame.

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include <imgui.h>
-
 #include "core/JsonReaders.hpp"
 #include "core/Property.hpp"
 
@@ -63,7 +61,7 @@ public:
     bool DrawImGui(bool showName, std::int8_t id) override
     {
         if (showName && !subsection->empty())
-            ImGui::TextUnformatted(subsection->c_str());
+            PropertyParent::DrawHeading(*subsection);
         std::int8_t elementId = id < 0 ? 0 : id;
         for (std::size_t i = 0; i < N; ++i, ++elementId)
         {

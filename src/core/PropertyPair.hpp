@@ -1,7 +1,5 @@
 #pragma once
 
-#include <imgui.h>
-
 #include "core/JsonReaders.hpp"
 #include "core/Property.hpp"
 
@@ -67,7 +65,7 @@ public:
     bool DrawImGui(bool showName, std::int8_t id) override
     {
         if (showName && HasSubsection())
-            ImGui::TextUnformatted(subsection->c_str());
+            PropertyParent::DrawHeading(*subsection);
         return PropertyParent::DrawLabel(this->name ? *this->name : std::string(), id);
     }
 

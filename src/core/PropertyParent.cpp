@@ -13,4 +13,6 @@ bool PropertyParent::DrawLabel(const std::string& label, std::int8_t)
     return false;
 }
 
+void PropertyParent::DrawHeading(const std::string& heading) { ImGui::TextUnformatted(heading.c_str()); }
+
 } // namespace Vesk

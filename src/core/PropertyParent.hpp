@@ -41,6 +41,8 @@ public:
     // Shows the label as a line of text and leaves the cursor on the same line for the caller's next
     // widget; answers false. The id does not change what is shown.
     static bool DrawLabel(const std::string& label, std::int8_t id);
+    // Shows the heading of a group of values (a sub-object's name) as a line of text.
+    static void DrawHeading(const std::string& heading);
 };
 
 // The other property as the caller's own kind when it is a different object of exactly that kind (what

@@ -1,6 +1,7 @@
 #include "core/PropertyVariables.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace Vesk
 {
@@ -15,6 +16,15 @@ PropertyVariables::PropertyVariables(std::initializer_list<std::pair<int, const 
         if (prototype && (at == properties_.end() || at->first != key))
             properties_.insert(at, {key, prototype->Clone()});
     }
+}
+
+void PropertyVariables::Add(int key, PropertyParent* property)
+{
+    assert(!bound_ && "a property was added to a set whose values are bound");
+    auto at = std::lower_bound(properties_.begin(), properties_.end(), key,
+                               [](const auto& entry, int k) { return entry.first < k; });
+    assert((at == properties_.end() || at->first != key) && "a key was added twice");
+    properties_.insert(at, {key, property});
 }
 
 PropertyVariables::PropertyVariables(const PropertyVariables& other)

@@ -14,8 +14,10 @@ namespace Vesk
 {
 
 // A keyed set of properties owned by one object (a component's settings, an object's name and tags, a
-// level section). Keys are the owner's small enumerators; a key keeps its property kind for the set's
-// life, so two sets of one owner class pair up key by key. Every property is owned by the set.
+// level section). Keys are the owner's enumerators (see PropertyTable.hpp, which builds the sets of
+// classes and addresses them by name); a key keeps its property kind for the set's life, so two sets of
+// one owner class pair up key by key. Every property is owned by the set. Once an owner has bound
+// pointers into the set, no property may be added.
 // Not locked: the loading task fills sets the main thread does not see yet.
 class PropertyVariables
 {
@@ -60,6 +62,11 @@ public:
 
     // The property under key, or null.
     PropertyParent* Find(int key) const;
+    // Takes ownership of the property and files it under the key, which must be new to the set; only
+    // before the set is bound.
+    void Add(int key, PropertyParent* property);
+    // From now on the set's properties stay where they are (pointers into them are held).
+    void MarkBound() { bound_ = true; }
     // The properties in ascending key order.
     const std::vector<std::pair<int, PropertyParent*>>& Properties() const { return properties_; }
 
@@ -69,6 +76,7 @@ private:
     // Sorted by key: sets are small and copied often (every object built from an archetype copies
     // several), so one flat array beats a tree of nodes.
     std::vector<std::pair<int, PropertyParent*>> properties_;
+    bool bound_ = false;
 };
 
 } // namespace Vesk

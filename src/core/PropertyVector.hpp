@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include <imgui.h>
-
 #include "core/JsonReaders.hpp"
 #include "core/Property.hpp"
 
@@ -112,7 +110,7 @@ public:
     bool DrawImGui(bool showName, std::int8_t id) override
     {
         if (showName && name && !name->empty())
-            ImGui::TextUnformatted(name->c_str());
+            PropertyParent::DrawHeading(*name);
         std::int8_t elementId = id < 0 ? 0 : id;
         for (E* element : elements)
         {

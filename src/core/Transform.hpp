@@ -6,17 +6,27 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/Component.hpp"
-#include "core/Property.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk
 {
+
+enum class TransformKey
+{
+    X,
+    Y,
+    Rotation,
+    Width,
+    Height,
+    Parent,
+    Bone
+};
 
 // Places an object in the world: a position, a rotation (radians), a width and a height, and optionally a
 // parent object (and a bone of the parent's skeleton) to ride on. Physics and behaviours move the object
 // by writing the live position; saving writes "X" and "Y". Every writer sets dirty, and nothing clears
 // it, so the model matrix is rebuilt at every UpdateMatrix: a child follows a moving parent unasked.
-class Transform : public Component
+class Transform : public ComponentBase<Transform, Component, TransformKey>
 {
 public:
     // Default properties; live position ("X", "Y"); no parent.
@@ -30,18 +40,9 @@ public:
     Transform(const Transform& prototype, const nlohmann::json& object);
 
     static const Hash_String& Family();
-    // 0 "X", 1 "Y", 2 "Rotation", 3 "Width", 4 "Height", 5 "Parent", 6 "Bone".
-    static const std::string* PropertyNames(int key);
+    // "X" 0, "Y" 0, "Rotation" 0, "Width" 1, "Height" 1, "Parent" (no text), "Bone" "".
+    static const PropertyTable<TransformKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override;
-    Component* Clone() const override { return new Transform(*this); }
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeRelativeWith(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeWith(properties); }
     // Finds the parent named by "Parent" among the objects of the owner's scene buffer; outside a buffer
     // the live position is reset to ("X", "Y"). Recomputes the bounding radius.
     void Start() override;
@@ -71,27 +72,23 @@ public:
     // The parent object while it is alive, else null.
     GameObject* LiveParent() const { return parent && parentAlive && *parentAlive ? parent : nullptr; }
 
-    PropertyVariables properties;
-    float* x;
-    float* y;
+    Bound<float> x = Bind<float>(TransformKey::X);
+    Bound<float> y = Bind<float>(TransformKey::Y);
     glm::vec2 position{0.0f};   // live position
     glm::vec2 boneOffset{0.0f}; // added to the live position in the matrix
-    float* rotation;
-    float* width;
-    float* height;
+    Bound<float> rotation = Bind<float>(TransformKey::Rotation);
+    Bound<float> width = Bind<float>(TransformKey::Width);
+    Bound<float> height = Bind<float>(TransformKey::Height);
     float boundingRadius = 0.0f;
     bool dirty = true;
     glm::vec3 previousPosition{0.0f};
     bool moved = false;
     glm::vec3 step{0.0f};
     glm::mat4 matrix{1.0f};
-    Hash_String* parentName;
+    Bound<Hash_String> parentName = Bind<Hash_String>(TransformKey::Parent);
     std::shared_ptr<bool> parentAlive;
     GameObject* parent = nullptr;
-    Hash_String* bone;
-
-private:
-    void BindValues();
+    Bound<Hash_String> bone = Bind<Hash_String>(TransformKey::Bone);
 };
 
 } // namespace Vesk

@@ -9,54 +9,39 @@
 
 namespace Vesk
 {
-namespace
+const PropertyTable<TriggerKey>& TriggerPart::Table()
 {
-
-PropertyVariables MakeTriggerProperties()
-{
-    const Property<float> timer(TriggerPart::PropertyNames(0), -1.0f);
-    const Property<bool> doOnce(TriggerPart::PropertyNames(1), false);
-    return PropertyVariables{{0, &timer}, {1, &doOnce}};
-}
-
-} // namespace
-
-const std::string* TriggerPart::PropertyNames(int key)
-{
-    static const PropertyNameTable table{{0, "Timer"}, {1, "DoOnce"}};
-    return table.Get(key);
+    static const PropertyTable<TriggerKey> table{
+        Field(TriggerKey::Timer, "Timer", -1.0f),
+        Field(TriggerKey::DoOnce, "DoOnce", false),
+    };
+    return table;
 }
 
 TriggerPart::TriggerPart(const Hash_String& family, const Hash_String& typeName)
-    : Component(family), properties(MakeTriggerProperties()), typeName(typeName),
-      timer(&properties.Get<Property<float>>(0)->value), doOnce(&properties.Get<Property<bool>>(1)->value)
+    : PropertyLevel(family), typeName(typeName)
 {
 }
 
 TriggerPart::TriggerPart(const Hash_String& family, const Hash_String& typeName, const nlohmann::json& object)
-    : Component(family, object), properties(MakeTriggerProperties()), typeName(typeName),
-      timer(&properties.Get<Property<float>>(0)->value), doOnce(&properties.Get<Property<bool>>(1)->value)
+    : PropertyLevel(family, object), typeName(typeName)
 {
     properties.DeserializeAll(object);
 }
 
-TriggerPart::TriggerPart(const TriggerPart& other)
-    : Component(other), properties(other.properties), typeName(other.typeName),
-      timer(&properties.Get<Property<float>>(0)->value), doOnce(&properties.Get<Property<bool>>(1)->value)
+TriggerPart::TriggerPart(const TriggerPart& other) : PropertyLevel(other), typeName(other.typeName) {}
+
+TriggerPart::TriggerPart(const TriggerPart& prototype, const nlohmann::json& object)
+    : TriggerPart(prototype.name, prototype.typeName, object)
 {
 }
 
 nlohmann::json TriggerPart::SerializeDiff(const Component& other) const
 {
+    // Parts of another type are made from their own prototype when read back, so they need every value.
     const auto* part = dynamic_cast<const TriggerPart*>(&other);
-    const PropertyVariables* own = OwnProperties();
     const bool same = part && part->name == name && part->typeName == typeName;
-    nlohmann::json base = same ? properties.SerializeDiff(part->properties) : properties.SerializeAll();
-    if (!own)
-        return base;
-    const PropertyVariables* otherOwn = same ? part->OwnProperties() : nullptr;
-    nlohmann::json ownPart = otherOwn ? own->SerializeDiff(*otherOwn) : own->SerializeAll();
-    return ownPart.is_null() ? base : MergeJson(ownPart, base);
+    return same ? properties.SerializeDiff(part->properties) : properties.SerializeAll();
 }
 
 bool TriggerPart::DrawImGui()
@@ -64,30 +49,20 @@ bool TriggerPart::DrawImGui()
     ImGui::TextUnformatted((name.str() + ": " + typeName.str()).c_str());
     const bool drawn = properties.DrawAll();
     if (!drawn)
-    {
         Trace("Error in IMGUI Field of Base " + name.str() + " of " + typeName.str(), 2);
+    return drawn;
+}
+
+bool TriggerPart::DrawOwnPanel(bool baseDrawn, PropertyVariables& own)
+{
+    if (!baseDrawn)
         return false;
-    }
-    auto* own = const_cast<PropertyVariables*>(OwnProperties());
-    if (own && !own->DrawAll())
+    if (!own.DrawAll())
     {
         Trace("Error in IMGUI Field of " + typeName.str(), 2);
         return false;
     }
     return true;
-}
-
-NamedJson TriggerPart::SerializeRelative(const Component& archetype) const
-{
-    return NamedJson(name, MergeJson(SerializeDiff(archetype), Component::SerializeRelative(archetype).value));
-}
-
-NamedJson TriggerPart::Serialize() const
-{
-    const PropertyVariables* own = OwnProperties();
-    nlohmann::json ownJson = own ? own->SerializeAll() : nlohmann::json();
-    nlohmann::json base = MergeJson(properties.SerializeAll(), Component::Serialize().value);
-    return NamedJson(name, ownJson.is_null() ? base : MergeJson(ownJson, base));
 }
 
 NamedJson TriggerPart::Typed(NamedJson form) const

@@ -2,51 +2,65 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Component.hpp"
-#include "core/Property.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk
 {
 
+enum class TriggerKey
+{
+    Timer,
+    DoOnce
+};
+
 // What causes and effects share: a component of family "Cause" or "Effect" with a type name of its own
 // and the two properties "Timer" (-1.0) and "DoOnce" (false), reached through direct references.
-class TriggerPart : public Component
+//
+// The written form of a concrete cause or effect (ComponentBase) is named with the family and holds its
+// own properties, "Timer", "DoOnce", "Enabled" and {"Type": type name}; its SerializeDiff holds its own
+// and these two properties' differences.
+class TriggerPart : public PropertyLevel<TriggerPart, Component, TriggerKey>
 {
 public:
-    // Against a part of the same family and type: the base and own properties that differ; otherwise
-    // all of them.
+    // Against a part of the same family and type: "Timer" and "DoOnce" where they differ; otherwise both.
     nlohmann::json SerializeDiff(const Component& other) const override;
     // "<Family>: <type>", then the two properties; false (with a level-2 trace "Error in IMGUI Field of
-    // Base <Family> of <type>") when they report failure. Then, only after success, the class's own
-    // properties; false (with the level-2 trace "Error in IMGUI Field of <type>") when those fail.
+    // Base <Family> of <type>") when they report failure. A concrete class's own properties follow, only
+    // after success; false (with the level-2 trace "Error in IMGUI Field of <type>") when those fail.
     bool DrawImGui() override;
-    // Named with the family: the differences merged over the component part's relative form.
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    // Named with the family: the class's own properties, "Timer", "DoOnce" and the component part
-    // ("Enabled"). Concrete classes add "Type" over it (Typed).
-    NamedJson Serialize() const override;
     const Hash_String& GetName() const override { return typeName; }
     const Hash_String& GetTypeName() const override { return typeName; }
+    // Causes and effects draw nothing and hook nothing; a class with work at its start or in its updates
+    // says so.
+    void Start() override {}
+    void Update(float) override {}
+    void Draw() override {}
+    void SpareHook() override {}
 
-    // 0 "Timer", 1 "DoOnce".
-    static const std::string* PropertyNames(int key);
+    // "Timer" -1, "DoOnce" false.
+    static const PropertyTable<TriggerKey>& Table();
 
-    // The property set of the concrete class's own keys, or null for a class without any.
-    virtual const PropertyVariables* OwnProperties() const { return nullptr; }
-
-    PropertyVariables properties;
     Hash_String typeName;
-    float* timer;
-    bool* doOnce;
+    Bound<float> timer = Bind<float>(TriggerKey::Timer);
+    Bound<bool> doOnce = Bind<bool>(TriggerKey::DoOnce);
 
 protected:
     TriggerPart(const Hash_String& family, const Hash_String& typeName);
     TriggerPart(const Hash_String& family, const Hash_String& typeName, const nlohmann::json& object);
     TriggerPart(const TriggerPart& other);
+    // The prototype's family and type, default values, then the base properties and the two read from
+    // the object.
+    TriggerPart(const TriggerPart& prototype, const nlohmann::json& object);
     // The form with {"Type": type name} in front (the written form of a concrete class).
     NamedJson Typed(NamedJson form) const;
     // The same object, or equal property sets.
     bool SameValues(const TriggerPart& other) const { return &other == this || properties.Equals(other.properties); }
+
+    // The family's rules for ComponentBase (see Component): named with the family and typed; the
+    // differences of "Timer" and "DoOnce" added; own properties drawn only after the base succeeded.
+    NamedJson NameForm(nlohmann::json value) const { return Typed(NamedJson(name, std::move(value))); }
+    nlohmann::json FamilyDiff(const Component& other) const { return TriggerPart::SerializeDiff(other); }
+    bool DrawOwnPanel(bool baseDrawn, PropertyVariables& own);
 };
 
 // Builds a trigger part from the member under key by its "Type", through the registry of T. Answers false

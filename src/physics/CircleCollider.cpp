@@ -15,12 +15,6 @@ namespace
 
 const RegisterPrototype<Component, CircleCollider> circlePrototype;
 
-PropertyVariables MakeCircleProperties()
-{
-    const Property<float> radius(CircleCollider::PropertyNames(0), 0.0f);
-    return PropertyVariables{{0, &radius}};
-}
-
 CollisionData NotImplemented()
 {
     Trace("Collide: Circle collider is not yet implemented!", 2);
@@ -29,45 +23,19 @@ CollisionData NotImplemented()
 
 } // namespace
 
-const std::string* CircleCollider::PropertyNames(int key)
+const Hash_String& CircleCollider::TypeName()
 {
-    static const PropertyNameTable table{{0, "Radius"}};
-    return table.Get(key);
+    static const Hash_String type("Circle");
+    return type;
 }
 
-CircleCollider::CircleCollider()
-    : Collider(ColliderShapeConversion(ColliderShape::Circle, "Circle")), own(MakeCircleProperties()),
-      radius(&own.Get<Property<float>>(0)->value)
+const PropertyTable<CircleKey>& CircleCollider::Table()
 {
+    static const PropertyTable<CircleKey> table{Field(CircleKey::Radius, "Radius", 0.0f)};
+    return table;
 }
 
-CircleCollider::CircleCollider(const CircleCollider& other)
-    : Collider(other), own(other.own), radius(&own.Get<Property<float>>(0)->value)
-{
-}
-
-CircleCollider::CircleCollider(const CircleCollider& prototype, const nlohmann::json& object)
-    : Collider(prototype, object), own(prototype.own, object), radius(&own.Get<Property<float>>(0)->value)
-{
-}
-
-nlohmann::json CircleCollider::SerializeDiff(const Component& other) const
-{
-    const auto* circle = dynamic_cast<const CircleCollider*>(&other);
-    return circle ? own.SerializeDiff(circle->own) : own.SerializeAll();
-}
-
-bool CircleCollider::DrawImGui()
-{
-    const bool collider = Collider::DrawImGui();
-    const bool shapeDrawn = own.DrawAll();
-    return collider && shapeDrawn;
-}
-
-NamedJson CircleCollider::SerializeRelative(const Component& archetype) const
-{
-    return SerializeShapeRelative(archetype, SerializeDiff(archetype));
-}
+CircleCollider::CircleCollider() : ComponentBase(ColliderShapeConversion(ColliderShape::Circle, TypeName().str())) {}
 
 bool CircleCollider::IsInView(Transform* transform)
 {

@@ -5,29 +5,25 @@
 namespace Vesk
 {
 
+enum class CircleKey
+{
+    Radius
+};
+
 // A circle of "Radius" world units around the owner's world position. Circles take part in view tests;
 // their collision tests are not implemented and report no hit (with a level-2 trace).
-class CircleCollider : public Collider
+class CircleCollider : public ComponentBase<CircleCollider, Collider, CircleKey>
 {
 public:
     CircleCollider();
-    CircleCollider(const CircleCollider& other);
-    CircleCollider(const CircleCollider& prototype, const nlohmann::json& object);
+    CircleCollider(const CircleCollider& other) : ComponentBase(other) {}
+    CircleCollider(const CircleCollider& prototype, const nlohmann::json& object) : ComponentBase(prototype, object) {}
 
-    // 0 "Radius".
-    static const std::string* PropertyNames(int key);
+    // "Circle".
+    static const Hash_String& TypeName();
+    // "Radius" 0.
+    static const PropertyTable<CircleKey>& Table();
 
-    // Radius when it differs from the other circle's.
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override
-    {
-        return new CircleCollider(*this, object);
-    }
-    Component* Clone() const override { return new CircleCollider(*this); }
-    // The base panel, Layer, then Radius.
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    NamedJson Serialize() const override { return SerializeShape(&own); }
     // In view when the world position, taken through the camera's view-projection, lies strictly inside
     // the unit square, or within sqrt(2) + 2 * Radius of its centre; always without a camera.
     bool IsInView(Transform* transform) override;
@@ -36,8 +32,7 @@ public:
     CollisionData Collide(Collider* mover, RigidBody* moverBody, Transform* moverTransform) override;
     CollisionData Detect(Collider* mover, RigidBody* moverBody) override;
 
-    PropertyVariables own;
-    float* radius;
+    Bound<float> radius = Bind<float>(CircleKey::Radius);
 };
 
 } // namespace Vesk

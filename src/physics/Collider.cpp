@@ -9,79 +9,32 @@
 
 namespace Vesk
 {
-namespace
-{
-
-PropertyVariables MakeColliderProperties()
-{
-    const Property<unsigned> layer(Collider::PropertyNames(0), 0u);
-    return PropertyVariables{{0, &layer}};
-}
-
-unsigned* LayerValue(const PropertyVariables& properties) { return &properties.Get<Property<unsigned>>(0)->value; }
-
-} // namespace
-
 const Hash_String& Collider::Family()
 {
     static const Hash_String family("Collider");
     return family;
 }
 
-const std::string* Collider::PropertyNames(int key)
+const PropertyTable<ColliderKey>& Collider::Table()
 {
-    static const PropertyNameTable table{{0, "Layer"}};
-    return table.Get(key);
+    static const PropertyTable<ColliderKey> table{Field(ColliderKey::Layer, "Layer", 0u)};
+    return table;
 }
 
 Collider::Collider(const ColliderShapeConversion& shapeValue)
-    : Component(Family()), properties(MakeColliderProperties()), layer(LayerValue(properties)), shape(shapeValue),
-      shapeName(shape.text)
+    : PropertyLevel(Family()), shape(shapeValue), shapeName(shape.text)
 {
 }
 
 Collider::Collider(const Collider& other)
-    : Component(other), properties(other.properties), layer(LayerValue(properties)), shape(other.shape),
-      shapeName(other.shapeName), contacts(other.contacts)
+    : PropertyLevel(other), shape(other.shape), shapeName(other.shapeName), contacts(other.contacts)
 {
 }
 
 Collider::Collider(const Collider& prototype, const nlohmann::json& object)
-    : Component(prototype, object), properties(prototype.properties, object), layer(LayerValue(properties)),
-      shape(prototype.shape), shapeName(prototype.shapeName), contacts(prototype.contacts)
+    : PropertyLevel(prototype, object), shape(prototype.shape), shapeName(prototype.shapeName),
+      contacts(prototype.contacts)
 {
-}
-
-nlohmann::json Collider::SerializeDiff(const Component& other) const
-{
-    return OwnPropertiesDiff(*this, other);
-}
-
-bool Collider::DrawImGui()
-{
-    const bool base = Component::DrawImGui();
-    const bool own = properties.DrawAll();
-    return base && own;
-}
-
-NamedJson Collider::SerializeRelative(const Component& archetype) const
-{
-    return SerializeShapeRelative(archetype, nullptr);
-}
-
-NamedJson Collider::Serialize() const { return SerializeShape(nullptr); }
-
-NamedJson Collider::SerializeShape(const PropertyVariables* own) const
-{
-    nlohmann::json document = own ? own->SerializeAll() : nlohmann::json();
-    document = MergeJson(document, properties.SerializeAll());
-    return NamedJson(GetTypeName(), MergeJson(document, Component::Serialize().value));
-}
-
-NamedJson Collider::SerializeShapeRelative(const Component& archetype, const nlohmann::json& ownDiff) const
-{
-    nlohmann::json document = MergeJson(ownDiff, Collider::SerializeDiff(archetype));
-    return NamedJson(GetTypeName(), MergeJson(document, Component::SerializeRelative(archetype).value));
 }
 
 void Collider::Update(float)

@@ -4,9 +4,8 @@
 #include <iosfwd>
 #include <vector>
 
-#include "core/Component.hpp"
+#include "core/ComponentBase.hpp"
 #include "core/ContactInfo.hpp"
-#include "core/Property.hpp"
 #include "physics/CollisionData.hpp"
 #include "physics/CollisionResolution.hpp"
 
@@ -15,6 +14,11 @@ namespace Vesk
 
 class RigidBody;
 class Transform;
+
+enum class ColliderKey
+{
+    Layer
+};
 
 // The family of collision shapes: family "Collider", with the shape's text as the type name ("Circle",
 // "Rectangle", "TileMap"), which is also its prototype's registry key and its member name in object JSON.
@@ -27,7 +31,7 @@ class Transform;
 // stops registering keeps its last list, so readers skip contacts whose other object is gone.
 //
 // Main thread only, except that the level-loading task builds colliders of the level it loads.
-class Collider : public Component
+class Collider : public PropertyLevel<Collider, Component, ColliderKey>
 {
 public:
     // The prototypes' form: Layer 0, the given shape (value and text), no contacts.
@@ -38,17 +42,9 @@ public:
     Collider(const Collider& prototype, const nlohmann::json& object);
 
     static const Hash_String& Family();
-    // 0 "Layer".
-    static const std::string* PropertyNames(int key);
+    // "Layer" 0. The written forms of the shapes hold it (and the base properties) under their type name.
+    static const PropertyTable<ColliderKey>& Table();
 
-    // Layer when it differs from the other collider's.
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    // The base panel, then Layer.
-    bool DrawImGui() override;
-    // {type name: the base properties and Layer that differ from the archetype's collider}.
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    // {type name: the base properties and Layer}.
-    NamedJson Serialize() const override;
     const Hash_String& GetTypeName() const override { return shapeName; }
     void Start() override {}
     // Registers the collider for the next frame's physics step (posted) when the owner is visible.
@@ -74,20 +70,13 @@ public:
     unsigned Layer() const { return *layer; }
     void SetLayer(unsigned value) { *layer = value; }
 
-    PropertyVariables properties;
-    unsigned* layer;
+    Bound<unsigned> layer = Bind<unsigned>(ColliderKey::Layer);
     ColliderShapeConversion shape;
     Hash_String shapeName;
     std::vector<ContactInfo> contacts;
 
     // Bookkeeping of the physics system (not copied): the filing the collider was last registered in.
     std::uint64_t physicsFiling = 0;
-
-protected:
-    // The written forms with a shape's own properties (or their differences) merged over Layer and the
-    // base properties.
-    NamedJson SerializeShape(const PropertyVariables* own) const;
-    NamedJson SerializeShapeRelative(const Component& archetype, const nlohmann::json& ownDiff) const;
 };
 
 } // namespace Vesk

@@ -22,13 +22,6 @@ const RegisterPrototype<Component, RectangleCollider> rectanglePrototype;
 const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
 
-PropertyVariables MakeRectangleProperties()
-{
-    const Property<float> width(RectangleCollider::PropertyNames(0), 0.0f);
-    const Property<float> height(RectangleCollider::PropertyNames(1), 0.0f);
-    return PropertyVariables{{0, &width}, {1, &height}};
-}
-
 // The world position of a transform, its matrix brought up to date first.
 glm::vec2 WorldCentre(Transform& transform)
 {
@@ -53,51 +46,24 @@ ShownRectangle& Shown()
 
 } // namespace
 
-const std::string* RectangleCollider::PropertyNames(int key)
+const Hash_String& RectangleCollider::TypeName()
 {
-    static const PropertyNameTable table{{0, "Width"}, {1, "Height"}};
-    return table.Get(key);
+    static const Hash_String type("Rectangle");
+    return type;
 }
 
-void RectangleCollider::BindValues()
+const PropertyTable<RectangleKey>& RectangleCollider::Table()
 {
-    width = &own.Get<Property<float>>(0)->value;
-    height = &own.Get<Property<float>>(1)->value;
+    static const PropertyTable<RectangleKey> table{
+        Field(RectangleKey::Width, "Width", 0.0f),
+        Field(RectangleKey::Height, "Height", 0.0f),
+    };
+    return table;
 }
 
 RectangleCollider::RectangleCollider()
-    : Collider(ColliderShapeConversion(ColliderShape::Rectangle, "Rectangle")), own(MakeRectangleProperties())
+    : ComponentBase(ColliderShapeConversion(ColliderShape::Rectangle, TypeName().str()))
 {
-    BindValues();
-}
-
-RectangleCollider::RectangleCollider(const RectangleCollider& other) : Collider(other), own(other.own)
-{
-    BindValues();
-}
-
-RectangleCollider::RectangleCollider(const RectangleCollider& prototype, const nlohmann::json& object)
-    : Collider(prototype, object), own(prototype.own, object)
-{
-    BindValues();
-}
-
-nlohmann::json RectangleCollider::SerializeDiff(const Component& other) const
-{
-    const auto* rectangle = dynamic_cast<const RectangleCollider*>(&other);
-    return rectangle ? own.SerializeDiff(rectangle->own) : own.SerializeAll();
-}
-
-bool RectangleCollider::DrawImGui()
-{
-    const bool collider = Collider::DrawImGui();
-    const bool shapeDrawn = own.DrawAll();
-    return collider && shapeDrawn;
-}
-
-NamedJson RectangleCollider::SerializeRelative(const Component& archetype) const
-{
-    return SerializeShapeRelative(archetype, SerializeDiff(archetype));
 }
 
 bool RectangleCollider::IsInView(Transform* transform)

@@ -7,29 +7,29 @@
 namespace Vesk
 {
 
+enum class RectangleKey
+{
+    Width,
+    Height
+};
+
 // An axis-aligned box of "Width" by "Height" world units centred on the owner's world position (not
 // scaled by the Transform's size). The only shape that can be the moving side of a collision test.
-class RectangleCollider : public Collider
+class RectangleCollider : public ComponentBase<RectangleCollider, Collider, RectangleKey>
 {
 public:
     RectangleCollider();
-    RectangleCollider(const RectangleCollider& other);
-    RectangleCollider(const RectangleCollider& prototype, const nlohmann::json& object);
-
-    // 0 "Width", 1 "Height".
-    static const std::string* PropertyNames(int key);
-
-    // Width and Height where they differ from the other rectangle's.
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override
+    RectangleCollider(const RectangleCollider& other) : ComponentBase(other) {}
+    RectangleCollider(const RectangleCollider& prototype, const nlohmann::json& object)
+        : ComponentBase(prototype, object)
     {
-        return new RectangleCollider(*this, object);
     }
-    Component* Clone() const override { return new RectangleCollider(*this); }
-    // The base panel, Layer, then Width and Height.
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    NamedJson Serialize() const override { return SerializeShape(&own); }
+
+    // "Rectangle".
+    static const Hash_String& TypeName();
+    // "Width" 0, "Height" 0.
+    static const PropertyTable<RectangleKey>& Table();
+
     // In view when the owner's world position lies within the box's half diagonal plus the camera's
     // culling radius of the camera centre (position plus shake); always without a camera.
     bool IsInView(Transform* transform) override;
@@ -44,12 +44,8 @@ public:
 
     glm::vec2 Size() const { return {*width, *height}; }
 
-    PropertyVariables own;
-    float* width;
-    float* height;
-
-private:
-    void BindValues();
+    Bound<float> width = Bind<float>(RectangleKey::Width);
+    Bound<float> height = Bind<float>(RectangleKey::Height);
 };
 
 } // namespace Vesk

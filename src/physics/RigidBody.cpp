@@ -18,19 +18,6 @@ const RegisterPrototype<Component, RigidBody> rigidBodyPrototype;
 const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
 
-PropertyVariables MakeBodyProperties()
-{
-    const Property<CollisionResolutionConversion> type(RigidBody::PropertyNames(0),
-                                                       CollisionResolutionConversion(CollisionResolution::Static));
-    const PropertyPair<float, float> velocity(0.0f, RigidBody::PropertyNames(2), 0.0f, RigidBody::PropertyNames(3),
-                                              RigidBody::PropertyNames(1));
-    const PropertyPair<float, float> acceleration(0.0f, RigidBody::PropertyNames(5), 0.0f,
-                                                  RigidBody::PropertyNames(6), RigidBody::PropertyNames(4));
-    const Property<float> rotation(RigidBody::PropertyNames(7), 0.0f);
-    const Property<float> drag(RigidBody::PropertyNames(8), 0.0f);
-    return PropertyVariables{{0, &type}, {1, &velocity}, {2, &acceleration}, {3, &rotation}, {4, &drag}};
-}
-
 // "{ x, y }" with four significant digits.
 std::string PairText(float x, float y)
 {
@@ -47,46 +34,16 @@ const Hash_String& RigidBody::Family()
     return family;
 }
 
-const std::string* RigidBody::PropertyNames(int key)
+const PropertyTable<RigidBodyKey>& RigidBody::Table()
 {
-    static const PropertyNameTable table{{0, "Type"}, {1, "Velocity"},     {2, "X"},        {3, "Y"},   {4, "Acceleration"},
-                                         {5, "X"},    {6, "Y"},            {7, "Rotation"}, {8, "Drag"}};
-    return table.Get(key);
-}
-
-void RigidBody::BindValues()
-{
-    type = &properties.Get<Property<CollisionResolutionConversion>>(0)->value;
-    auto* velocity = properties.Get<PropertyPair<float, float>>(1);
-    auto* acceleration = properties.Get<PropertyPair<float, float>>(2);
-    velocityX = &velocity->first;
-    velocityY = &velocity->second;
-    accelerationX = &acceleration->first;
-    accelerationY = &acceleration->second;
-    angularSpeed = &properties.Get<Property<float>>(3)->value;
-    drag = &properties.Get<Property<float>>(4)->value;
-}
-
-RigidBody::RigidBody() : Component(Family()), properties(MakeBodyProperties()) { BindValues(); }
-
-RigidBody::RigidBody(const RigidBody& other) : Component(other), properties(other.properties) { BindValues(); }
-
-RigidBody::RigidBody(const RigidBody& prototype, const nlohmann::json& object)
-    : Component(prototype, object), properties(prototype.properties, object)
-{
-    BindValues();
-}
-
-nlohmann::json RigidBody::SerializeDiff(const Component& other) const
-{
-    return OwnPropertiesDiff(*this, other);
-}
-
-bool RigidBody::DrawImGui()
-{
-    const bool base = Component::DrawImGui();
-    const bool own = properties.DrawAll();
-    return base && own;
+    static const PropertyTable<RigidBodyKey> table{
+        Field(RigidBodyKey::Type, "Type", CollisionResolutionConversion(CollisionResolution::Static)),
+        FieldPair(RigidBodyKey::Velocity, "Velocity", "X", 0.0f, "Y", 0.0f),
+        FieldPair(RigidBodyKey::Acceleration, "Acceleration", "X", 0.0f, "Y", 0.0f),
+        Field(RigidBodyKey::Rotation, "Rotation", 0.0f),
+        Field(RigidBodyKey::Drag, "Drag", 0.0f),
+    };
+    return table;
 }
 
 void RigidBody::Update(float)

@@ -2,13 +2,21 @@
 
 #include <cstdint>
 
-#include "core/Component.hpp"
+#include "core/ComponentBase.hpp"
 #include "core/MovingBody.hpp"
-#include "core/PropertyPair.hpp"
 #include "physics/CollisionResolution.hpp"
 
 namespace Vesk
 {
+
+enum class RigidBodyKey
+{
+    Type,
+    Velocity,
+    Acceleration,
+    Rotation,
+    Drag
+};
 
 // A body the physics step moves: how the step treats it ("Type": Dynamic, Kinematic, Static, None), its
 // velocity and acceleration (world units per second and per second squared), its angular speed in
@@ -16,26 +24,19 @@ namespace Vesk
 // rest. While its object is started and visible the body registers with the physics system every frame;
 // behaviours move it by writing the velocity between steps. An object's colliders are filed under its
 // body's Type (Static without a body).
-class RigidBody : public Component, public MovingBody
+class RigidBody : public ComponentBase<RigidBody, Component, RigidBodyKey>, public MovingBody
 {
 public:
-    RigidBody();
-    RigidBody(const RigidBody& other);
-    RigidBody(const RigidBody& prototype, const nlohmann::json& object);
+    using FloatPair = PropertyPair<float, float>;
+
+    RigidBody() : ComponentBase(Family()) {}
+    RigidBody(const RigidBody& other) : ComponentBase(other) {}
+    RigidBody(const RigidBody& prototype, const nlohmann::json& object) : ComponentBase(prototype, object) {}
 
     static const Hash_String& Family();
-    // 0 "Type", 1 "Velocity", 2 "X", 3 "Y", 4 "Acceleration", 5 "X", 6 "Y", 7 "Rotation", 8 "Drag".
-    static const std::string* PropertyNames(int key);
+    // "Type" Static, "Velocity" {"X" 0, "Y" 0}, "Acceleration" {"X" 0, "Y" 0}, "Rotation" 0, "Drag" 0.
+    static const PropertyTable<RigidBodyKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new RigidBody(*this, object); }
-    Component* Clone() const override { return new RigidBody(*this); }
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeRelativeWith(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeWith(properties); }
     void Start() override {}
     // Registers the body for the next frame's physics step (posted) when the owner is visible.
     void Update(float dt) override;
@@ -52,22 +53,18 @@ public:
     void Freeze();
     glm::vec2 Velocity() const override { return {*velocityX, *velocityY}; }
 
-    PropertyVariables properties;
-    CollisionResolutionConversion* type;
-    float* velocityX;
-    float* velocityY;
-    float* accelerationX;
-    float* accelerationY;
-    float* angularSpeed;
-    float* drag;
+    Bound<CollisionResolutionConversion> type = Bind<CollisionResolutionConversion>(RigidBodyKey::Type);
+    Bound<float> velocityX = Bind<float>(RigidBodyKey::Velocity);
+    Bound<float> velocityY = Bind(RigidBodyKey::Velocity, &FloatPair::second);
+    Bound<float> accelerationX = Bind<float>(RigidBodyKey::Acceleration);
+    Bound<float> accelerationY = Bind(RigidBodyKey::Acceleration, &FloatPair::second);
+    Bound<float> angularSpeed = Bind<float>(RigidBodyKey::Rotation);
+    Bound<float> drag = Bind<float>(RigidBodyKey::Drag);
 
     // Bookkeeping of the physics system (not properties, not copied): the filing the body was last
     // registered in, and the step that last integrated it.
     std::uint64_t physicsFiling = 0;
     std::uint64_t integratedStep = 0;
-
-private:
-    void BindValues();
 };
 
 } // namespace Vesk

@@ -44,12 +44,14 @@ struct Run
 
 } // namespace
 
-TileMapCollider::TileMapCollider() : Collider(ColliderShapeConversion(ColliderShape::TileMap, "TileMap")) {}
+const Hash_String& TileMapCollider::TypeName()
+{
+    static const Hash_String type("TileMap");
+    return type;
+}
 
-TileMapCollider::TileMapCollider(const TileMapCollider& other) : Collider(other) {}
-
-TileMapCollider::TileMapCollider(const TileMapCollider& prototype, const nlohmann::json& object)
-    : Collider(prototype, object)
+TileMapCollider::TileMapCollider()
+    : ComponentBase(ColliderShapeConversion(ColliderShape::TileMap, TypeName().str()))
 {
 }
 

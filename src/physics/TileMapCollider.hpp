@@ -35,7 +35,7 @@ struct TileRect
 // counting downwards in the world; cell (c, r) covers the box centred at ((c + oX) * W, -((r + oY) * H)).
 // It is never written to a level file, and one made from JSON or cloned has no grid. A collider with a
 // tile width or height of 0 has no solid tiles.
-class TileMapCollider : public Collider
+class TileMapCollider : public ComponentBase<TileMapCollider, Collider>
 {
 public:
     struct Cell
@@ -48,14 +48,16 @@ public:
 
     TileMapCollider();
     // The Collider part only: no grid.
-    TileMapCollider(const TileMapCollider& other);
-    TileMapCollider(const TileMapCollider& prototype, const nlohmann::json& object);
-
-    Component* CreateFromJson(const nlohmann::json& object) const override
+    TileMapCollider(const TileMapCollider& other) : ComponentBase(other) {}
+    TileMapCollider(const TileMapCollider& prototype, const nlohmann::json& object)
+        : ComponentBase(prototype, object)
     {
-        return new TileMapCollider(*this, object);
     }
-    Component* Clone() const override { return new TileMapCollider(*this); }
+
+    // "TileMap".
+    static const Hash_String& TypeName();
+
+    // Nothing is written and no panel is drawn: the loader builds the grid from the level's map.
     nlohmann::json SerializeDiff(const Component&) const override { return nullptr; }
     bool DrawImGui() override { return false; }
     NamedJson SerializeRelative(const Component&) const override { return NamedJson(); }

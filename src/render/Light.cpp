@@ -1,13 +1,7 @@
 #include "render/Light.hpp"
 
-#include <memory>
-
-#include <imgui.h>
-
 #include "core/ComponentRegistry.hpp"
-#include "core/FileChooser.hpp"
 #include "core/MessageData.hpp"
-#include "core/Property.hpp"
 
 namespace Vesk
 {
@@ -15,51 +9,6 @@ namespace
 {
 
 const RegisterPrototype<Component, Light> lightPrototype;
-
-PropertyVariables MakeLightProperties()
-{
-    const Property<float> strength(Light::PropertyNames(0), 0.0f);
-    const Property<Hash_String> texture(Light::PropertyNames(1), Hash_String(""));
-    const Property<Hash_String> blend(Light::PropertyNames(2), Hash_String(""));
-    const Property<float> r(Light::PropertyNames(3), 1.0f);
-    const Property<float> g(Light::PropertyNames(4), 1.0f);
-    const Property<float> b(Light::PropertyNames(5), 1.0f);
-    const Property<float> a(Light::PropertyNames(6), 1.0f);
-    return PropertyVariables{{0, &strength}, {1, &texture}, {2, &blend}, {3, &r}, {4, &g}, {5, &b}, {6, &a}};
-}
-
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-const ImVec4 Teal(0.0f, 1.0f, 0.8f, 1.0f);
-const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
-const char* const BlendNames[] = {"Add", "Subtract", "Multiply"};
-constexpr int NoBlendSelected = 3;
-
-// The panel's edit values, one set for the light shown last (reloaded when another light is shown).
-struct LightFields
-{
-    const Light* shown = nullptr;
-    float strength = 0.0f;
-    int blend = NoBlendSelected;
-    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    std::string texture;
-    std::unique_ptr<FileChooser> chooser;
-};
-
-LightFields& Fields()
-{
-    static auto* fields = new LightFields;
-    return *fields;
-}
-
-int BlendIndex(const std::string& text)
-{
-    for (int i = 0; i < NoBlendSelected; ++i)
-    {
-        if (text == BlendNames[i])
-            return i;
-    }
-    return NoBlendSelected;
-}
 
 } // namespace
 
@@ -69,40 +18,18 @@ const Hash_String& Light::Family()
     return family;
 }
 
-const std::string* Light::PropertyNames(int key)
+const PropertyTable<LightKey>& Light::Table()
 {
-    static const PropertyNameTable table{{0, "Strength"}, {1, "Texture"}, {2, "Blend_Type"}, {3, "R"},
-                                         {4, "G"},        {5, "B"},       {6, "A"}};
-    return table.Get(key);
-}
-
-void Light::BindValues()
-{
-    strength = &properties.Get<Property<float>>(0)->value;
-    texture = &properties.Get<Property<Hash_String>>(1)->value;
-    blendType = &properties.Get<Property<Hash_String>>(2)->value;
-    r = &properties.Get<Property<float>>(3)->value;
-    g = &properties.Get<Property<float>>(4)->value;
-    b = &properties.Get<Property<float>>(5)->value;
-    a = &properties.Get<Property<float>>(6)->value;
-}
-
-Light::Light(GameObject* owner) : Component(Family(), owner), properties(MakeLightProperties()) { BindValues(); }
-
-Light::Light(const Light& other) : Component(other), properties(other.properties) { BindValues(); }
-
-Light::Light(const Light& prototype, const nlohmann::json& object)
-    : Component(prototype, object), properties(prototype.properties, object)
-{
-    BindValues();
-}
-
-nlohmann::json Light::SerializeDiff(const Component& other) const { return OwnPropertiesDiff(*this, other); }
-
-bool Light::DrawImGui()
-{
-    const bool base = Component::DrawImGui();
-    return properties.DrawAll() && base;
+    static const PropertyTable<LightKey> table{
+        Field(LightKey::Strength, "Strength", 0.0f),
+        Field(LightKey::Texture, "Texture", Hash_String("")),
+        Field(LightKey::BlendType, "Blend_Type", Hash_String("")),
+        Field(LightKey::R, "R", 1.0f),
+        Field(LightKey::G, "G", 1.0f),
+        Field(LightKey::B, "B", 1.0f),
+        Field(LightKey::A, "A", 1.0f),
+    };
+    return table;
 }
 
 void Light::Start()
@@ -115,70 +42,6 @@ void Light::Update(float)
 {
     if (IsEnabled())
         (new ComponentHandleMessageData(this))->Post();
-}
-
-void Light::EditorWindow(unsigned index)
-{
-    LightFields& fields = Fields();
-    if (!fields.chooser)
-        fields.chooser = std::make_unique<FileChooser>("Texture: ", "./Kolt_Assets/Art_Assets/LightTextures/", ".png",
-                                                       texture->str(), false);
-    if (fields.shown != this)
-    {
-        fields.shown = this;
-        fields.strength = *strength;
-        fields.blend = BlendIndex(blendType->str());
-        fields.color[0] = *r;
-        fields.color[1] = *g;
-        fields.color[2] = *b;
-        fields.color[3] = *a;
-        fields.texture = texture->str();
-        fields.chooser->SetSelection(fields.texture);
-    }
-
-    if (!ImGui::CollapsingHeader((std::to_string(index) + ". " + GetName().str()).c_str()))
-        return;
-
-    ImGui::TextColored(Yellow, "Light: ");
-    ImGui::TextColored(Teal, "BLend Type:");
-    ImGui::SameLine();
-    const char* preview = fields.blend < NoBlendSelected ? BlendNames[fields.blend] : "None Selected";
-    if (ImGui::BeginCombo("##BlendType", preview))
-    {
-        for (int i = 0; i < NoBlendSelected; ++i)
-        {
-            if (ImGui::Selectable(BlendNames[i], fields.blend == i))
-                fields.blend = i;
-        }
-        ImGui::EndCombo();
-    }
-    if (fields.blend < NoBlendSelected && blendType->str() != BlendNames[fields.blend])
-        *blendType = Hash_String(BlendNames[fields.blend]);
-
-    ImGui::TextColored(LightBlue, "Strength: ");
-    ImGui::SameLine();
-    if (ImGui::InputFloat("##Strength: ", &fields.strength, 1.0f, 100.0f, "%.1f"))
-        *strength = fields.strength;
-
-    fields.chooser->Draw();
-    const std::string chosen = fields.chooser->GetSelection();
-    if (chosen != texture->str())
-    {
-        fields.texture = chosen;
-        *texture = Hash_String(chosen);
-    }
-
-    const bool slid = ImGui::SliderFloat4("RGBA-S: ", fields.color, 0.0f, 5.0f, "%.3f");
-    const bool typed = ImGui::InputFloat4("RGBA-In: ", fields.color, "%.2f");
-    if (slid || typed)
-    {
-        float* channels[4] = {r, g, b, a};
-        for (int i = 0; i < 4; ++i)
-        {
-            if (*channels[i] != fields.color[i])
-                *channels[i] = fields.color[i];
-        }
-    }
 }
 
 } // namespace Vesk

@@ -15,13 +15,6 @@ const RegisterPrototype<Component, ActionLogic> actionLogicPrototype;
 
 const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 
-PropertyVariables MakeLogicProperties()
-{
-    const Property<Cause*> cause(ActionLogic::PropertyNames(0), nullptr);
-    const Property<Effect*> effect(ActionLogic::PropertyNames(1), nullptr);
-    return PropertyVariables{{0, &cause}, {1, &effect}};
-}
-
 bool IsEmptyForm(const nlohmann::json& value)
 {
     return value.is_null() || ((value.is_object() || value.is_array()) && value.empty());
@@ -43,32 +36,33 @@ const Hash_String& ActionLogic::Family()
     return family;
 }
 
-const std::string* ActionLogic::PropertyNames(int key)
+const PropertyTable<ActionLogicKey>& ActionLogic::Table()
 {
-    static const PropertyNameTable table{{0, "Cause"}, {1, "Effect"}};
-    return table.Get(key);
+    static const PropertyTable<ActionLogicKey> table{
+        Field<Cause*>(ActionLogicKey::Cause, "Cause"),
+        Field<Effect*>(ActionLogicKey::Effect, "Effect"),
+    };
+    return table;
 }
 
-ActionLogic::ActionLogic() : Component(Family()), properties(MakeLogicProperties()) {}
+ActionLogic::ActionLogic() : ComponentBase(Family()) {}
 
-ActionLogic::ActionLogic(Cause* cause, Effect* effect)
-    : Component(Family()), properties(MakeLogicProperties()), cause(cause), effect(effect)
+ActionLogic::ActionLogic(Cause* cause, Effect* effect) : ComponentBase(Family()), cause(cause), effect(effect)
 {
     if (cause)
         cause->target = effect;
 }
 
 ActionLogic::ActionLogic(const ActionLogic& other)
-    : Component(other), properties(other.properties), cause(CloneOf(other.cause)), effect(CloneOf(other.effect))
+    : ComponentBase(other), cause(CloneOf(other.cause)), effect(CloneOf(other.effect))
 {
     if (cause)
         cause->target = effect;
 }
 
 ActionLogic::ActionLogic(const ActionLogic& prototype, const nlohmann::json& element)
-    : Component(prototype, element), properties(prototype.properties)
+    : ComponentBase(prototype, element)
 {
-    properties.DeserializeAll(element);
     TakeHalvesFromProperties();
 }
 
@@ -80,8 +74,8 @@ ActionLogic::~ActionLogic()
 
 void ActionLogic::TakeHalvesFromProperties()
 {
-    auto* causeProperty = properties.Get<Property<Cause*>>(0);
-    auto* effectProperty = properties.Get<Property<Effect*>>(1);
+    auto* causeProperty = properties.Get<Property<Cause*>>(ActionLogicKey::Cause);
+    auto* effectProperty = properties.Get<Property<Effect*>>(ActionLogicKey::Effect);
     cause = causeProperty->value;
     effect = effectProperty->value;
     causeProperty->value = nullptr;

@@ -1,12 +1,18 @@
 #pragma once
 
-#include "core/Component.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk
 {
 
 class Cause;
 class Effect;
+
+enum class ActionLogicKey
+{
+    Cause,
+    Effect
+};
 
 // One scripted trigger of an object: it owns one cause and one effect (either may be missing), makes the
 // effect the cause's target and passes the component life cycle on to both, the cause first. The cause
@@ -16,7 +22,7 @@ class Effect;
 //
 // Ownership: the halves are deleted with the ActionLogic (cause first). Threads: built on the loading
 // task (CreateFromJson, Clone); everything else on the main thread.
-class ActionLogic : public Component
+class ActionLogic : public ComponentBase<ActionLogic, Component, ActionLogicKey>
 {
 public:
     // The prototype: no halves.
@@ -32,11 +38,11 @@ public:
 
     // "ActionLogic" (family and type name).
     static const Hash_String& Family();
-    // 0 "Cause", 1 "Effect".
-    static const std::string* PropertyNames(int key);
+    // "Cause" and "Effect", each a trigger half read by its "Type" (none by default).
+    static const PropertyTable<ActionLogicKey>& Table();
 
-    Component* CreateFromJson(const nlohmann::json& element) const override { return new ActionLogic(*this, element); }
-    Component* Clone() const override { return new ActionLogic(*this); }
+    // "Enabled" where it differs: the halves are compared by SerializeRelative.
+    nlohmann::json SerializeDiff(const Component& other) const override { return Component::SerializeDiff(other); }
     // Named "ActionLogic": {"Enabled", "Cause", "Effect"}; a missing half or one with an empty form is
     // left out.
     NamedJson Serialize() const override;
@@ -59,8 +65,7 @@ public:
     bool PickCause(const Hash_String& type);
     bool PickEffect(const Hash_String& type);
 
-    // Only read from JSON: their values are moved into `cause` and `effect` at once.
-    PropertyVariables properties;
+    // The set `properties` is only read from JSON: its values are moved into `cause` and `effect` at once.
     Cause* cause = nullptr;
     Effect* effect = nullptr;
 

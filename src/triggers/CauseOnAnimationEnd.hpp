@@ -15,29 +15,19 @@ class AnimationSpine;
 // after the first interval, so it checks at every update from then on. "Timer" exactly 0 never checks.
 // Keeps no fired state. The animation components are the owner's first "Animation" component, taken at
 // Start. Main thread only (built on the loading task).
-class CauseOnAnimationEnd : public Cause
+class CauseOnAnimationEnd : public ComponentBase<CauseOnAnimationEnd, Cause>
 {
 public:
-    CauseOnAnimationEnd() : Cause(TypeName()) {}
+    CauseOnAnimationEnd() : ComponentBase(TypeName()) {}
     // Countdown 0 and no animation until its own Start.
-    CauseOnAnimationEnd(const CauseOnAnimationEnd& other) : Cause(other) {}
+    CauseOnAnimationEnd(const CauseOnAnimationEnd& other) : ComponentBase(other) {}
     CauseOnAnimationEnd(const CauseOnAnimationEnd& prototype, const nlohmann::json& object)
-        : Cause(prototype.typeName, object)
+        : ComponentBase(prototype, object)
     {
     }
 
     static const Hash_String& TypeName();
 
-    Component* CreateFromJson(const nlohmann::json& object) const override
-    {
-        return new CauseOnAnimationEnd(*this, object);
-    }
-    Component* Clone() const override { return new CauseOnAnimationEnd(*this); }
-    NamedJson Serialize() const override { return Typed(Cause::Serialize()); }
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return Typed(Cause::SerializeRelative(archetype));
-    }
     void Start() override;
     void Update(float dt) override;
     void Draw() override {}

@@ -13,13 +13,6 @@ const RegisterPrototype<Cause, CauseOnKeyPress> keyPressPrototype;
 
 constexpr int Press = 1;
 
-PropertyVariables MakeKeyProperties()
-{
-    const Property<bool> any(CauseOnKeyPress::PropertyNames(0), false);
-    const Property<int> prompt(CauseOnKeyPress::PropertyNames(1), 32);
-    return PropertyVariables{{0, &any}, {1, &prompt}};
-}
-
 } // namespace
 
 const Hash_String& CauseOnKeyPress::TypeName()
@@ -28,10 +21,13 @@ const Hash_String& CauseOnKeyPress::TypeName()
     return type;
 }
 
-const std::string* CauseOnKeyPress::PropertyNames(int key)
+const PropertyTable<KeyPressKey>& CauseOnKeyPress::Table()
 {
-    static const PropertyNameTable table{{0, "Any"}, {1, "KeyPrompt"}};
-    return table.Get(key);
+    static const PropertyTable<KeyPressKey> table{
+        Field(KeyPressKey::Any, "Any", false),
+        Field(KeyPressKey::KeyPrompt, "KeyPrompt", 32),
+    };
+    return table;
 }
 
 int CauseOnKeyPress::KeyOfPrompt(int prompt)
@@ -51,25 +47,17 @@ int CauseOnKeyPress::KeyOfPrompt(int prompt)
     }
 }
 
-CauseOnKeyPress::CauseOnKeyPress() : Cause(TypeName()), own(MakeKeyProperties()) { BindValues(); }
+CauseOnKeyPress::CauseOnKeyPress() : ComponentBase(TypeName()) {}
 
-CauseOnKeyPress::CauseOnKeyPress(const CauseOnKeyPress& other) : Cause(other), own(other.own)
+CauseOnKeyPress::CauseOnKeyPress(const CauseOnKeyPress& other) : ComponentBase(other)
 {
-    BindValues();
     listeners.ListenObject(MessageType::Input, &CauseOnKeyPress::OnKeyMessage);
 }
 
 CauseOnKeyPress::CauseOnKeyPress(const CauseOnKeyPress& prototype, const nlohmann::json& object)
-    : Cause(prototype.typeName, object), own(prototype.own, object)
+    : ComponentBase(prototype, object)
 {
-    BindValues();
     listeners.ListenObject(MessageType::Input, &CauseOnKeyPress::OnKeyMessage);
-}
-
-void CauseOnKeyPress::BindValues()
-{
-    any = &own.Get<Property<bool>>(0)->value;
-    keyPrompt = &own.Get<Property<int>>(1)->value;
 }
 
 void CauseOnKeyPress::Update(float dt)

@@ -9,23 +9,16 @@ namespace Vesk
 // below zero fires (and, without "DoOnce", reloads it), the updates in between count it down. "Timer"
 // -1 or 0 fires at every update; with "DoOnce" only the first firing happens. Main thread only (built on
 // the loading task).
-class CauseTimer : public Cause
+class CauseTimer : public ComponentBase<CauseTimer, Cause>
 {
 public:
-    CauseTimer() : Cause(TypeName()) {}
+    CauseTimer() : ComponentBase(TypeName()) {}
     // Countdown 0 until its own Start.
-    CauseTimer(const CauseTimer& other) : Cause(other) {}
-    CauseTimer(const CauseTimer& prototype, const nlohmann::json& object) : Cause(prototype.typeName, object) {}
+    CauseTimer(const CauseTimer& other) : ComponentBase(other) {}
+    CauseTimer(const CauseTimer& prototype, const nlohmann::json& object) : ComponentBase(prototype, object) {}
 
     static const Hash_String& TypeName();
 
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new CauseTimer(*this, object); }
-    Component* Clone() const override { return new CauseTimer(*this); }
-    NamedJson Serialize() const override { return Typed(Cause::Serialize()); }
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return Typed(Cause::SerializeRelative(archetype));
-    }
     void Start() override { countdown = *timer; }
     void Update(float dt) override;
     void Draw() override {}

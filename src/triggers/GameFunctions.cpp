@@ -1,7 +1,6 @@
 #include "triggers/GameFunctions.hpp"
 
 #include "core/Cause.hpp"
-#include "core/GameLogicSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
@@ -10,18 +9,49 @@
 #include "render/AnimationSequence.hpp"
 #include "triggers/ActionLogic.hpp"
 #include "triggers/CauseOnStart.hpp"
+#include "triggers/SceneLookup.hpp"
 
-namespace Vesk::GameFunctions
+namespace Vesk
+{
+
+const std::map<Hash_String, GameFunction>& GameFunctionTable()
+{
+    using namespace GameFunctions;
+    static const std::map<Hash_String, GameFunction> table{
+        {"StartGame", &StartGame},
+        {"QuitGame", &QuitGame},
+        {"ResumeGame", &ResumeGame},
+        {"MainMenu", &MainMenu},
+        {"Animatic", &Animatic},
+        {"Tutorial", &Tutorial},
+        {"PlayCredits", &PlayCredits},
+        {"Options", &Options},
+        {"OptionsBack", &OptionsBack},
+        {"Mute", &Mute},
+        {"CreditsBack", &CreditsBack},
+        {"Quit", &Quit},
+        {"QuitNo", &QuitNo},
+        {"WebAnimation", &WebAnimation},
+        {"EndAnimatic", &EndAnimatic},
+        {"PauseFadePrep", &PauseFadePrep},
+        {"PauseFadeIn", &PauseFadeIn},
+        {"Disable", &Disable},
+        {"Nothing", &Nothing},
+        {"GammaDown", &GammaDown},
+        {"GammaUp", &GammaUp},
+        {"MenuOptions", &MenuOptions},
+        {"MenuOptionsBack", &MenuOptionsBack},
+        {"MenuStartup", &MenuStartup},
+        {"ControlsStartup", &ControlsStartup},
+        {"ControlsPlay", &ControlsPlay},
+    };
+    return table;
+}
+
+namespace GameFunctions
 {
 namespace
 {
-
-SceneBuffer* ShownBuffer()
-{
-    Engine* engine = EngineInstance();
-    auto* logic = engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
-    return logic ? &logic->FrontBuffer() : nullptr;
-}
 
 // Escape's resume plays the web as the pause menu's resume button does.
 const bool resumeHooked = [] {
@@ -31,10 +61,25 @@ const bool resumeHooked = [] {
 
 } // namespace
 
+void Hide(GameObject* object)
+{
+    if (object)
+        object->started = false;
+}
+
+void Show(GameObject* object)
+{
+    if (object)
+        object->started = true;
+}
+
+void StartGame() { RequestScene("Game_LevelOne"); }
+
+void QuitGame() { RequestScene("Quit"); }
+
 void WebAnimation()
 {
-    SceneBuffer* shown = ShownBuffer();
-    GameObject* outline = shown ? shown->FindByName("PauseOutline") : nullptr;
+    GameObject* outline = FindInShownScene("PauseOutline");
     if (!outline)
         return;
     for (Component* component : outline->GetComponentsByName(ActionLogic::Family()))
@@ -61,4 +106,8 @@ void MainMenu()
 
 void Mute() { SetMute(!Muted()); }
 
-} // namespace Vesk::GameFunctions
+void Nothing() {}
+
+} // namespace GameFunctions
+
+} // namespace Vesk

@@ -17,16 +17,6 @@ namespace
 
 const RegisterPrototype<Effect, PlayAnimation> playAnimationPrototype;
 
-PropertyVariables MakeAnimationProperties()
-{
-    const Property<Hash_String> animation(PlayAnimation::PropertyNames(0), Hash_String(""));
-    const Property<bool> loop(PlayAnimation::PropertyNames(1), true);
-    const Property<float> speed(PlayAnimation::PropertyNames(2), 1.0f);
-    const PlayAnimation::DelayPair delay(0.0f, PlayAnimation::PropertyNames(4), 0.0f, PlayAnimation::PropertyNames(5),
-                                         PlayAnimation::PropertyNames(3));
-    return PropertyVariables{{0, &animation}, {1, &loop}, {2, &speed}, {3, &delay}};
-}
-
 // The panel's text buffer, shared by every PlayAnimation drawn; refilled when another one is drawn.
 struct PanelState
 {
@@ -48,31 +38,15 @@ const Hash_String& PlayAnimation::TypeName()
     return type;
 }
 
-const std::string* PlayAnimation::PropertyNames(int key)
+const PropertyTable<PlayAnimationKey>& PlayAnimation::Table()
 {
-    static const PropertyNameTable table{{0, "Animation"},          {1, "Loop"}, {2, "Speed"},
-                                         {3, "RandomStartupDelay"}, {4, "Min"},  {5, "Max"}};
-    return table.Get(key);
-}
-
-PlayAnimation::PlayAnimation() : Effect(TypeName()), own(MakeAnimationProperties()) { BindValues(); }
-
-PlayAnimation::PlayAnimation(const PlayAnimation& other) : Effect(other), own(other.own) { BindValues(); }
-
-PlayAnimation::PlayAnimation(const PlayAnimation& prototype, const nlohmann::json& object)
-    : Effect(prototype.typeName, object), own(prototype.own, object)
-{
-    BindValues();
-}
-
-void PlayAnimation::BindValues()
-{
-    animation = &own.Get<Property<Hash_String>>(0)->value;
-    loop = &own.Get<Property<bool>>(1)->value;
-    speed = &own.Get<Property<float>>(2)->value;
-    auto* pair = own.Get<DelayPair>(3);
-    delayMin = &pair->first;
-    delayMax = &pair->second;
+    static const PropertyTable<PlayAnimationKey> table{
+        Field(PlayAnimationKey::Animation, "Animation", Hash_String("")),
+        Field(PlayAnimationKey::Loop, "Loop", true),
+        Field(PlayAnimationKey::Speed, "Speed", 1.0f),
+        FieldPair(PlayAnimationKey::RandomStartupDelay, "RandomStartupDelay", "Min", 0.0f, "Max", 0.0f),
+    };
+    return table;
 }
 
 void PlayAnimation::Activate()

@@ -6,6 +6,14 @@
 namespace Vesk
 {
 
+enum class PlayAnimationKey
+{
+    Animation,
+    Loop,
+    Speed,
+    RandomStartupDelay
+};
+
 // "PlayAnimation": plays "Animation" on the owner's AnimationSequence and AnimationSpine after a delay
 // drawn at each activation from "RandomStartupDelay" {"Min", "Max"} (seconds; Min >= Max gives Min, a
 // Max above 0 a draw from [Min, Max] with the inclusive RandomRange, otherwise the last delay stays).
@@ -14,31 +22,19 @@ namespace Vesk
 // is still playing another pass. With "Loop" the Spine step is repeated at every later update, so the
 // animation is applied again whenever a pass completes. "Timer", "DoOnce" and `activated` are unused.
 // Main thread only (built on the loading task).
-class PlayAnimation : public Effect
+class PlayAnimation : public ComponentBase<PlayAnimation, Effect, PlayAnimationKey>
 {
 public:
     using DelayPair = PropertyPair<float, float>;
 
-    PlayAnimation();
+    PlayAnimation() : ComponentBase(TypeName()) {}
     // Own values copied; not armed, delay 0.
-    PlayAnimation(const PlayAnimation& other);
-    PlayAnimation(const PlayAnimation& prototype, const nlohmann::json& object);
+    PlayAnimation(const PlayAnimation& other) : ComponentBase(other) {}
+    PlayAnimation(const PlayAnimation& prototype, const nlohmann::json& object) : ComponentBase(prototype, object) {}
 
     static const Hash_String& TypeName();
-    // 0 "Animation", 1 "Loop", 2 "Speed", 3 "RandomStartupDelay", 4 "Min", 5 "Max".
-    static const std::string* PropertyNames(int key);
-
-    Component* CreateFromJson(const nlohmann::json& object) const override
-    {
-        return new PlayAnimation(*this, object);
-    }
-    Component* Clone() const override { return new PlayAnimation(*this); }
-    NamedJson Serialize() const override { return Typed(Effect::Serialize()); }
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return Typed(Effect::SerializeRelative(archetype));
-    }
-    const PropertyVariables* OwnProperties() const override { return &own; }
+    // "Animation" "", "Loop" true, "Speed" 1, "RandomStartupDelay" {"Min" 0, "Max" 0}.
+    static const PropertyTable<PlayAnimationKey>& Table();
     void Start() override {}
     // Counts the delay down and starts or keeps up the animation.
     void Update(float dt) override;
@@ -52,21 +48,20 @@ public:
 
     bool EqualsAll(const PlayAnimation& other) const
     {
-        return &other == this || (own.Equals(other.own) && properties.Equals(other.properties));
+        return &other == this ||
+               (properties.Equals(other.properties) && TriggerPart::properties.Equals(other.TriggerPart::properties));
     }
     bool NotEqualsAll(const PlayAnimation& other) const { return !EqualsAll(other); }
 
-    PropertyVariables own;
-    Hash_String* animation;
-    bool* loop;
-    float* speed;
-    float* delayMin;
-    float* delayMax;
+    Bound<Hash_String> animation = Bind<Hash_String>(PlayAnimationKey::Animation);
+    Bound<bool> loop = Bind<bool>(PlayAnimationKey::Loop);
+    Bound<float> speed = Bind<float>(PlayAnimationKey::Speed);
+    Bound<float> delayMin = Bind<float>(PlayAnimationKey::RandomStartupDelay);
+    Bound<float> delayMax = Bind(PlayAnimationKey::RandomStartupDelay, &DelayPair::second);
     float delay = 0.0f;
     bool armed = false;
 
 private:
-    void BindValues();
     void SpineStep();
 };
 

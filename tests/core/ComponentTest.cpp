@@ -38,7 +38,7 @@ TEST_F(ComponentTest, OwnMemberNamedLikeABasePropertyWins)
     {
         NamedJson Serialize() const override
         {
-            const Property<bool> enabled(Component::PropertyNames(0), true);
+            const Property<bool> enabled(&Component::Table().Name(ComponentKey::Enabled), true);
             const PropertyVariables mine{{0, &enabled}};
             return SerializeWith(mine);
         }
@@ -70,11 +70,11 @@ TEST_F(ComponentTest, CreateFromJsonStartsFromThePrototype)
     auto* probe = dynamic_cast<ProbeComponent*>(made.get());
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->Speed(), 9.0f);
-    EXPECT_EQ(probe->own.Get<Property<int>>(1)->value, 8);
+    EXPECT_EQ(probe->properties.Get<Property<int>>(Vesk::Test::ProbeKey::Count)->value, 8);
     EXPECT_FALSE(probe->IsEnabled());
     EXPECT_EQ(probe->GetOwner(), nullptr);
     EXPECT_EQ(probe->listeners.Size(), 0u);
-    EXPECT_EQ(prototype.own.Get<Property<int>>(1)->value, 3);
+    EXPECT_EQ(prototype.properties.Get<Property<int>>(Vesk::Test::ProbeKey::Count)->value, 3);
 }
 
 TEST_F(ComponentTest, CloneKeepsValuesAndDropsOwnerAndRegistrations)

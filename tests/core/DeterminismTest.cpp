@@ -191,7 +191,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
             HashAudio(hash, *harness.audio);
         }
     }
-    EXPECT_EQ(hash.Value(), 0xbb94d8c189794648ull) << std::hex << "0x" << hash.Value();
+    EXPECT_EQ(hash.Value(), 0x0e3dafd51ffbc381ull) << std::hex << "0x" << hash.Value();
 }
 
 } // namespace

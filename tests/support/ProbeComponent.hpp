@@ -1,45 +1,46 @@
 #pragma once
 
-#include "core/Component.hpp"
-#include "core/Property.hpp"
-#include "core/PropertyPair.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk::Test
 {
 
+enum class ProbeKey
+{
+    Speed,
+    Count,
+    Label,
+    Velocity
+};
+
 // A concrete component with properties of its own, for exercising the component machinery before the
-// real components exist: 0 "Speed" (float 1.5), 1 "Count" (int 3), 2 "Label" (Hash_String), 3 "Velocity"
+// real components exist: "Speed" (float 1.5), "Count" (int 3), "Label" (Hash_String), "Velocity"
 // {"X", "Y"} (float pair 0, 0). Its family and type names are chosen by the test.
-class ProbeComponent : public Component
+class ProbeComponent : public ComponentBase<ProbeComponent, Component, ProbeKey>
 {
 public:
-    explicit ProbeComponent(const Hash_String& family = Family(), const Hash_String& type = "ProbeComponent");
-    ProbeComponent(const ProbeComponent& other);
-    ProbeComponent(const ProbeComponent& prototype, const nlohmann::json& object);
+    explicit ProbeComponent(const Hash_String& family = Family(), const Hash_String& type = "ProbeComponent")
+        : ComponentBase(family), typeName(type)
+    {
+    }
+    ProbeComponent(const ProbeComponent& other) : ComponentBase(other), typeName(other.typeName) {}
+    ProbeComponent(const ProbeComponent& prototype, const nlohmann::json& object)
+        : ComponentBase(prototype, object), typeName(prototype.typeName)
+    {
+    }
 
     static const Hash_String& Family();
-    static const std::string* PropertyNames(int key);
+    static const PropertyTable<ProbeKey>& Table();
 
-    Component* CreateFromJson(const nlohmann::json& object) const override
-    {
-        return new ProbeComponent(*this, object);
-    }
-    Component* Clone() const override { return new ProbeComponent(*this); }
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeRelativeWith(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeWith(own); }
     const Hash_String& GetTypeName() const override { return typeName; }
     void Start() override { ++starts; }
     void Update(float) override { ++updates; }
     void Draw() override { ++draws; }
     void SpareHook() override {}
 
-    float& Speed() { return own.Get<Property<float>>(0)->value; }
+    float& Speed() { return *speed; }
 
-    PropertyVariables own;
+    Bound<float> speed = Bind<float>(ProbeKey::Speed);
     Hash_String typeName;
     int starts = 0, updates = 0, draws = 0;
 };

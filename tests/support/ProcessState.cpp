@@ -12,6 +12,7 @@
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/ManagerCamera.hpp"
+#include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
 {
@@ -41,6 +42,7 @@ void ResetProcessState()
     CursorScreenPosition() = glm::vec2(0.0f);
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
+    ResetGameFunctionState();
     // The shipped pack, and the fixture roots tests read and write their images and skeletons in.
     AssetFolders() = {"Kolt_Assets", "tests/fixtures", "build/test-fixtures"};
 

@@ -5,6 +5,7 @@
 
 #include "support/ImGuiHarness.hpp"
 #include "support/TriggerWorld.hpp"
+#include "triggers/CauseExitDistance.hpp"
 #include "triggers/CauseOnKeyPress.hpp"
 #include "triggers/CauseOnStart.hpp"
 #include "triggers/CauseTimer.hpp"
@@ -43,8 +44,8 @@ TEST_F(ActionLogicTest, AnElementIsReadIntoOwnedHalvesAndWrittenBackAsItWas)
     EXPECT_FALSE(effect->IsEnabled());
     EXPECT_FLOAT_EQ(*effect->delayMax, 1.5f);
     // The properties only served the reading: they hold nothing, so nothing is freed twice.
-    EXPECT_EQ(logic->properties.Get<Property<Cause*>>(0)->value, nullptr);
-    EXPECT_EQ(logic->properties.Get<Property<Effect*>>(1)->value, nullptr);
+    EXPECT_EQ(logic->properties.Get<Property<Cause*>>(ActionLogicKey::Cause)->value, nullptr);
+    EXPECT_EQ(logic->properties.Get<Property<Effect*>>(ActionLogicKey::Effect)->value, nullptr);
 
     NamedJson written = logic->Serialize();
     EXPECT_EQ(written.name.str(), "ActionLogic");
@@ -235,26 +236,57 @@ TEST_F(ActionLogicPanelTest, ShowsBothHalvesAndListsTheCauseTypesInRegistryOrder
     ImVec2 at;
     ASSERT_TRUE(imgui.FindItem(comboId, body, at));
     imgui.Click(at.x, at.y, body);
-    // The open list's entries, top to bottom: the registry's order (ascending hash).
+    // The open list's first entries, top to bottom: the registry's order (ascending hash).
     const ImGuiID list = ImHashStr("##Combo_00");
     float lastY = -1.0f;
-    for (const char* type : {"Timer", "OnStart", "OnKeyPress", "OnAnimationEnd"})
+    for (const char* type : {"DistanceEnter", "Timer", "OnStart", "Collision", "DistanceExit"})
     {
         ImVec2 entry;
         ASSERT_TRUE(imgui.FindItem(ImHashStr(type, 0, list), body, entry)) << type;
         EXPECT_GT(entry.y, lastY) << type;
         lastY = entry.y;
-        if (std::string(type) == "OnKeyPress")
+        if (std::string(type) == "DistanceExit")
             at = entry;
     }
-    imgui.Click(at.x, at.y, body); // picks "OnKeyPress"
-    ASSERT_NE(dynamic_cast<CauseOnKeyPress*>(logic->cause), nullptr);
+    imgui.Click(at.x, at.y, body); // picks "DistanceExit"
+    ASSERT_NE(dynamic_cast<CauseExitDistance*>(logic->cause), nullptr);
     EXPECT_EQ(logic->cause->target, logic->effect);
 
     // The pick shows its type in the preview at once.
     const std::string after = imgui.Frame(Panel(*logic));
-    EXPECT_TRUE(Shows(after, "{ OnKeyPress }")) << after;
-    EXPECT_TRUE(Shows(after, " 4. OnKeyPress")) << after;
+    EXPECT_TRUE(Shows(after, "{ DistanceExit }")) << after;
+    EXPECT_TRUE(Shows(after, " 4. DistanceExit")) << after;
+}
+
+TEST_F(ActionLogicTest, TheRegistriesHoldTheGameTypesInAscendingHashOrder)
+{
+    auto gameTypes = [](const auto& entries, std::initializer_list<const char*> known) {
+        std::vector<std::string> found;
+        for (const auto& [type, prototype] : entries)
+        {
+            for (const char* name : known)
+            {
+                if (type == name)
+                    found.push_back(name);
+            }
+        }
+        return found;
+    };
+    const std::vector<std::string> causes{"DistanceEnter", "Timer",          "OnStart",   "Collision",
+                                          "DistanceExit",  "DistanceGreater", "OnKeyPress", "OnAnimationEnd"};
+    EXPECT_EQ(gameTypes(CauseRegistry::Global().Entries(),
+                        {"Timer", "OnStart", "OnKeyPress", "OnAnimationEnd", "DistanceEnter", "DistanceExit",
+                         "DistanceGreater", "Collision"}),
+              causes);
+    const std::vector<std::string> effects{"StopAudioEvent", "Emit",        "SetTranslation", "PlayAnimation",
+                                           "SetComponent",   "Destroy",     "SetFuelLevel",   "AudioEventSetParameter",
+                                           "ChangeLevel",    "ExecuteFunction", "Fade",        "SetGameObject",
+                                           "AudioEvent"};
+    EXPECT_EQ(gameTypes(EffectRegistry::Global().Entries(),
+                        {"AudioEvent", "StopAudioEvent", "AudioEventSetParameter", "ChangeLevel", "Destroy",
+                         "ExecuteFunction", "Fade", "PlayAnimation", "Emit", "SetComponent", "SetFuelLevel",
+                         "SetGameObject", "SetTranslation"}),
+              effects);
 }
 
 TEST_F(ActionLogicPanelTest, AMissingHalfShowsAnEmptyPreviewAndNoPanel)

@@ -58,4 +58,29 @@ Image MakeDustMote()
     return image;
 }
 
+Image MakeLandingDust()
+{
+    Image image(64, 64, {255, 255, 255, 0});
+    for (int cell = 0; cell < 4; ++cell)
+    {
+        const int ox = (cell % 2) * 32, oy = (cell / 2) * 32;
+        // Each clump squashed a little along the ground and lumpy at its rim.
+        const float squash = 1.0f + 0.15f * cell;
+        for (int y = 0; y < 32; ++y)
+        {
+            for (int x = 0; x < 32; ++x)
+            {
+                const float dx = (x - 15.5f) / 14.0f, dy = (y - 15.5f) / 14.0f * squash;
+                const float lumps = Fbm(x * 0.16f, y * 0.16f, 1.7f * cell + 0.5f, 4);
+                const float r = std::sqrt(dx * dx + dy * dy) * (1.0f - 0.28f * lumps);
+                const float alpha = Clamp01(std::exp(-3.0f * r * r) * (0.85f + 0.3f * lumps) - 0.04f) *
+                                    (1.0f - SmoothStep(0.8f, 1.0f, std::max(std::fabs(dx), std::fabs(dy) / squash)));
+                const float shade = 0.5f + 0.5f * Clamp01(0.6f - dy * 0.5f + 0.3f * lumps);
+                image.Put(ox + x, oy + y, Colour{Mix(0.5f, 0.74f, shade), Mix(0.43f, 0.66f, shade), Mix(0.36f, 0.57f, shade), alpha});
+            }
+        }
+    }
+    return image;
+}
+
 } // namespace Vesk::AssetGen

@@ -54,7 +54,7 @@ void DrawHead(Image& page)
         const float hood = Capsule(p, {21.0f, 20.0f}, {34.0f, 6.0f}, 4.5f);
         return std::min(skull, hood);
     });
-    // Two glints of eyes on the face, which looks left.
+    // Two glints of eyes on the face, which looks left until the page is mirrored.
     Dot(page, r, {10.5f, 23.0f}, 2.0f, Eye);
     Dot(page, r, {17.0f, 23.0f}, 2.0f, Eye);
 }
@@ -119,6 +119,63 @@ void DrawLantern(Image& page)
 
 ordered_json Attachment(const char* region, float x, float y) { return RegionAttachment(Find(region), x, y); }
 
+// The figure is drawn looking left; these mirror it to look right, region by region on the page and
+// in every x and angle of the skeleton.
+void MirrorRegions(Image& page)
+{
+    for (const Region& r : Regions())
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w / 2; ++x)
+            {
+                const Rgba left = page.At(r.x + x, r.y + y);
+                page.Set(r.x + x, r.y + y, page.At(r.x + r.w - 1 - x, r.y + y));
+                page.Set(r.x + r.w - 1 - x, r.y + y, left);
+            }
+}
+
+void Negate(ordered_json& object, const char* key)
+{
+    if (!object.contains(key) || !object[key].is_number())
+        return;
+    ordered_json& value = object[key];
+    if (value.is_number_integer())
+        value = value.get<long long>() == 0 ? value : ordered_json(-value.get<long long>());
+    else if (value.get<double>() != 0.0)
+        value = -value.get<double>();
+}
+
+void MirrorSkeleton(ordered_json& skeleton)
+{
+    ordered_json& box = skeleton["skeleton"];
+    box["x"] = -(box["x"].get<int>() + box["width"].get<int>());
+    for (ordered_json& bone : skeleton["bones"])
+    {
+        Negate(bone, "x");
+        Negate(bone, "rotation");
+    }
+    for (ordered_json& skin : skeleton["skins"])
+        for (auto& [slot, attachments] : skin["attachments"].items())
+            for (auto& [name, attachment] : attachments.items())
+            {
+                Negate(attachment, "x");
+                Negate(attachment, "rotation");
+            }
+    for (auto& [name, animation] : skeleton["animations"].items())
+    {
+        if (!animation.contains("bones"))
+            continue;
+        for (auto& [bone, timelines] : animation["bones"].items())
+        {
+            if (timelines.contains("rotate"))
+                for (ordered_json& key : timelines["rotate"])
+                    Negate(key, "angle");
+            if (timelines.contains("translate"))
+                for (ordered_json& key : timelines["translate"])
+                    Negate(key, "x");
+        }
+    }
+}
+
 } // namespace
 
 Image MakePlayerPage()
@@ -129,6 +186,7 @@ Image MakePlayerPage()
     DrawLeg(page);
     DrawArm(page);
     DrawLantern(page);
+    MirrorRegions(page);
     return page;
 }
 
@@ -138,17 +196,19 @@ std::string MakePlayerSkeleton()
 {
     ordered_json skeleton;
     skeleton["skeleton"] = {{"hash", "olvi-generated"}, {"spine", "3.8.99"}, {"x", -22},
-                            {"y", -2},                 {"width", 46},       {"height", 128}};
-    // Bones in skeleton pixels, y up, feet at the origin; every setup rotation is 0, so animated angles
-    // read as degrees from hanging straight (limbs) or standing straight (torso, head).
+                            {"y", -64},                {"width", 46},       {"height", 128}};
+    // Bones in skeleton pixels, y up; the root lowers the feet 62 below the origin, so the figure's middle
+    // is there. Every setup rotation is 0, so animated angles read as degrees from hanging straight
+    // (limbs) or standing straight (torso, head).
     skeleton["bones"] = ordered_json::array({
-        {{"name", "root"}},
+        {{"name", "root"}, {"y", -62}},
         {{"name", "hip"}, {"parent", "root"}, {"y", 40}},
         {{"name", "torso"}, {"parent", "hip"}, {"length", 46}},
         {{"name", "head"}, {"parent", "torso"}, {"y", 46}},
         {{"name", "arm_back"}, {"parent", "torso"}, {"x", 3}, {"y", 42}},
         {{"name", "arm_front"}, {"parent", "torso"}, {"x", -3}, {"y", 42}},
         {{"name", "lantern"}, {"parent", "arm_front"}, {"y", -28}},
+        {{"name", "flame"}, {"parent", "lantern"}, {"y", -16}},
         {{"name", "leg_back"}, {"parent", "hip"}, {"x", 4}, {"y", 2}},
         {{"name", "leg_front"}, {"parent", "hip"}, {"x", -4}, {"y", 2}},
     });
@@ -236,6 +296,7 @@ std::string MakePlayerSkeleton()
         fade[slot[0]]["color"] = ColorKeys({{0.4f, "FFFFFFFF"}, {1.0f, "FFFFFF55"}});
     animations["G1_Anim_DeathL_01"]["slots"] = fade;
     skeleton["animations"] = animations;
+    MirrorSkeleton(skeleton);
     return SkeletonText(skeleton);
 }
 

@@ -9,7 +9,8 @@ int main(int argc, char** argv)
 {
     Vesk::CheckCommandSwitches(argc, argv, std::cerr);
     Vesk::CheckWorkingFolder();
-    Vesk::InitEngine();
+    if (!Vesk::InitEngine())
+        return 1;
     Vesk::Platform::SteadyClock clock;
     Vesk::RunMainLoop(clock);
     Vesk::ShutdownEngine();

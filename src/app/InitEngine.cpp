@@ -70,7 +70,7 @@ WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
     return {static_cast<int>(height * SixteenByNine), static_cast<int>(height), height};
 }
 
-void InitEngine(System* (*factory)(int place))
+bool InitEngine(System* (*factory)(int place))
 {
     if (!factory)
         factory = &CreateSystem;
@@ -113,6 +113,7 @@ void InitEngine(System* (*factory)(int place))
 
     if (ManagerCamera* camera = CameraManager())
         camera->SetView(area.viewHeight, SixteenByNine);
+    return true;
 }
 
 } // namespace Vesk

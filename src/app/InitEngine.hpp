@@ -28,8 +28,8 @@ void CheckWorkingFolder();
 // size of the monitor's mode and the title "Emberlow", then initialises every system in place order.
 // What the game cannot start without ends the process with exit code 1 through AbortStartup (the window
 // system while it is created, a system inside its Init); the systems whose Init had finished are shut
-// down first, the last place first. Main thread only.
+// down first, the last place first. So the answer, once it returns, is always true. Main thread only.
 // The systems come from the factory (by place); the game's own factory is CreateSystem.
-void InitEngine(System* (*factory)(int place) = nullptr);
+bool InitEngine(System* (*factory)(int place) = nullptr);
 
 } // namespace Vesk

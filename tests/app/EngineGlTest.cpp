@@ -365,7 +365,7 @@ TEST(EngineStartGlTest, NoSettingsFileIsWritten)
     std::filesystem::create_directory_symlink(home / "shaders", scratch / "shaders");
     std::filesystem::current_path(scratch);
 
-    InitEngine();
+    ASSERT_TRUE(InitEngine());
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
     for (int i = 0; i < 3; ++i)
         RunFrame(static_cast<float>(FramePeriod));

@@ -62,12 +62,14 @@ EngineHarness::EngineHarness(std::string dataFolder, std::string audioRoot)
     HarnessDataFolder() = std::move(dataFolder);
     HarnessAudioRoot() = std::move(audioRoot);
     audio = std::make_unique<AudioRecorder>();
-    InitEngine(&CreateHarnessSystem);
-    started = true;
-    // The recorders' registrations become active with the first bus update; run it now so that the
-    // first frame's commands are heard.
-    EventSystem::Instance()->Update(0.0f);
-    traces = std::make_unique<TraceCatcher>(*EventSystem::Instance());
+    started = InitEngine(&CreateHarnessSystem);
+    if (started)
+    {
+        // The recorders' registrations become active with the first bus update; run it now so that the
+        // first frame's commands are heard.
+        EventSystem::Instance()->Update(0.0f);
+        traces = std::make_unique<TraceCatcher>(*EventSystem::Instance());
+    }
 }
 
 EngineHarness::~EngineHarness()

@@ -182,7 +182,7 @@ void EngineFixture::SetUp()
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     WaitForDisplay();
     FixtureDataFolder() = dataFolder;
-    InitEngine(&CreateFixtureSystem);
+    ASSERT_TRUE(InitEngine(&CreateFixtureSystem));
     engineBuilt = true;
 }
 

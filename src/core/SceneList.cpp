@@ -8,25 +8,19 @@
 
 namespace Vesk
 {
-namespace
-{
 
-SceneList::Record MakeRecord()
+const PropertyTable<SceneListKey>& SceneList::Table()
 {
-    auto name = [](int key) { return SceneList::PropertyNames(key); };
-    static const std::string noSection;
-    return SceneList::Record(&noSection, {name(1), name(2), name(3)}, {});
+    // Each record's three names are members of its own array element (an empty section).
+    static const PropertyTable<SceneListKey> table{
+        {SceneListKey::Files,
+         {"Files", "", "Name", "File", "Archetypes"},
+         [](const auto& names) {
+             return new PropertyVector<Record>(names[0], Record(names[1], {names[2], names[3], names[4]}, {}));
+         }},
+    };
+    return table;
 }
-
-} // namespace
-
-const std::string* SceneList::PropertyNames(int key)
-{
-    static const PropertyNameTable table{{0, "Files"}, {1, "Name"}, {2, "File"}, {3, "Archetypes"}};
-    return table.Get(key);
-}
-
-SceneList::SceneList() : files(PropertyNames(0), MakeRecord()) {}
 
 void SceneList::Read(const std::string& path)
 {
@@ -48,7 +42,7 @@ void SceneList::Read(const std::string& path)
             failure = "it is not a JSON object";
             return;
         }
-        const bool complete = files.Deserialize(document);
+        const bool complete = files->Deserialize(document);
         const auto list = document.find("Files");
         if (list == document.end() || !list->is_array())
         {
@@ -58,14 +52,14 @@ void SceneList::Read(const std::string& path)
         if (!complete)
         {
             // The entry that stopped the reading is the last one appended.
-            const std::size_t entry = files.elements.size();
+            const std::size_t entry = files->elements.size();
             const nlohmann::json& element = (*list)[entry - 1];
             const char* missing = "Archetypes";
-            for (int key = 1; key <= 3; ++key)
+            for (const char* key : {"Name", "File", "Archetypes"})
             {
-                if (!element.is_object() || !element.contains(*PropertyNames(key)))
+                if (!element.is_object() || !element.contains(key))
                 {
-                    missing = PropertyNames(key)->c_str();
+                    missing = key;
                     break;
                 }
             }
@@ -75,11 +69,11 @@ void SceneList::Read(const std::string& path)
     }
     catch (const nlohmann::json::exception& error)
     {
-        files.Clear();
+        files->Clear();
         failure = error.what();
         return;
     }
-    for (const Record* record : files.elements)
+    for (const Record* record : files->elements)
         table.emplace(record->values[0], std::make_pair(record->values[1], record->values[2]));
 }
 

@@ -10,6 +10,7 @@
 #include "core/EventSystem.hpp"
 #include "core/FileUtilities.hpp"
 #include "core/GameObject.hpp"
+#include "core/JsonReaders.hpp"
 #include "core/LoaderHooks.hpp"
 #include "core/MessageData.hpp"
 #include "core/SceneBuffer.hpp"
@@ -225,7 +226,7 @@ void SerialSystem::LoadFile(const Hash_String& name, int mode)
     }
 }
 
-void SerialSystem::ReadDocument(const Hash_String& name, const std::string& path, const json& document, int mode)
+void SerialSystem::ReadDocument(const Hash_String& name, const std::string& path, json& document, int mode)
 {
     if (mode == Archetypes)
     {
@@ -249,17 +250,18 @@ void SerialSystem::ReadDocument(const Hash_String& name, const std::string& path
     SceneBuffer& back = Back();
     ReadCameraSettings(back.cameraSettings, document);
     ReadLightLevels(back.lightLevels, document);
-    const json& scene = document["Scene"];
+    json& scene = document["Scene"];
     if (!scene.is_array())
     {
         Trace(name.str() + " had no Scene array!", 1);
         ReportFileFailure(path, "its \"Scene\" is not an array, so no object of the level is loaded");
         return;
     }
+    back.objects.reserve(back.objects.size() + scene.size());
     std::set<std::string> missingArchetypes;
     for (std::size_t index = 0; index < scene.size(); ++index)
     {
-        const json& element = scene[index];
+        json& element = scene[index];
         switch (CreateObject(element))
         {
         case Created::NoArchetypeName:
@@ -279,6 +281,9 @@ void SerialSystem::ReadDocument(const Hash_String& name, const std::string& path
         case Created::Done:
             break;
         }
+        // Released while its nodes are still in the cache, and for the next object's allocations to
+        // reuse, instead of all at once with the document.
+        element = nullptr;
     }
     BuildTileMapColliders();
 }
@@ -309,7 +314,8 @@ SerialSystem::Created SerialSystem::CreateObject(const json& element)
         Trace("Could not find Archetype by Name.", 1);
         return Created::UnknownArchetype;
     }
-    if (element.is_object() && element.contains("Tiles"))
+    static const std::string tiles = "Tiles";
+    if (FindMember(element, tiles))
     {
         ExpandTileMap(back, *archetype, element, LevelBounds(back));
         return Created::Done;

@@ -117,8 +117,9 @@ public:
     Hash_String archetypeFile;
 
 private:
-    // LoadFile's reading of the parsed document of the file at path.
-    void ReadDocument(const Hash_String& name, const std::string& path, const nlohmann::json& document, int mode);
+    // LoadFile's reading of the parsed document of the file at path (its "Scene" elements are released
+    // as their objects are built).
+    void ReadDocument(const Hash_String& name, const std::string& path, nlohmann::json& document, int mode);
     // Runs a load body as the loading task: object registrations it makes are held until collected.
     void RunLoad(const FilePair& files, bool withArchetypes);
 

@@ -17,6 +17,12 @@
 namespace Vesk::Test
 {
 
+void AllowFixtureAssetFolders()
+{
+    // The shipped pack, and the fixture roots tests read and write their images and skeletons in.
+    AssetFolders() = {"Kolt_Assets", "tests/fixtures", "build/test-fixtures"};
+}
+
 void ResetProcessState()
 {
     Running() = true;
@@ -43,8 +49,7 @@ void ResetProcessState()
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
-    // The shipped pack, and the fixture roots tests read and write their images and skeletons in.
-    AssetFolders() = {"Kolt_Assets", "tests/fixtures", "build/test-fixtures"};
+    AllowFixtureAssetFolders();
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

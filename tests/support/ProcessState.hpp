@@ -12,4 +12,8 @@ namespace Vesk::Test
 // Every fixture calls it first, before it builds anything, so a test never depends on the one before it.
 void ResetProcessState();
 
+// Lets image, skeleton and atlas paths lie in the fixture roots (tests/fixtures, build/test-fixtures)
+// besides the shipped pack; part of ResetProcessState, for a fixture that resets only what it needs.
+void AllowFixtureAssetFolders();
+
 } // namespace Vesk::Test

@@ -228,7 +228,7 @@ def level_one(archetypes):
     r.wall(150, 151)
     b.finish_rock()
 
-    lantern = {"DrainRate": 2.0}
+    lantern = {"DrainRate": 1.5}
     common_objects(b, 4, flame=lantern)
     tip(b, "TipRun", "LabelRun", 7)
     tip(b, "TipJump", "LabelJump", 14)

@@ -390,7 +390,7 @@ def level_three(archetypes):
         b.add("FallingPlatform", "FallingPlatform", cx(column), b.platform_y(58))
     b.checkpoint(70)
     b.web(74)
-    b.add("DrumsMark", "DrumsMark", cx(80), b.ground(80))
+    # No drums at this worm: the chase's own start them a little later, and a mark's fade would cut them.
     b.worm(82)
     b.add("FuelSpring", "FuelSpring", cx(87), b.ground(87) + 60.0)
     b.checkpoint(89)

@@ -57,6 +57,8 @@ TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
     EXPECT_TRUE(world.Find("Animatic")->started);
     Tap(world, Key::Space, 1); // skipped after its first second
 
+    // The webs across the first level's tunnels block the way until they burn, so reaching the next level
+    // is the proof that the swings burnt them.
     RouteRunner route(world);
     route.trace = getenv("ROUTE_TRACE") != nullptr;
     bool torchLit = false;

@@ -431,7 +431,9 @@ def closing_animatic():
     as does any key after its first second."""
     # Kept running out of view: it is shown at the far end of the cave, far from where it stands.
     return archetype("Animatic", "Room", override=True, Transform=fe.transform(0.0, 0.0, 1.0, 1.0),
-                     SpriteSpine=fe.spine(ART + "Animatic.json", ART + "Animatic.txt", 40, enabled=False),
+                     # Its skeleton is 512 by 256 (x -256 to 256, y -16 to 240): scaled to the view's height and
+                     # lowered so that it fills the view.
+                     SpriteSpine=fe.spine(ART + "Animatic.json", ART + "Animatic.txt", 40, scalar=4.22, enabled=False),
                      AnimationSpine={"Enabled": True},
                      ActionLogic=[fe.on_start(fe.effect("SetGameObject", Enable=False)),
                                   fe.logic(fe.cause("OnAnimationEnd"),

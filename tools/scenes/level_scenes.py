@@ -412,7 +412,7 @@ def level_three(archetypes):
     b.add("GlowAmber", "GlowAmber", cx(107), b.ground(107) + 400.0)
     b.add("GlowBlue", "GlowBlue", cx(130.5), b.ground(129) + 260.0)
     b.add("DustFall", "DustFall", cx(147), top_of(4))
-    b.add("Animatic", "Animatic")
+    b.add("Animatic", "Animatic", 0.0, -473.0)
     document = finish(b, 4, light_levels(0.03), None, 154)
     for obj in b.level.objects:
         if obj.get("Name") == "LevelExit":

@@ -289,7 +289,7 @@ void LevelEditorWindow::Draw(float dt)
     ImGui::PushItemWidth(ImGui::CalcItemWidth() - 2 * ImGui::GetFrameHeight());
     int& category = EditorCategory();
     const bool known = category >= 0 && category < EditorCategoryCount;
-    if (ImGui::BeginCombo("", known ? EditorNames[category] : ""))
+    if (ImGui::BeginCombo("##EditorOptions", known ? EditorNames[category] : ""))
     {
         for (int entry = 0; entry < EditorCategoryCount; ++entry)
         {

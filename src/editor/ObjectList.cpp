@@ -101,7 +101,7 @@ void SystemEditor::DrawSelectLayer(float dt)
 
     ImGui::PushItemWidth(ImGui::CalcItemWidth() - 2 * ImGui::GetFrameHeight());
     const char* preview = EditorCategoryName(EditorCategory());
-    if (ImGui::BeginCombo("", preview ? preview : ""))
+    if (ImGui::BeginCombo("##SelectLayer", preview ? preview : ""))
     {
         for (int category = 0; category < EditorCategoryCount; ++category)
         {

@@ -61,20 +61,56 @@ std::string ImGuiHarness::Frame(const std::function<void()>& body)
     return text;
 }
 
-void ImGuiHarness::Click(float x, float y, const std::function<void()>& body)
+void ImGuiHarness::Click(float x, float y, const std::function<void()>& body, int button)
 {
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = ImVec2(x, y);
-    io.MouseDown[0] = false;
+    io.MouseDown[button] = false;
     Frame(body);
-    io.MouseDown[0] = true;
+    io.MouseDown[button] = true;
     Frame(body);
-    io.MouseDown[0] = false;
+    io.MouseDown[button] = false;
     Frame(body);
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
-void ImGuiHarness::TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body)
+void ImGuiHarness::DoubleClick(float x, float y, const std::function<void()>& body)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(x, y);
+    for (bool down : {false, true, false, true, false})
+    {
+        io.MouseDown[0] = down;
+        Frame(body);
+    }
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
+void ImGuiHarness::Drag(ImVec2 from, ImVec2 to, int button, int steps, const std::function<void()>& body)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    io.MouseDown[button] = false;
+    Frame(body);
+    io.MouseDown[button] = true;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float t = static_cast<float>(i) / static_cast<float>(steps > 0 ? steps : 1);
+        io.MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        Frame(body);
+    }
+    io.MouseDown[button] = false;
+    Frame(body);
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
+void ImGuiHarness::Wheel(float notches, const std::function<void()>& body)
+{
+    ImGui::GetIO().MouseWheel = notches;
+    Frame(body);
+}
+
+void ImGuiHarness::TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body, bool enter)
 {
     // The field stays active once the mouse has left it.
     Click(at.x, at.y, body);
@@ -127,6 +163,15 @@ std::optional<ImVec2> ImGuiHarness::FindHovered(const std::function<ImGuiID()>& 
     return SweepFor(id, body, sweep);
 }
 
+std::optional<ImVec2> ImGuiHarness::FindHoveredIn(const std::function<ImGuiID()>& id,
+                                                 const std::function<void()>& body, ImVec2 min, ImVec2 max)
+{
+    Sweep area{{}, max.y, 3.0f};
+    for (float x = min.x + 8.0f; x < max.x; x += 30.0f)
+        area.columns.push_back(x);
+    return SweepFor(id, body, area, min.y + 2.0f);
+}
+
 void ImGuiHarness::OpenHeader(const std::function<void()>& body)
 {
     Frame([&] {
@@ -169,13 +214,13 @@ bool ImGuiHarness::ChooseComboItem(const std::function<ImGuiID()>& combo, const 
 }
 
 std::optional<ImVec2> ImGuiHarness::SweepFor(const std::function<ImGuiID()>& id, const std::function<void()>& body,
-                                            const Sweep& area)
+                                            const Sweep& area, float top)
 {
     const float bottom = area.bottom, step = area.step;
     ImGuiIO& io = ImGui::GetIO();
     for (float x : area.columns)
     {
-        for (float y = 2.0f; y < bottom; y += step)
+        for (float y = top; y < bottom; y += step)
         {
             io.MousePos = ImVec2(x, y);
             ImGuiID wanted = 0;

@@ -2,6 +2,8 @@
 
 #include <imgui_internal.h>
 
+#include <vector>
+
 #include "core/ProgramFlags.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/Gui_Window.hpp"
@@ -31,7 +33,11 @@ std::function<void()> EditorHarness::Body()
     return [this] { editor.DrawEditorFrame(static_cast<float>(FramePeriod)); };
 }
 
-std::string EditorHarness::Draw() { return gui.Frame(Body()); }
+std::string EditorHarness::Draw()
+{
+    gui.Frame(Body());
+    return ImGuiHarness::DrawnText();
+}
 
 ImGuiWindow* EditorHarness::Window(const std::string& prefix)
 {
@@ -45,16 +51,27 @@ ImGuiWindow* EditorHarness::Window(const std::string& prefix)
 
 std::optional<ImVec2> EditorHarness::Locate(const std::string& window, const std::string& label)
 {
+    return Locate(window, {label});
+}
+
+std::optional<ImVec2> EditorHarness::Locate(const std::string& window, std::initializer_list<std::string> path)
+{
+    const std::vector<std::string> labels(path);
     Draw();
     ImGuiWindow* found = Window(window);
-    if (!found)
+    if (!found || labels.empty())
         return std::nullopt;
     const ImVec2 min = found->Pos;
     const ImVec2 max(found->Pos.x + found->Size.x, found->Pos.y + found->Size.y);
     return gui.FindHoveredIn(
         [&] {
             ImGuiWindow* inFrame = Window(window);
-            return inFrame ? inFrame->GetID(label.c_str()) : 0u;
+            if (!inFrame)
+                return 0u;
+            ImGuiID id = inFrame->GetID(labels[0].c_str());
+            for (std::size_t i = 1; i < labels.size(); ++i)
+                id = ImHashStr(labels[i].c_str(), 0, id);
+            return id;
         },
         Body(), min, max);
 }
@@ -62,6 +79,14 @@ std::optional<ImVec2> EditorHarness::Locate(const std::string& window, const std
 bool EditorHarness::Click(const std::string& window, const std::string& label, int button)
 {
     const std::optional<ImVec2> at = Locate(window, label);
+    if (at)
+        gui.Click(at->x, at->y, Body(), button);
+    return at.has_value();
+}
+
+bool EditorHarness::Click(const std::string& window, std::initializer_list<std::string> path, int button)
+{
+    const std::optional<ImVec2> at = Locate(window, path);
     if (at)
         gui.Click(at->x, at->y, Body(), button);
     return at.has_value();

@@ -31,7 +31,7 @@ public:
     EditorHarness(const EditorHarness&) = delete;
     EditorHarness& operator=(const EditorHarness&) = delete;
 
-    // One editor frame; answers the text it showed.
+    // One editor frame; answers the text it drew in every window (ImGuiHarness::DrawnText).
     std::string Draw();
     // What Draw draws, for the ImGui harness's helpers.
     std::function<void()> Body();
@@ -42,8 +42,11 @@ public:
     // Where the item labelled so in the window (found by prefix) is under the mouse, swept over the
     // window's rectangle; nothing when it is not drawn.
     std::optional<ImVec2> Locate(const std::string& window, const std::string& label);
+    // The same for an item inside ID scopes of the window (a tab bar's name, then the tab's label).
+    std::optional<ImVec2> Locate(const std::string& window, std::initializer_list<std::string> path);
     // Clicks the item (button 0 left, 1 right); answers whether it was found.
     bool Click(const std::string& window, const std::string& label, int button = 0);
+    bool Click(const std::string& window, std::initializer_list<std::string> path, int button = 0);
     // Clicks the item and types the text into it (pressing Enter unless enter is false).
     bool Type(const std::string& window, const std::string& label, const std::string& text, bool enter = true);
     // Opens the combo box labelled so in the window and picks the entry.

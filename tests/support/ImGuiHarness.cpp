@@ -2,6 +2,12 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
 namespace Vesk::Test
 {
 namespace
@@ -121,6 +127,69 @@ void ImGuiHarness::TypeInto(ImVec2 at, const std::string& text, const std::funct
         Frame(body);
     }
     PressKey(*this, KeyEnter, false, body);
+}
+
+std::string ImGuiHarness::DrawnText(const std::string& prefix)
+{
+    const ImDrawData* data = ImGui::GetDrawData();
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+    if (!data || !font)
+        return "";
+    // A glyph quad starts with the glyph's own top-left texture coordinate, which nothing else uses.
+    std::map<std::pair<float, float>, const ImFontGlyph*> glyphs;
+    for (const ImFontGlyph& glyph : font->Glyphs)
+    {
+        if (glyph.Visible)
+            glyphs[{glyph.U0, glyph.V0}] = &glyph;
+    }
+    const float space = font->FindGlyph(' ') ? font->FindGlyph(' ')->AdvanceX : 7.0f;
+
+    std::string text;
+    for (int n = 0; n < data->CmdListsCount; ++n)
+    {
+        const ImDrawList& list = *data->CmdLists[n];
+        if (!list._OwnerName || std::string(list._OwnerName).rfind(prefix, 0) != 0)
+            continue;
+        struct Placed
+        {
+            float line, pen;
+            const ImFontGlyph* glyph;
+        };
+        std::vector<Placed> placed;
+        // Triangles come in threes; a glyph is two of them sharing a diagonal.
+        for (int i = 0; i + 5 < list.IdxBuffer.Size;)
+        {
+            const ImDrawIdx* quad = &list.IdxBuffer[i];
+            const auto found = quad[3] == quad[0] && quad[4] == quad[2]
+                                   ? glyphs.find({list.VtxBuffer[quad[0]].uv.x, list.VtxBuffer[quad[0]].uv.y})
+                                   : glyphs.end();
+            if (found == glyphs.end())
+            {
+                i += 3;
+                continue;
+            }
+            const ImDrawVert& corner = list.VtxBuffer[quad[0]];
+            const ImFontGlyph* glyph = found->second;
+            placed.push_back({std::round(corner.pos.y - glyph->Y0), corner.pos.x - glyph->X0, glyph});
+            i += 6;
+        }
+        std::sort(placed.begin(), placed.end(),
+                  [](const Placed& a, const Placed& b) { return std::tie(a.line, a.pen) < std::tie(b.line, b.pen); });
+        for (std::size_t i = 0; i < placed.size(); ++i)
+        {
+            if (i > 0 && placed[i].line != placed[i - 1].line)
+                text += '\n';
+            else if (i > 0)
+            {
+                const float gap = placed[i].pen - (placed[i - 1].pen + placed[i - 1].glyph->AdvanceX);
+                text.append(static_cast<std::size_t>(std::max(0.0f, std::round(gap / space))), ' ');
+            }
+            text += static_cast<char>(placed[i].glyph->Codepoint);
+        }
+        if (!placed.empty())
+            text += '\n';
+    }
+    return text;
 }
 
 ImGuiID ImGuiHarness::IdOf(const char* label)

@@ -26,6 +26,12 @@ public:
     // line per row of widgets.
     std::string Frame(const std::function<void()>& body);
 
+    // The text the last frame drew in the windows whose names start with prefix (every window for an
+    // empty prefix), read back from the draw lists: one line per row of glyphs, each window's lines in
+    // a block of their own in drawing order, gaps between glyphs as spaces. Unlike Frame's answer it holds
+    // the text of every window, not only what precedes the first End of another window.
+    static std::string DrawnText(const std::string& prefix = "");
+
     // Clicks at a point over three frames (hover, press, release), drawing body in each; button 0 is the
     // left, 1 the right one.
     void Click(float x, float y, const std::function<void()>& body, int button = 0);

@@ -279,7 +279,9 @@ void SystemEditor::DrawAddRemoveComponent()
     }
 
     ImGui::TextColored(EditorColours::Teal, "Add Component:");
-    if (ImGui::BeginCombo("##AddComp", state.addChoice >= 0 ? AddNames[state.addChoice] : "None Selected"))
+    // Tall enough for every entry without scrolling.
+    if (ImGui::BeginCombo("##AddComp", state.addChoice >= 0 ? AddNames[state.addChoice] : "None Selected",
+                          ImGuiComboFlags_HeightLarge))
     {
         for (int i = 0; i < AddCount; ++i)
         {

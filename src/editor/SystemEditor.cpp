@@ -21,6 +21,9 @@
 #include "editor/Gui_Window.hpp"
 #include "platform/cursor/SystemCursor.hpp"
 #include "render/GraphicsSystem.hpp"
+#include "core/Cause.hpp"
+#include "core/Effect.hpp"
+#include "triggers/ActionLogic.hpp"
 
 namespace Vesk
 {
@@ -157,6 +160,7 @@ void SystemEditor::Update(float dt)
 
 void SystemEditor::DrawEditorFrame(float dt)
 {
+    DeleteCutOff();
     if (!EditorOpen())
         return;
     if (ShownScene())
@@ -175,7 +179,7 @@ void SystemEditor::DrawEditorFrame(float dt)
     DrawWindowsMenu(dt);
     DrawDebugOverlay(*this);
     shownObjects.clear();
-    RetireRemoved();
+    CutOffRemoved();
 }
 
 void SystemEditor::DrawWindowsMenu(float dt)
@@ -224,27 +228,51 @@ void SystemEditor::RemoveComponent(GameObject& object, std::size_t index)
         sibling->SetOwner(&object);
 }
 
-void SystemEditor::RetireRemoved()
+void SystemEditor::CutOffRemoved()
 {
     for (Component* component : removed_)
     {
         component->listeners.Clear();
+        if (auto* logic = dynamic_cast<ActionLogic*>(component))
+        {
+            // The halves listen on their own (a key-press cause hears every key).
+            if (logic->cause)
+                logic->cause->listeners.Clear();
+            if (logic->effect)
+                logic->effect->listeners.Clear();
+        }
         // Without an owner, the registrations still queued from this frame file nothing anywhere.
         component->owner = nullptr;
-        if (EventSystem::Instance())
-            EventSystem::DeleteAfterNextUpdate(component, [](void* retired) { delete static_cast<Component*>(retired); });
-        else
-            delete component;
+        cutOff_.push_back(component);
     }
     removed_.clear();
 }
 
+void SystemEditor::DeleteCutOff()
+{
+    for (Component* component : cutOff_)
+    {
+        if (EventSystem::Instance())
+            EventSystem::DeleteAfterNextUpdate(component, [](void* retired) { delete static_cast<Component*>(retired); });
+        else
+            delete component; // without a bus nothing is delivered that could name it
+    }
+    cutOff_.clear();
+}
+
 void SystemEditor::Shutdown()
 {
-    RetireRemoved();
+    CutOffRemoved();
+    DeleteCutOff();
     ShutdownBackends();
     if (ImGui::GetCurrentContext())
         ImGui::DestroyContext();
+}
+
+SystemEditor::~SystemEditor()
+{
+    CutOffRemoved();
+    DeleteCutOff();
 }
 
 SceneBuffer* SystemEditor::ShownScene()

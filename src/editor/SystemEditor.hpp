@@ -51,6 +51,8 @@ public:
     // then DrawEditorFrame.
     void Update(float dt) override;
     void Shutdown() override;
+    // Hands what is still removed or cut off to the bus for deletion.
+    ~SystemEditor() override;
 
     // The editor state Init starts from, without Dear ImGui: the editor closed, nothing inspected, the
     // "Layer" tab, "Show Selected On Screen" on, OnEditorSceneMessage registered for types 11 and 15, and
@@ -60,7 +62,8 @@ public:
     // hides the system cursor again).
     void HandleToggleKey();
     // The editor interface for this frame, drawn into the current Dear ImGui frame: nothing at all
-    // while EditorOpen is false. Components removed in this frame are retired at its end.
+    // while EditorOpen is false. Components removed in the frame before are handed on for deletion
+    // first, whether the editor is open or not; those removed in this one are cut off at its end.
     void DrawEditorFrame(float dt);
 
     // The pieces of the interface, in the order DrawEditorFrame draws them (each needs a Dear ImGui frame).
@@ -88,9 +91,11 @@ public:
     // Makes the object (null: none) the inspected one.
     void Inspect(GameObject* object) { inspected.Reset(object); }
     // Takes the component at the index out of the object's list (the components behind it move up) and
-    // makes the object's other components find their siblings again. The component loses its owner and
-    // its registrations at the end of this editor frame and is deleted right after the next bus update, so
-    // no message queued in this frame can reach a deleted component. Nothing for an index out of range.
+    // makes the object's other components find their siblings again. At the end of this editor frame the
+    // component loses its owner and its bus registrations (an ActionLogic's halves' too), so it hears and
+    // files nothing more; the next editor frame hands it to the bus, which deletes it after its next
+    // update: by then the messages queued under it have been delivered and the camera, the physics step
+    // and the sprite layers have dropped what they filed of it. Nothing for an index out of range.
     void RemoveComponent(GameObject& object, std::size_t index);
 
     // The game logic system's front buffer, or null without a game logic system.
@@ -103,9 +108,13 @@ public:
     std::vector<Gui_Window*> windows;
 
 private:
-    void RetireRemoved();
+    // The two stages of RemoveComponent.
+    void CutOffRemoved();
+    void DeleteCutOff();
 
-    std::vector<Component*> removed_;
+    std::vector<Component*> removed_; // taken out in this editor frame
+    std::vector<Component*> cutOff_;  // without owner and registrations, to be deleted
+    
 };
 
 // The editor's scene-message handler (types 11 and 15). "LOADING_END" asks every registered window to

@@ -9,7 +9,8 @@ namespace Vesk::Test
 // Archetypes: "Stone" (a tile: "Static Platform", a 2 by 2 midground sheet, 100 by 100), "Crate" ("Static
 // Platform", a 100 by 100 box with a static body), "Ball" ("Character", a circle collider, dynamic
 // body), "Lamp" ("Lighting", a 40 by 60 Transform), "Badge" ("Interface", a HUD sheet 200 by 100),
-// "Rock" ("Background", no sheet), "Ghost" (no editor tags) and "Nameless" (no name).
+// "Rock" ("Background", no sheet), "Ghost" (no editor tags), one without a name ("Lighting") and
+// "Switch" ("Interface", an ActionLogic with a key-press cause).
 inline nlohmann::json EditorArchetypes()
 {
     using json = nlohmann::json;
@@ -39,11 +40,14 @@ inline nlohmann::json EditorArchetypes()
         {{"Name", "Rock"}, {"EditorType", tags({"Background"})}, {"Transform", transform(80, 80)}},
         {{"Name", "Ghost"}, {"Transform", transform(10, 10)}},
         {{"Name", ""}, {"EditorType", tags({"Lighting"})}, {"Transform", transform(10, 10)}},
+        {{"Name", "Switch"}, {"EditorType", tags({"Interface"})}, {"Transform", transform(20, 20)},
+         {"ActionLogic", json::array({{{"Enabled", true}, {"Cause", {{"Type", "OnKeyPress"}, {"KeyPrompt", 69}}}}})}},
     });
 }
 
 // The level: "Crate" at (0, 0), "Crate2" at (300, 0), "Ball" at (-300, 200), "Lamp" at (500, 500), "Badge"
-// (HUD) at (-600, 300), "Rock" at (0, -400), "Ghost" at (0, 0), and a one-row map of "Stone" of three cells
+// (HUD) at (-600, 300), "Rock" at (0, -400), "Ghost" at (0, 0), "Switch" at (-500, -500), and a one-row map
+// of "Stone" of three cells
 // from column 2 (cells 100 by 100, so its tiles stand at x 200, 300 and 400 on y 0; the middle cell is
 // empty).
 inline nlohmann::json EditorLevel()
@@ -55,7 +59,7 @@ inline nlohmann::json EditorLevel()
     return json{{"Scene", json::array({at("Crate", "Crate", 0, 0), at("Crate", "Crate2", 300, 0),
                                        at("Ball", "Ball", -300, 200), at("Lamp", "Lamp", 500, 500),
                                        at("Badge", "Badge", -600, 300), at("Rock", "Rock", 0, -400),
-                                       at("Ghost", "Ghost", 0, 0),
+                                       at("Ghost", "Ghost", 0, 0), at("Switch", "Switch", -500, -500),
                                        {{"Archetype", "Stone"},
                                         {"Columns", 3},
                                         {"Index", {{"Column", 2}, {"Row", 0}}},

@@ -78,7 +78,7 @@ TEST_F(ObjectListTest, TheLayerTabListsTheCategoryInSceneOrderAndTheSelectedTabT
         if (MatchesEditorCategory(object))
             expected.push_back(object);
     }
-    ASSERT_EQ(expected.size(), 3u); // Ball, Lamp, Badge
+    ASSERT_EQ(expected.size(), 4u); // Ball, Lamp, Badge, Switch
     std::size_t from = 0;
     for (GameObject* object : expected)
     {

@@ -16,6 +16,7 @@ namespace
 // Where the harness keeps the two keys it presses among ImGui's key slots.
 constexpr int KeyEnter = 257;
 constexpr int KeyA = 65;
+constexpr int KeyBackspace = 259;
 
 // One frame with the key held, one with it released.
 void PressKey(ImGuiHarness& harness, int key, bool control, const std::function<void()>& body)
@@ -42,6 +43,7 @@ ImGuiHarness::ImGuiHarness()
     io.DeltaTime = 1.0f / 30.0f;
     io.KeyMap[ImGuiKey_Enter] = KeyEnter;
     io.KeyMap[ImGuiKey_A] = KeyA;
+    io.KeyMap[ImGuiKey_Backspace] = KeyBackspace;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -121,20 +123,28 @@ void ImGuiHarness::TypeInto(ImVec2 at, const std::string& text, const std::funct
     // The field stays active once the mouse has left it.
     Click(at.x, at.y, body);
     PressKey(*this, KeyA, true, body);
+    if (text.empty())
+        PressKey(*this, KeyBackspace, false, body);
     for (char c : text)
     {
         ImGui::GetIO().AddInputCharacter(static_cast<unsigned char>(c));
         Frame(body);
     }
-    PressKey(*this, KeyEnter, false, body);
+    if (enter)
+        PressKey(*this, KeyEnter, false, body);
 }
 
-std::string ImGuiHarness::DrawnText(const std::string& prefix)
+namespace
+{
+
+// Every glyph the last frame drew in the windows whose names start with prefix, window by window in
+// drawing order: visit(list index, the glyph quad's top-left vertex, the glyph).
+template <class Visit> void ForEachGlyph(const std::string& prefix, Visit visit)
 {
     const ImDrawData* data = ImGui::GetDrawData();
     const ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
     if (!data || !font)
-        return "";
+        return;
     // A glyph quad starts with the glyph's own top-left texture coordinate, which nothing else uses.
     std::map<std::pair<float, float>, const ImFontGlyph*> glyphs;
     for (const ImFontGlyph& glyph : font->Glyphs)
@@ -142,54 +152,75 @@ std::string ImGuiHarness::DrawnText(const std::string& prefix)
         if (glyph.Visible)
             glyphs[{glyph.U0, glyph.V0}] = &glyph;
     }
-    const float space = font->FindGlyph(' ') ? font->FindGlyph(' ')->AdvanceX : 7.0f;
-
-    std::string text;
     for (int n = 0; n < data->CmdListsCount; ++n)
     {
         const ImDrawList& list = *data->CmdLists[n];
         if (!list._OwnerName || std::string(list._OwnerName).rfind(prefix, 0) != 0)
             continue;
-        struct Placed
-        {
-            float line, pen;
-            const ImFontGlyph* glyph;
-        };
-        std::vector<Placed> placed;
         // Triangles come in threes; a glyph is two of them sharing a diagonal.
         for (int i = 0; i + 5 < list.IdxBuffer.Size;)
         {
             const ImDrawIdx* quad = &list.IdxBuffer[i];
-            const auto found = quad[3] == quad[0] && quad[4] == quad[2]
-                                   ? glyphs.find({list.VtxBuffer[quad[0]].uv.x, list.VtxBuffer[quad[0]].uv.y})
-                                   : glyphs.end();
+            const ImDrawVert& corner = list.VtxBuffer[quad[0]];
+            const auto found =
+                quad[3] == quad[0] && quad[4] == quad[2] ? glyphs.find({corner.uv.x, corner.uv.y}) : glyphs.end();
             if (found == glyphs.end())
             {
                 i += 3;
                 continue;
             }
-            const ImDrawVert& corner = list.VtxBuffer[quad[0]];
-            const ImFontGlyph* glyph = found->second;
-            placed.push_back({std::round(corner.pos.y - glyph->Y0), corner.pos.x - glyph->X0, glyph});
+            visit(n, corner, *found->second);
             i += 6;
         }
-        std::sort(placed.begin(), placed.end(),
-                  [](const Placed& a, const Placed& b) { return std::tie(a.line, a.pen) < std::tie(b.line, b.pen); });
-        for (std::size_t i = 0; i < placed.size(); ++i)
-        {
-            if (i > 0 && placed[i].line != placed[i - 1].line)
-                text += '\n';
-            else if (i > 0)
-            {
-                const float gap = placed[i].pen - (placed[i - 1].pen + placed[i - 1].glyph->AdvanceX);
-                text.append(static_cast<std::size_t>(std::max(0.0f, std::round(gap / space))), ' ');
-            }
-            text += static_cast<char>(placed[i].glyph->Codepoint);
-        }
-        if (!placed.empty())
-            text += '\n';
     }
+}
+
+} // namespace
+
+std::string ImGuiHarness::DrawnText(const std::string& prefix)
+{
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+    const float space = font && font->FindGlyph(' ') ? font->FindGlyph(' ')->AdvanceX : 7.0f;
+    struct Placed
+    {
+        int list;
+        float line, pen;
+        const ImFontGlyph* glyph;
+    };
+    std::vector<Placed> placed;
+    ForEachGlyph(prefix, [&](int list, const ImDrawVert& corner, const ImFontGlyph& glyph) {
+        placed.push_back({list, std::round(corner.pos.y - glyph.Y0), corner.pos.x - glyph.X0, &glyph});
+    });
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.list, a.line, a.pen) < std::tie(b.list, b.line, b.pen);
+    });
+    std::string text;
+    for (std::size_t i = 0; i < placed.size(); ++i)
+    {
+        if (i > 0 && (placed[i].list != placed[i - 1].list || placed[i].line != placed[i - 1].line))
+        {
+            text += '\n';
+        }
+        else if (i > 0)
+        {
+            const float gap = placed[i].pen - (placed[i - 1].pen + placed[i - 1].glyph->AdvanceX);
+            text.append(static_cast<std::size_t>(std::max(0.0f, std::round(gap / space))), ' ');
+        }
+        text += static_cast<char>(placed[i].glyph->Codepoint);
+    }
+    if (!placed.empty())
+        text += '\n';
     return text;
+}
+
+int ImGuiHarness::TextAlpha(const std::string& prefix)
+{
+    int weakest = -1;
+    ForEachGlyph(prefix, [&](int, const ImDrawVert& corner, const ImFontGlyph&) {
+        const int alpha = static_cast<int>((corner.col >> IM_COL32_A_SHIFT) & 0xFF);
+        weakest = weakest < 0 ? alpha : std::min(weakest, alpha);
+    });
+    return weakest;
 }
 
 ImGuiID ImGuiHarness::IdOf(const char* label)

@@ -31,6 +31,8 @@ public:
     // a block of their own in drawing order, gaps between glyphs as spaces. Unlike Frame's answer it holds
     // the text of every window, not only what precedes the first End of another window.
     static std::string DrawnText(const std::string& prefix = "");
+    // The weakest alpha (0 to 255) of the text the last frame drew in those windows; -1 without text.
+    static int TextAlpha(const std::string& prefix);
 
     // Clicks at a point over three frames (hover, press, release), drawing body in each; button 0 is the
     // left, 1 the right one.
@@ -80,8 +82,9 @@ public:
     bool ChooseComboItem(const std::function<ImGuiID()>& combo, const std::string& label,
                          const std::function<void()>& body);
 
-    // Clicks the field at the point, selects its text, types the text and presses Enter (unless enter is
-    // false: the field then stays active with the text typed), drawing body in each frame.
+    // Clicks the field at the point, selects its text, types the text (an empty text erases it) and
+    // presses Enter (unless enter is false: the field then stays active with the text typed), drawing body
+    // in each frame.
     void TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body, bool enter = true);
 
     // The rectangle of the last item drawn in the last frame whose body called RememberItem.

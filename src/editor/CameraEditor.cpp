@@ -37,7 +37,7 @@ CameraFields& Fields()
 void ShakeSlider(const char* label, float CameraShakeSettings::*value, float high, float& recordValue)
 {
     float edited = CameraShakeSettings::Get().*value;
-    if (ImGui::SliderFloat(label, &edited, 0.0f, high, "%.3f"))
+    if (ImGui::SliderFloat(label, &edited, 0.0f, high, "%.3f", ImGuiSliderFlags_AlwaysClamp))
         CameraShakeSettings::Change([&](CameraShakeSettings& shake) { shake.*value = edited; });
     if (edited != recordValue)
         recordValue = edited;
@@ -86,7 +86,7 @@ void CameraEditor::ResetState()
 void DrawCameraEditor(CameraSettings& settings)
 {
     CameraFields& fields = Fields();
-    ImGui::SliderFloat("Shakitude ", &fields.shakeAmount, 0.0f, 50.0f, "%.3f");
+    ImGui::SliderFloat("Shakitude ", &fields.shakeAmount, 0.0f, 50.0f, "%.3f", ImGuiSliderFlags_AlwaysClamp);
     ShakeSlider("Shake Falloff ", &CameraShakeSettings::drain, 1.0f, settings.ShakeDrain());
     ShakeSlider("MaxShake ", &CameraShakeSettings::maximum, 500.0f, settings.MaxShake());
     ShakeSlider("Smoothness ", &CameraShakeSettings::blend, 0.99f, settings.Smoothfactor());

@@ -5,7 +5,7 @@ namespace Vesk
 
 Gui_Window::Gui_Window(std::string windowName, bool openAtStart, ImVec2 defaultSize, ImVec2 defaultPosition)
     : open(openAtStart), name(std::move(windowName)), size(defaultSize), position(defaultPosition),
-      openAtStart_(openAtStart)
+      openAtStart_(openAtStart), defaultSize_(defaultSize), defaultPosition_(defaultPosition)
 {
     GetRegistry()[name] = this;
 }
@@ -24,6 +24,8 @@ void Gui_Window::ResetState()
     positioned = false;
     refresh = false;
     open = openAtStart_;
+    size = defaultSize_;
+    position = defaultPosition_;
 }
 
 std::map<std::string, Gui_Window*>& Gui_Window::GetRegistry()

@@ -35,8 +35,8 @@ public:
     virtual void OnSceneChange() {}
     // The object this window lets follow the mouse right now, while it lives (saving leaves it out).
     virtual GameObject* FloatingObject() const { return nullptr; }
-    // Puts the window back as the process started it: open as built, not positioned, no refresh request.
-    // Windows with state of their own extend it.
+    // Puts the window back as the process started it: open as built, its default size and position, not
+    // positioned, no refresh request. Windows with state of their own extend it.
     virtual void ResetState();
 
     // The process-wide registry of windows by name, ordered by byte-wise name comparison.
@@ -52,6 +52,8 @@ public:
 
 private:
     bool openAtStart_;
+    ImVec2 defaultSize_;
+    ImVec2 defaultPosition_;
 };
 
 // Builds a window of class T before main, never destroyed: `const RegisterWindow<LightWindow> light;`.

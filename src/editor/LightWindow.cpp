@@ -13,19 +13,21 @@ LightWindow::LightWindow() : Gui_Window("LightWindow", false, ImVec2(400, 300), 
 
 void LightWindow::Draw(float)
 {
+    // Typed values (Ctrl+click) are held to the ranges as well.
+    constexpr ImGuiSliderFlags clamp = ImGuiSliderFlags_AlwaysClamp;
     const LightingSettings shown = LightingSettings::Get();
     LightingSettings edited = shown;
     bool changed = ImGui::Checkbox("Gamma: ", &edited.gammaOn);
     ImGui::SameLine();
-    changed |= ImGui::SliderFloat("GV:", &edited.gamma, 0.1f, 4.0f, "%.3f");
-    changed |= ImGui::SliderFloat("Background/Ambient Light: ", &edited.ambient, 0.0f, 2.0f, "%.3f");
+    changed |= ImGui::SliderFloat("GV:", &edited.gamma, 0.1f, 4.0f, "%.3f", clamp);
+    changed |= ImGui::SliderFloat("Background/Ambient Light: ", &edited.ambient, 0.0f, 2.0f, "%.3f", clamp);
     changed |= ImGui::Checkbox("Exposure: ", &edited.exposureOn);
     ImGui::SameLine();
-    changed |= ImGui::SliderFloat("EV: ", &edited.exposure, 0.0f, 5.0f, "%.3f");
+    changed |= ImGui::SliderFloat("EV: ", &edited.exposure, 0.0f, 5.0f, "%.3f", clamp);
     changed |= ImGui::Checkbox("Bloom: ", &edited.bloom);
-    changed |= ImGui::SliderInt("BlurPasses: ", &edited.blurPasses, 0, 15, "%d");
-    changed |= ImGui::SliderFloat("BloomCuttoff: ", &edited.bloomCutoff, 0.0f, 2.0f, "%.3f");
-    changed |= ImGui::SliderFloat("Downsampling (Bloominess): ", &edited.downsampling, 1.0f, 4.0f, "%.3f");
+    changed |= ImGui::SliderInt("BlurPasses: ", &edited.blurPasses, 0, 15, "%d", clamp);
+    changed |= ImGui::SliderFloat("BloomCuttoff: ", &edited.bloomCutoff, 0.0f, 2.0f, "%.3f", clamp);
+    changed |= ImGui::SliderFloat("Downsampling (Bloominess): ", &edited.downsampling, 1.0f, 4.0f, "%.3f", clamp);
     if (!changed)
         return;
     // Only the value edited: the level-loading task may have written others since they were read.

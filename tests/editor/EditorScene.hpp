@@ -27,7 +27,7 @@ inline nlohmann::json EditorArchetypes()
             list.push_back({{"Type", type}});
         return list;
     };
-    return json::array({
+    json archetypes = json::array({
         {{"Name", "Stone"}, {"EditorType", tags({"Static Platform"})}, {"Transform", transform(100, 100)},
          {"SpriteSheet", sheet("Midground")}},
         {{"Name", "Crate"}, {"EditorType", tags({"Static Platform", "Foreground"})}, {"Transform", transform(100, 100)},
@@ -43,6 +43,10 @@ inline nlohmann::json EditorArchetypes()
         {{"Name", "Switch"}, {"EditorType", tags({"Interface"})}, {"Transform", transform(20, 20)},
          {"ActionLogic", json::array({{{"Enabled", true}, {"Cause", {{"Type", "OnKeyPress"}, {"KeyPrompt", 69}}}}})}},
     });
+    // As an archetype file written by the game has it: an archetype names no archetype of its own.
+    for (json& archetype : archetypes)
+        archetype["Archetype"] = "";
+    return archetypes;
 }
 
 // The level: "Crate" at (0, 0), "Crate2" at (300, 0), "Ball" at (-300, 200), "Lamp" at (500, 500), "Badge"

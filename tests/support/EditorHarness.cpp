@@ -57,21 +57,29 @@ std::optional<ImVec2> EditorHarness::Locate(const std::string& window, const std
 std::optional<ImVec2> EditorHarness::Locate(const std::string& window, std::initializer_list<std::string> path)
 {
     const std::vector<std::string> labels(path);
+    if (labels.empty())
+        return std::nullopt;
+    return LocateId(window, [&](ImGuiWindow& inFrame) {
+        ImGuiID id = inFrame.GetID(labels[0].c_str());
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            id = ImHashStr(labels[i].c_str(), 0, id);
+        return id;
+    });
+}
+
+std::optional<ImVec2> EditorHarness::LocateId(const std::string& window,
+                                              const std::function<ImGuiID(ImGuiWindow&)>& id)
+{
     Draw();
     ImGuiWindow* found = Window(window);
-    if (!found || labels.empty())
+    if (!found)
         return std::nullopt;
     const ImVec2 min = found->Pos;
     const ImVec2 max(found->Pos.x + found->Size.x, found->Pos.y + found->Size.y);
     return gui.FindHoveredIn(
         [&] {
             ImGuiWindow* inFrame = Window(window);
-            if (!inFrame)
-                return 0u;
-            ImGuiID id = inFrame->GetID(labels[0].c_str());
-            for (std::size_t i = 1; i < labels.size(); ++i)
-                id = ImHashStr(labels[i].c_str(), 0, id);
-            return id;
+            return inFrame ? id(*inFrame) : 0u;
         },
         Body(), min, max);
 }

@@ -44,6 +44,8 @@ public:
     std::optional<ImVec2> Locate(const std::string& window, const std::string& label);
     // The same for an item inside ID scopes of the window (a tab bar's name, then the tab's label).
     std::optional<ImVec2> Locate(const std::string& window, std::initializer_list<std::string> path);
+    // The same for the item whose ID id answers for the window (for items under an ID pushed by number).
+    std::optional<ImVec2> LocateId(const std::string& window, const std::function<ImGuiID(ImGuiWindow&)>& id);
     // Clicks the item (button 0 left, 1 right); answers whether it was found.
     bool Click(const std::string& window, const std::string& label, int button = 0);
     bool Click(const std::string& window, std::initializer_list<std::string> path, int button = 0);

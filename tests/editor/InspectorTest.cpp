@@ -440,7 +440,11 @@ TEST_F(InspectorTest, SelectedOptionsShiftAndDeleteTheSelectedObjects)
 {
     GameObject& crate = Object("Crate");
     GameObject& rock = Object("Rock");
-    crate.selected = rock.selected = true;
+    // "Lamp" rides on "Crate2", which is not selected: it moves by the shift like the others.
+    GameObject& lamp = Object("Lamp");
+    lamp.GetComponent<Transform>()->SetParent(&Object("Crate2"));
+    lamp.GetComponent<Transform>()->position = glm::vec2(10.0f, 20.0f);
+    crate.selected = rock.selected = lamp.selected = true;
     ASSERT_TRUE(harness.Click("GameObject List", {"ObjectListTabs", "Selected"}));
     ASSERT_TRUE(harness.Type("Selected Options", "##ShiftXBy", "25"));
     ASSERT_TRUE(harness.Type("Selected Options", "##ShiftYBy", "-10"));
@@ -448,6 +452,9 @@ TEST_F(InspectorTest, SelectedOptionsShiftAndDeleteTheSelectedObjects)
     EXPECT_EQ(Position(crate), glm::vec2(25.0f, -10.0f));
     EXPECT_EQ(Position(rock), glm::vec2(25.0f, -410.0f));
     EXPECT_EQ(Position(Object("Crate2")), glm::vec2(300.0f, 0.0f));
+    EXPECT_EQ(Position(lamp), glm::vec2(35.0f, 10.0f));
+    lamp.GetComponent<Transform>()->UpdateMatrix();
+    EXPECT_EQ(lamp.GetComponent<Transform>()->WorldPosition(), glm::vec2(335.0f, 10.0f));
 
     harness.editor.Inspect(&crate);
     ASSERT_TRUE(harness.Click("Selected Options", "Delete All"));
@@ -455,6 +462,7 @@ TEST_F(InspectorTest, SelectedOptionsShiftAndDeleteTheSelectedObjects)
     ASSERT_TRUE(harness.Click("Delete All?", "Yes"));
     EXPECT_TRUE(crate.dead);
     EXPECT_TRUE(rock.dead);
+    EXPECT_TRUE(lamp.dead);
     EXPECT_FALSE(Object("Crate2").dead);
     EXPECT_EQ(harness.editor.Inspected(), nullptr);
 }

@@ -237,6 +237,26 @@ TEST_F(LevelEditorTest, ASceneChangeEndsPlacementAndForgetsWhatBelongedToTheScen
     EXPECT_EQ(harness.Scene().objects.size(), objects);
 }
 
+TEST_F(LevelEditorTest, AnObjectDeletedElsewhereEndsPlacementAndLeavesNothingToUndo)
+{
+    harness.Draw();
+    ASSERT_TRUE(ChooseEntry(1, "Crate"));
+    GameObject* floating = Create();
+    ASSERT_NE(floating, nullptr);
+    // Deleted from the inspector, and gone at the next game frame.
+    harness.editor.Inspect(floating);
+    ASSERT_TRUE(harness.Click("Inspector", "##ASK"));
+    ASSERT_TRUE(harness.Click("Inspector", "Delete Object"));
+    harness.world.Frame();
+    harness.Draw();
+    EXPECT_EQ(window->FloatingObject(), nullptr);
+    EXPECT_FALSE(window->placing);
+    EXPECT_FALSE(harness.Locate("LevelEditorWindow", "Undo Creation"));
+    const std::size_t objects = harness.Scene().objects.size();
+    StampAt({0.0f, 900.0f});
+    EXPECT_EQ(harness.Scene().objects.size(), objects);
+}
+
 TEST_F(LevelEditorTest, TheWheelAndThePickerLeaveASheetAloneThatHasNoTextureOrNoCells)
 {
     harness.Draw(); // "Stone": a 2 by 2 sheet, no texture without GL
@@ -289,6 +309,19 @@ TEST_F(LevelEditorTest, SaveWritesTheLevelWithoutTheFloatingObject)
     for (const nlohmann::json& element : level.at("Scene"))
         crates += element.value("Archetype", "") == "Crate";
     EXPECT_EQ(crates, 2); // "Crate" and "Crate2"
+
+    // The automatic save leaves it out as well.
+    std::filesystem::remove(LevelFile());
+    window->autoSave = true;
+    window->autoSaveTimer = 0.01f;
+    harness.Draw();
+    harness.world.Logic().Serial().WaitForTasks();
+    std::ifstream again(LevelFile());
+    ASSERT_TRUE(again.good());
+    crates = 0;
+    for (const nlohmann::json& element : nlohmann::json::parse(again).at("Scene"))
+        crates += element.value("Archetype", "") == "Crate";
+    EXPECT_EQ(crates, 2);
 }
 
 TEST_F(LevelEditorTest, AutoSaveFirstSavesAfter15SecondsOfDrawnWindowThenEvery900)

@@ -166,5 +166,23 @@ TEST(OnOffPlatformAloneTest, WithoutALanternInTheSceneItKeepsLookingAndNeverSwit
     EXPECT_LT(ledge->animation->GetAnimationTime(), 0.1f);
 }
 
+TEST(OnOffPlatformAloneTest, ACarriedFlameThatIsNoLanternGivesNoLight)
+{
+    // Olvi carries a "Flame" whose behaviour is not a lantern.
+    const json scene = json::array({{{"Archetype", "OnOffPlatform"}, {"Name", "Ledge"}, {"Transform", {{"X", 0.0}, {"Y", 0.0}}}},
+                                    {{"Archetype", "Player"}, {"Name", "Olvi"}, {"Transform", {{"X", 100.0}, {"Y", 300.0}}}},
+                                    {{"Archetype", "Web"}, {"Name", "Flame"}, {"Transform", {{"X", 0.0}, {"Y", 0.0}}}}});
+    WorldHarness world(CaveArchetypes(), json{{"Scene", scene}});
+    ASSERT_TRUE(world.ready);
+    auto* ledge = dynamic_cast<OnOffPlatformBehavior*>(world.Find("Ledge")->FindComponent(Behavior::Family()));
+    ASSERT_NE(ledge, nullptr);
+    ASSERT_EQ(world.Get<Transform>("Flame")->LiveParent(), world.Find("Olvi"));
+    world.Frames(10);
+    EXPECT_EQ(ledge->flame.Get(), world.Find("Flame"));
+    EXPECT_EQ(ledge->lantern, nullptr);
+    EXPECT_EQ(ledge->state, OnOffPlatformBehavior::Closed);
+    EXPECT_EQ(world.Started("event:/Soundscapes/Platform_open"), 0);
+}
+
 } // namespace
 } // namespace Vesk

@@ -319,7 +319,8 @@ TEST_F(LevelEditorTest, SaveWritesTheLevelWithoutTheFloatingObject)
     std::ifstream again(LevelFile());
     ASSERT_TRUE(again.good());
     crates = 0;
-    for (const nlohmann::json& element : nlohmann::json::parse(again).at("Scene"))
+    const nlohmann::json saved = nlohmann::json::parse(again);
+    for (const nlohmann::json& element : saved.at("Scene"))
         crates += element.value("Archetype", "") == "Crate";
     EXPECT_EQ(crates, 2);
 }

@@ -299,8 +299,9 @@ void SaveShownLevel()
     GameLogicSystem* logic = EditorLogicSystem();
     if (!logic)
         return;
-    // The documents are built before SaveLevel returns, so the floating objects are out of the list only
-    // while they are built.
+    // The documents are built before SaveLevel returns, so the objects left out are out of the list only
+    // while they are built. Objects deleted in this frame (marked dead, gone at the next update) are left
+    // out as well: a save in the frame of a delete must not write them back.
     SceneBuffer& front = logic->FrontBuffer();
     const std::vector<GameObject*> floating = FloatingObjects();
     struct Restore
@@ -310,7 +311,7 @@ void SaveShownLevel()
         ~Restore() { list = std::move(all); }
     } restore{front.objects, front.objects};
     std::erase_if(front.objects, [&](GameObject* object) {
-        return std::find(floating.begin(), floating.end(), object) != floating.end();
+        return object->dead || std::find(floating.begin(), floating.end(), object) != floating.end();
     });
     logic->Serial().SaveLevel();
 }

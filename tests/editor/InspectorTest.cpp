@@ -390,6 +390,32 @@ TEST_F(InspectorTest, SavingLeavesTheFloatingCopyOut)
     EXPECT_EQ(FloatingObjects(), std::vector<GameObject*>{copy});
 }
 
+TEST_F(InspectorTest, AnObjectDeletedBeforeTheNextUpdateIsNotSaved)
+{
+    GameObject& crate = Object("Crate2");
+    harness.editor.Inspect(&crate);
+    ASSERT_TRUE(harness.Click("Inspector", "##ASK"));
+    ASSERT_TRUE(harness.Click("Inspector", "Delete Object"));
+    ASSERT_TRUE(crate.dead);
+    // Saved before the game logic has deleted it (the level editor's auto-save can fire in the frame of a
+    // delete).
+    SaveShownLevel();
+    SerialSystem& serial = harness.world.Logic().Serial();
+    serial.WaitForTasks();
+    std::ifstream file(serial.Folder() + serial.levelFile.str());
+    ASSERT_TRUE(file.good());
+    std::vector<std::string> names;
+    const json doc = json::parse(file);
+    for (const json& element : doc.at("Scene"))
+        names.push_back(element.value("Name", element.value("Archetype", "")));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Crate2"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Crate"), 1) << ::testing::PrintToString(names);
+    // It stays in the scene for the game logic to delete.
+    EXPECT_EQ(harness.Find("Crate2"), &crate);
+    GameFrame();
+    EXPECT_EQ(harness.Find("Crate2"), nullptr);
+}
+
 TEST_F(InspectorTest, ControlOrShiftWithAClickOrARightDragPicksInTheScene)
 {
     EditorCategory() = 0;

@@ -201,7 +201,13 @@ void SystemEditor::DrawInspector()
     char name[NameCapacity] = {};
     std::strncpy(name, object->Name().str().c_str(), NameCapacity - 1);
     if (ImGui::InputText("##Name", name, NameCapacity, ImGuiInputTextFlags_EnterReturnsTrue))
-        object->SetName(Hash_String(name));
+    {
+        // A level object without a name is dropped when its level is loaded, so saving one would lose it.
+        if (name[0] == '\0')
+            Trace("Editor: an object needs a name; the name was kept.", 2);
+        else
+            object->SetName(Hash_String(name));
+    }
 
     ImGui::Checkbox("Select", &object->selected);
 

@@ -100,6 +100,9 @@ TEST_F(InspectorTest, TheNameChangesOnlyWhenEnterIsPressed)
     ASSERT_TRUE(harness.Type("Inspector", "##Name", "Box"));
     EXPECT_EQ(crate.Name(), Hash_String("Box"));
     EXPECT_EQ(crate.Name().str(), "Box");
+    // An emptied field keeps the name: the level loader drops an object without one.
+    ASSERT_TRUE(harness.Type("Inspector", "##Name", ""));
+    EXPECT_EQ(crate.Name().str(), "Box");
 }
 
 TEST_F(InspectorTest, EachComponentHasItsEnabledBoxAndItsPanel)
@@ -326,8 +329,8 @@ TEST_F(InspectorTest, ACopyTheSceneRefusesIsDeletedAndStartsNoPlacement)
 {
     GameObject& lamp = Object("Lamp");
     harness.editor.Inspect(&lamp);
-    ASSERT_TRUE(harness.Type("Inspector", "##Name", ""));
-    ASSERT_TRUE(lamp.Name().empty());
+    // The inspector keeps names; an object can still lose its own elsewhere.
+    lamp.SetName(Hash_String(""));
     const std::size_t objects = harness.Scene().objects.size();
     ASSERT_TRUE(harness.Click("Inspector", "Copy"));
     EXPECT_EQ(harness.Scene().objects.size(), objects);

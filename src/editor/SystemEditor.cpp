@@ -14,15 +14,18 @@
 #include "core/InputSystem.hpp"
 #include "core/MessageData.hpp"
 #include "core/ProgramFlags.hpp"
+#include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/DebugOverlay.hpp"
 #include "editor/EditorCategory.hpp"
 #include "editor/EditorInternals.hpp"
 #include "editor/Gui_Window.hpp"
-#include "platform/cursor/SystemCursor.hpp"
-#include "render/GraphicsSystem.hpp"
 #include "core/Cause.hpp"
 #include "core/Effect.hpp"
+#include "physics/RectangleCollider.hpp"
+#include "platform/cursor/SystemCursor.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/Sprite.hpp"
 #include "triggers/ActionLogic.hpp"
 
 namespace Vesk
@@ -64,6 +67,17 @@ GameLogicSystem* EditorLogicSystem()
 {
     Engine* engine = EngineInstance();
     return engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
+}
+
+std::optional<glm::vec2> EditorBoxSize(const GameObject& object, const Transform& transform)
+{
+    static const Hash_String spineType("SpriteSpine");
+    const Component* sprite = object.FindComponent(Sprite::Family());
+    if (!sprite || sprite->GetTypeName() != spineType)
+        return glm::vec2(*transform.width, *transform.height);
+    if (const auto* box = object.GetComponent<RectangleCollider>())
+        return box->Size();
+    return std::nullopt;
 }
 
 void HelpMarker(const char* tip, const char* text)

@@ -18,9 +18,11 @@
 #include "core/Transform.hpp"
 #include "editor/EditorCategory.hpp"
 #include "editor/SystemEditor.hpp"
+#include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSheet.hpp"
+#include "render/SpriteSpine.hpp"
 #include "support/EditorHarness.hpp"
 #include "EditorScene.hpp"
 
@@ -447,6 +449,20 @@ TEST_F(InspectorTest, ControlOrShiftWithAClickOrARightDragPicksInTheScene)
     EditorCategory() = 1; // "Crate" is not a design object
     harness.editor.Inspect(&Object("Ball"));
     pick(true, false, 0, {0.0f, 0.0f});
+    EXPECT_EQ(harness.editor.Inspected(), nullptr);
+
+    // A skeleton is picked by its box collider ("Lamp", 40 by 60 at (500, 500), given one of 64 by 198);
+    // without one ("Ball", with its circle) it cannot be picked.
+    GameObject& lamp = Object("Lamp");
+    lamp.AddComponent(new SpriteSpine);
+    auto* box = new RectangleCollider;
+    *box->width = 64.0f;
+    *box->height = 198.0f;
+    lamp.AddComponent(box);
+    Object("Ball").AddComponent(new SpriteSpine);
+    pick(true, false, 0, {525.0f, 590.0f});
+    EXPECT_EQ(harness.editor.Inspected(), &lamp);
+    pick(true, false, 0, {-300.0f, 200.0f});
     EXPECT_EQ(harness.editor.Inspected(), nullptr);
 
     // A right drag with Ctrl marks every tile-category object the cursor passes over.

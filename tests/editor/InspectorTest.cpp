@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -360,10 +361,11 @@ TEST_F(InspectorTest, ASceneChangeEndsPlacement)
 {
     GameObject* copy = CopyOf("Crate");
     ASSERT_NE(copy, nullptr);
+    const std::shared_ptr<bool> alive = copy->alive;
     RequestScene(Hash_String("Restart"));
     harness.world.Frame();
     EXPECT_FALSE(EditorOpen());
-    EXPECT_TRUE(copy->dead);
+    EXPECT_FALSE(*alive) << "marked dead as the scene changed, and deleted by the game logic";
     EXPECT_TRUE(FloatingObjects().empty());
     ASSERT_TRUE(harness.world.FramesUntil([&] { return !harness.world.Logic().Serial().LoadPending() && harness.Find("Crate2"); }));
 

@@ -2,6 +2,7 @@
 // auto-saving, and what it lets go of at a scene change.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -215,10 +216,11 @@ TEST_F(LevelEditorTest, ASceneChangeEndsPlacementAndForgetsWhatBelongedToTheScen
     harness.Draw();
     GameObject* floating = Create();
     ASSERT_NE(floating, nullptr);
+    const std::shared_ptr<bool> alive = floating->alive;
     RequestScene(Hash_String("Restart"));
     harness.world.Frame();
     EXPECT_FALSE(window->open);
-    EXPECT_TRUE(floating->dead);
+    EXPECT_FALSE(*alive) << "marked dead as the scene changed, and deleted by the game logic";
     EXPECT_EQ(window->FloatingObject(), nullptr);
     EXPECT_EQ(window->lastCreated.Get(), nullptr);
     EXPECT_EQ(window->selectedArchetype.Get(), nullptr);

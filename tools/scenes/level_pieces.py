@@ -94,8 +94,31 @@ def frames(name, loop, first, last, delay):
     return (name, loop, [(frame, delay) for frame in range(first, last + 1)])
 
 
+# The editor's categories ("EditorType") of each kind of piece: what its object list, picking and the level
+# editor's palettes go by.
+EDITOR_TYPES = {
+    "Tiles": ["Static Platform"],
+    "Platform": ["Nonstatic Platform"],
+    "Player": ["Character"],
+    "Enemy": ["Character"],
+    "Furniture": ["Environmental"],
+    "Room": ["Environmental"],
+    "Decor": ["Lighting"],
+    "HUD": ["Interface"],
+    "Tips": ["Environmental"],
+    "Backdrop": ["Background"],
+    "Sound": ["Audio"],
+}
+
+
 def archetype(name, kind, tag="", override=False, **components):
+    """An archetype filed under the editor's categories for its kind, with the layer of its sprite."""
     entry = fe.archetype(name, kind, tag, **components)
+    types = list(EDITOR_TYPES[kind])
+    sprite = components.get("SpriteSheet") or components.get("SpriteSpine") or {}
+    if sprite.get("LayerType") in ("Foreground", "Midground", "Background") and sprite["LayerType"] not in types:
+        types.append(sprite["LayerType"])
+    entry["EditorType"] = [{"Type": t} for t in types]
     entry["Override"] = override
     return entry
 
@@ -162,7 +185,7 @@ def fade_box():
 
 
 def camera_mark():
-    return archetype("CameraMark", "Room", override=True, Transform=fe.transform())
+    return archetype("CameraMark", "HUD", override=True, Transform=fe.transform())
 
 
 def tiles(name, texture, tint, layer, precedence):
@@ -171,7 +194,7 @@ def tiles(name, texture, tint, layer, precedence):
 
 
 def backdrop():
-    return archetype("Backdrop", "Room", override=True, Transform=fe.transform(0.0, 0.0, 3200.0, 1800.0),
+    return archetype("Backdrop", "Backdrop", override=True, Transform=fe.transform(0.0, 0.0, 3200.0, 1800.0),
                      SpriteSheet=world_sheet(ART + "Cave_Backdrop.png", 0, layer="Background", parallax=0.35))
 
 
@@ -244,7 +267,7 @@ def wind_zone():
 
 def moving_platform():
     return archetype(
-        "MovingPlatform", "Furniture", override=True,
+        "MovingPlatform", "Platform", override=True,
         Transform=fe.transform(0.0, 0.0, 256.0, 64.0),
         Rectangle=rectangle(248.0, 40.0),
         RigidBody=body("Kinematic"),
@@ -254,7 +277,7 @@ def moving_platform():
 
 def falling_platform():
     return archetype(
-        "FallingPlatform", "Furniture", override=True,
+        "FallingPlatform", "Platform", override=True,
         Transform=fe.transform(),
         Rectangle=rectangle(256.0, 64.0),
         RigidBody=body("Static"),
@@ -265,7 +288,7 @@ def falling_platform():
 
 def on_off_platform():
     return archetype(
-        "OnOffPlatform", "Furniture", tag="OnOff", override=True,
+        "OnOffPlatform", "Platform", tag="OnOff", override=True,
         Transform=fe.transform(),
         Rectangle=rectangle(384.0, 64.0, enabled=False),
         RigidBody=body("Static"),
@@ -333,7 +356,7 @@ def shadow_wall():
 
 def level_start():
     """Starts the level's music and cave sounds, and leaves the pause menu's outline armed and at rest."""
-    return archetype("LevelStart", "Room", override=True, Transform=fe.transform(),
+    return archetype("LevelStart", "Sound", override=True, Transform=fe.transform(),
                      ActionLogic=[fe.on_start(fe.effect("AudioEvent", EventName="event:/Music/level_music01")),
                                   fe.on_start(fe.effect("AudioEvent", EventName="event:/Soundscapes/Cave_sounds")),
                                   fe.on_start(fe.function("WebAnimation"))])
@@ -371,7 +394,7 @@ def glow(name, strength, r, g, b, size):
 
 def dust_fall():
     """Grit that trickles from the ceiling every few seconds."""
-    return archetype("DustFall", "Decor",
+    return archetype("DustFall", "Room",
                      Transform=fe.transform(0.0, 0.0, 256.0, 64.0),
                      Emitter=burst(VFX + "Dust_Mote.png", 6, ["Down", "Left and Right", "Fade Out"],
                                    ((0.6, 0.55, 0.5), (0.8, 0.72, 0.65)), (4.0, 10.0), (120.0, 260.0), (1.5, 2.5),
@@ -407,7 +430,7 @@ def fuel_spring():
 
 def drums_mark():
     """Where an enemy's ground begins: the drums start as Olvi comes near and fade once she is far."""
-    return archetype("DrumsMark", "Room", Transform=fe.transform(),
+    return archetype("DrumsMark", "Sound", Transform=fe.transform(),
                      ActionLogic=[fe.logic(fe.cause("DistanceEnter", do_once=True, Distance=700.0, Name="Olvi",
                                                     FuelNeeded=False),
                                            fe.effect("AudioEvent", EventName="event:/Music/Enemy_drums")),
@@ -418,7 +441,7 @@ def drums_mark():
 
 def rockfall():
     """A slab hanging in the ceiling; the chase's start drops it onto the floor behind Olvi."""
-    return archetype("Rockfall", "Furniture",
+    return archetype("Rockfall", "Platform",
                      Transform=fe.transform(0.0, 0.0, 128.0, 384.0),
                      Rectangle=rectangle(128.0, 384.0),
                      RigidBody=body("Static"),
@@ -430,7 +453,7 @@ def closing_animatic():
     """The closing animatic, over everything once the way out is reached; its end leads to the main menu,
     as does any key after its first second."""
     # Kept running out of view: it is shown at the far end of the cave, far from where it stands.
-    return archetype("Animatic", "Room", override=True, Transform=fe.transform(0.0, 0.0, 1.0, 1.0),
+    return archetype("Animatic", "HUD", override=True, Transform=fe.transform(0.0, 0.0, 1.0, 1.0),
                      # Its skeleton is 512 by 256 (x -256 to 256, y -16 to 240): scaled to the view's height and
                      # lowered so that it fills the view.
                      SpriteSpine=fe.spine(ART + "Animatic.json", ART + "Animatic.txt", 40, scalar=4.22, enabled=False),

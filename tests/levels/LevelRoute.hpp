@@ -62,6 +62,8 @@ public:
     {
         olvi_ = world_.Find("Olvi");
         left_ = false;
+        start_ = world_.frame;
+        timeline.clear();
         stuckAt = -1;
         for (size_t i = 0; i < steps.size() && !left_; ++i)
         {
@@ -117,6 +119,14 @@ public:
         return t ? t->position.y : 0.0f;
     }
 
+    // The keys the steps pressed and released, by the frame of the level they reach (counted from the
+    // route's start): the route as a recording would hold it.
+    struct KeyEvent
+    {
+        int frame, key, action;
+    };
+    std::vector<KeyEvent> timeline;
+
     int deaths = 0;
     int stuckAt = -1;
     bool trace = false;
@@ -145,14 +155,23 @@ private:
             std::printf("frame %d x %.0f y %.0f ground %d deaths %d\n", world_.frame, X(), Y(), OnGround(), deaths);
     }
 
+    void Send(int key, int action)
+    {
+        if (action)
+            world_.Press(key);
+        else
+            world_.Release(key);
+        timeline.push_back({world_.frame - start_, key, action});
+    }
+
     void Hold(int key)
     {
         if (held_ == key)
             return;
         if (held_)
-            world_.Release(held_);
+            Send(held_, 0);
         if (key)
-            world_.Press(key);
+            Send(key, 1);
         held_ = key;
     }
     void ReleaseAll() { Hold(0); Frame(); }
@@ -174,9 +193,9 @@ private:
                 return false;
             if (step.kind == RouteStep::RunTo)
                 return true;
-            world_.Press(Key::Space);
+            Send(Key::Space, 1);
             Frame();
-            world_.Release(Key::Space);
+            Send(Key::Space, 0);
             Frame();
             // Up and down again: the landing is where she stands after the jump.
             for (n = 0; n < 10 && OnGround(); ++n)
@@ -193,9 +212,9 @@ private:
                 for (int n = 0; n < 3; ++n)
                     Frame();
             }
-            world_.Press(step.key);
+            Send(step.key, 1);
             Frame();
-            world_.Release(step.key);
+            Send(step.key, 0);
             for (int n = 0; n < step.frames; ++n)
                 Frame();
             return true;
@@ -228,6 +247,7 @@ private:
 
     WorldHarness& world_;
     GameObject* olvi_ = nullptr;
+    int start_ = 0;
     bool left_ = false;
     int held_ = 0;
     bool wasDying_ = false;

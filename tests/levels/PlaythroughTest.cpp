@@ -78,10 +78,26 @@ TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
     auto* clip = world.Get<AnimationSpine>("Animatic");
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->GetAnimationName() == Hash_String("Closing_Animatic_Anim_01"));
-    // A key after its first second goes on to the menu.
-    world.Frames(40);
+    // Its eight seconds played to the end, the main menu follows.
+    EXPECT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 300));
+}
+
+TEST(PlaythroughTest, AKeyAfterTheClosingAnimaticsFirstSecondGoesToTheMainMenu)
+{
+    WorldHarness world(ShippedPack, "Game_LevelThree");
+    ASSERT_TRUE(world.ready);
+    world.Frames(3);
+    world.PlacePlayer(128.0f * 151.0f); // before the way out
+    world.Frames(5);
+    world.Press(Key::D);
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Find("Animatic")->started; }, 90));
+    world.Release(Key::D);
+    Tap(world, Key::Space, 20); // in its first second: taken by nothing
+    EXPECT_FALSE(MenuShown(world));
+    EXPECT_TRUE(world.Find("Animatic")->started);
+    world.Frames(10);
     Tap(world, Key::Space, 1);
-    EXPECT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 120));
+    EXPECT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 60));
 }
 
 } // namespace

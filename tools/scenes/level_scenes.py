@@ -74,7 +74,6 @@ class Builder:
         self.rock = Rock(columns)
         self.archetypes = archetypes
         self.level = None
-        self.pits = []
         self.torch_count = 0
 
     def finish_rock(self):
@@ -123,7 +122,6 @@ class Builder:
                 left, right = cx(start) - 64.0, cx(column - 1) + 64.0
                 self.add("KillZone", "Respawn", (left + right) / 2.0, PIT_KILL_Y,
                          Rectangle={"Width": right - left + 128.0})
-                self.pits.append((left, right))
             else:
                 column += 1
 
@@ -132,14 +130,14 @@ class Builder:
         column (one lower would take Olvi into the rock as she steps off it)."""
         return self.ground(column_of_floor) - height / 2.0
 
-    def document(self, start_column, light_levels, next_scene):
-        """The level file: camera (starting on Olvi), borders around the rock, light levels, objects."""
+    def camera(self, start_column):
+        """The level's camera: starting on Olvi, its borders around the rock."""
         start_x, start_y = cx(start_column), self.ground(start_column) + 99.0
         camera = {"Border": {"Bottom": BOTTOM, "Left": -64.0, "Right": cx(self.rock.columns - 1) + 64.0,
                              "Top": top_of(0)},
                   "Height": 1080.0, "MaxShake": 60.0, "Position": {"X": start_x, "Y": start_y}, "ShakeDrain": 0.05,
                   "Smoothfactor": 0.5, "Speed": 100.0, "Zoom": {"Max": 10000.0, "Min": 200.0}}
-        return camera, start_x, start_y
+        return camera
 
 
 def common_objects(builder, start_column, shadow=None, flame=None):
@@ -173,8 +171,7 @@ def finish(builder, start_column, light_levels, next_scene, exit_column):
                                               fe.effect("ChangeLevel", Level=next_scene))]
     # Drawn last, over everything of the level.
     b.add("FadeBox", "FadeBox")
-    camera, _, _ = b.document(start_column, light_levels, next_scene)
-    return {"Camera": camera, "LightLevels": light_levels, "Scene": b.level.objects}
+    return {"Camera": b.camera(start_column), "LightLevels": light_levels, "Scene": b.level.objects}
 
 
 def light_levels(ambient):
@@ -423,10 +420,6 @@ def level_three(archetypes):
 
 # ---------------------------------------------------------------------------------------------------
 # Files
-
-def read(name):
-    return fe.read(name)
-
 
 def print_rock(builder):
     print(builder.name)

@@ -15,6 +15,9 @@ namespace
 
 using namespace Vesk::Test;
 
+// A run of the room recorded from the third frame after it was shown.
+constexpr const char* RunFixture = "tests/fixtures/replays/RoomRun.replay";
+
 // Where the player was and what it was doing after each frame.
 struct Step
 {
@@ -79,6 +82,8 @@ TEST_F(ReplayWorldTest, ARecordedRunReplayedIntoAFreshWorldMakesThePlayerDoTheSa
         path = recorder.Save();
     }
     ASSERT_EQ(path, folder + "Recording_0.replay");
+    // The fixture recording is this run's.
+    EXPECT_EQ(Read("Recording_0.replay"), ReadWholeFile(RunFixture));
 
     // The keys did something worth replaying.
     const auto highest = std::max_element(recorded.begin(), recorded.end(), [](const Step& a, const Step& b) {
@@ -93,7 +98,7 @@ TEST_F(ReplayWorldTest, ARecordedRunReplayedIntoAFreshWorldMakesThePlayerDoTheSa
     EXPECT_FALSE(recorded.back().lit);
 
     OpenRoom();
-    ReplayFeed feed(path);
+    ReplayFeed feed(RunFixture);
     EXPECT_EQ(feed.Length(), Frames);
     const std::vector<Step> replayed = Run(Frames);
     EXPECT_TRUE(feed.Done());

@@ -98,7 +98,7 @@ protected:
     {
         auto* object = new GameObject;
         object->SetName(Hash_String(name));
-        object->properties.Get<Property<Hash_String>>(1)->value = Hash_String(tag);
+        object->properties.Get<Property<Hash_String>>(GameObjectKey::Tag)->value = Hash_String(tag);
         object->AddComponent(CreateComponent(Hash_String("Transform"), {{"X", x}, {"Y", y}}));
         object->AddComponent(
             CreateComponent(Hash_String("Rectangle"), {{"Width", 80.0}, {"Height", 200.0}, {"Layer", 2}}));

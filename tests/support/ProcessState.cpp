@@ -10,6 +10,7 @@
 #include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
+#include "editor/SystemEditor.hpp"
 #include "render/ManagerCamera.hpp"
 #include "triggers/GameFunctionState.hpp"
 
@@ -42,6 +43,7 @@ void ResetProcessState()
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
+    ResetEditorState();
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

@@ -156,6 +156,9 @@ void HeatMapLogger::DrawMarkers(float dt)
 
 void HeatMapLogger::Reset(std::string newFolder)
 {
+    // A bus shut down since then (a test's) took the registration with it.
+    listeners_.Clear();
+    listeners_.Listen(MessageType::PlayerEvent, &HeatMapLogger::Hear);
     DropMarkers();
     samples.clear();
     skips = 10;

@@ -61,7 +61,8 @@ public:
     void ApplyStyle();
     // Updates and draws every marker's sprite (its registration for the next draw pass).
     void DrawMarkers(float dt);
-    // Puts the logger back as it was built (markers dropped, nothing saved), with the folder given.
+    // Puts the logger back as it was built (markers dropped, nothing saved), with the folder given, and
+    // registers its listener again.
     void Reset(std::string newFolder = HeatMapFolder);
 
     int skips = 10;            // "Skips: ", events skipped between two samples

@@ -76,6 +76,9 @@ std::vector<std::string> InputLogger::Files()
 
 void InputLogger::Reset(std::string newFolder)
 {
+    // A bus shut down since then (a test's) took the registration with it.
+    listeners_.Clear();
+    listeners_.Listen(MessageType::Input, &InputLogger::Hear);
     recording = playing = false;
     playbackFrames.clear();
     recordedFrames.clear();

@@ -52,7 +52,7 @@ public:
 
     // The folder's replay files, sorted by name; the file count takes their number when it is larger.
     std::vector<std::string> Files();
-    // Puts the logger back as it was built, with the folder given.
+    // Puts the logger back as it was built, with the folder given, and registers its listener again.
     void Reset(std::string newFolder = ReplayFolder);
 
     bool recording = false;

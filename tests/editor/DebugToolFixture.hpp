@@ -1,4 +1,4 @@
-// A live bus and a scratch folder of the test's own for the debug tools' files, with byte builders for
+// Scratch folders (with a live bus of the test's own) for the debug tools' files, and byte builders for
 // the little-endian file formats. Header-only: test areas compile their *Test.cpp files alone.
 #pragma once
 
@@ -43,12 +43,12 @@ inline Bytes Floats(std::initializer_list<float> values)
     return bytes;
 }
 
-class DebugToolFixture : public BusFixture
+// A scratch folder of its own, removed with everything in it at the end.
+class ScratchFolder
 {
-protected:
-    void SetUp() override
+public:
+    ScratchFolder()
     {
-        BusFixture::SetUp();
         static int counter = 0;
         root = std::filesystem::temp_directory_path() /
             ("emberlow-debugtools-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -56,11 +56,9 @@ protected:
         std::filesystem::create_directories(root);
         folder = root.string() + "/";
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(root);
-        BusFixture::TearDown();
-    }
+    ~ScratchFolder() { std::filesystem::remove_all(root); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     void Write(const std::string& name, const Bytes& bytes) const
     {
@@ -85,6 +83,11 @@ protected:
 
     std::filesystem::path root;
     std::string folder; // ends with '/'
+};
+
+// A live bus of the test's own and a scratch folder.
+class DebugToolFixture : public BusFixture, public ScratchFolder
+{
 };
 
 } // namespace Vesk::Test

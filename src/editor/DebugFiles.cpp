@@ -157,7 +157,8 @@ std::string WriteNumberedFile(const std::string& folder, const std::string& stem
                 continue;
             break;
         }
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        // An empty map or recording is a file of no bytes (and an empty vector may have no data pointer).
+        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         if (std::fclose(file) == 0 && written)
             return path;
         // A file cut short would read back as a different one.

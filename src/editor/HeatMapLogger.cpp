@@ -32,8 +32,10 @@ HeatMapLogger::~HeatMapLogger() { DropMarkers(); }
 
 void HeatMapLogger::Hear(MessageData* message, void* owner)
 {
-    if (message && owner && message->type == MessageType::PlayerEvent)
-        static_cast<HeatMapLogger*>(owner)->OnPlayerEvent(*static_cast<PlayerEventData*>(message));
+    // The window listens from before main in every program with the editor, where any code may post a
+    // bare message of this type.
+    if (auto* event = dynamic_cast<PlayerEventData*>(message); event && owner)
+        static_cast<HeatMapLogger*>(owner)->OnPlayerEvent(*event);
 }
 
 void HeatMapLogger::OnPlayerEvent(const PlayerEventData& event)

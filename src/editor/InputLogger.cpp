@@ -12,8 +12,10 @@ InputLogger::InputLogger(std::string folder) : folder(std::move(folder))
 
 void InputLogger::Hear(MessageData* message, void* owner)
 {
-    if (message && owner && message->type == MessageType::Input)
-        static_cast<InputLogger*>(owner)->OnInputMessage(*static_cast<InputMessageData*>(message));
+    // The windows listen from before main in every program with the editor, where any code may post a
+    // bare message of this type.
+    if (auto* input = dynamic_cast<InputMessageData*>(message); input && owner)
+        static_cast<InputLogger*>(owner)->OnInputMessage(*input);
 }
 
 void InputLogger::OnInputMessage(const InputMessageData& message)

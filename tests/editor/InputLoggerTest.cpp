@@ -85,6 +85,16 @@ TEST_F(InputLoggerTest, AKeyTheInputSystemCannotNameIsNotRecorded)
     EXPECT_EQ(back->frames, (std::vector<InputFrame>{{{81, 0, Press}}, {}}));
 }
 
+TEST_F(InputLoggerTest, ABareMessageOfTheKeyTypeIsNotTakenForAKey)
+{
+    // The windows listen in every program with the editor; any code may post a plain message of type 11.
+    logger->recording = true;
+    (new MessageData(MessageType::Input))->Post();
+    Key(81, Press);
+    Frame(*logger);
+    EXPECT_EQ(logger->recordedFrames, (std::vector<InputFrame>{{{81, 0, Press}}, {}}));
+}
+
 TEST_F(InputLoggerTest, FinishWritesTheFramesNewestFirstAndStartsAgainFromOneEmptyFrame)
 {
     // Record ticked during a draw, then three draws; the middle frame's polling saw a press.

@@ -10,6 +10,7 @@ int main(int argc, char** argv)
 {
     Vesk::CheckCommandSwitches(argc, argv, std::cerr);
     Vesk::EditorSwitch() = Vesk::HasEditorSwitch(argc, argv);
+    Vesk::CheckWorkingFolder();
     if (!Vesk::InitEngine())
         return 1;
     Vesk::Platform::SteadyClock clock;

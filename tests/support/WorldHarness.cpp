@@ -23,6 +23,7 @@
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSpine.hpp"
+#include "support/ProcessState.hpp"
 #include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
@@ -262,6 +263,7 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     EventSystem::DiscardPendingObjectListeners();
     ResetGameplayFacts();
     ResetGameFunctionState();
+    AllowFixtureAssetFolders();
     World() = WorldState{folder, {}, 0, output == Output::Window};
 
     listeners_.Listen(MessageType::Audio, &WorldHarness::Hear);

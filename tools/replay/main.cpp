@@ -40,6 +40,7 @@ int Record()
 {
     // Made before the engine, so that its first polling is the recording's start.
     Vesk::ReplayRecorder recorder;
+    Vesk::CheckWorkingFolder();
     if (!Vesk::InitEngine())
         return 1;
     RunLoop();
@@ -63,6 +64,7 @@ int Play(const std::string& path)
         std::cerr << "replay: " << path << " could not be opened" << std::endl;
         return 1;
     }
+    Vesk::CheckWorkingFolder();
     if (!Vesk::InitEngine())
         return 1;
     // Read once the bus runs, which carries the reader's traces.

@@ -51,6 +51,16 @@ void DefaultBox(const char* label, bool& box, bool& use)
         use = !box;
 }
 
+// A group's default box with its caption beside it and, when given, its heading on the next line.
+void GroupHeading(const char* boxLabel, bool& box, bool& use, const char* caption, const char* heading = nullptr)
+{
+    DefaultBox(boxLabel, box, use);
+    ImGui::SameLine();
+    ImGui::TextColored(EditorColours::Yellow, "%s", caption);
+    if (heading)
+        ImGui::TextColored(EditorColours::Yellow, "%s", heading);
+}
+
 // One field of a group; on Enter the record's value takes it, the group is used and the record is sent.
 void GroupField(const char* label, float& field, float fastStep, const char* caption, float& recordValue,
                 bool& use, const CameraSettings& settings, const ImVec4& captionColour = EditorColours::LightBlue)
@@ -114,30 +124,20 @@ void DrawCameraEditor(CameraSettings& settings)
 
     if (!ImGui::CollapsingHeader("Camera"))
         return;
-    const ImVec4& yellow = EditorColours::Yellow;
     ImGui::TextColored(ImVec4(0.9f, 0.2f, 0.2f, 1.0f), "Switching to default will occur on restart.");
     ImGui::NewLine();
 
-    DefaultBox("##DPos", fields.defaultPosition, settings.usePosition);
-    ImGui::SameLine();
-    ImGui::TextColored(yellow, " Default Position");
-    ImGui::TextColored(yellow, "Position: ");
+    GroupHeading("##DPos", fields.defaultPosition, settings.usePosition, " Default Position", "Position: ");
     GroupField("##X", fields.positionX, 5.0f, " X", settings.PositionX(), settings.usePosition, settings);
     GroupField("##Y", fields.positionY, 5.0f, " Y", settings.PositionY(), settings.usePosition, settings);
     ImGui::NewLine();
 
-    DefaultBox("##DZoom", fields.defaultZoom, settings.useZoom);
-    ImGui::SameLine();
-    ImGui::TextColored(yellow, " Default Zoom");
-    ImGui::TextColored(yellow, "Zoom: ");
+    GroupHeading("##DZoom", fields.defaultZoom, settings.useZoom, " Default Zoom", "Zoom: ");
     GroupField("##MinimumZoom", fields.zoomMin, 5.0f, " Minimum", settings.ZoomMin(), settings.useZoom, settings);
     GroupField("##MaximumZoom", fields.zoomMax, 10.0f, " Maximum", settings.ZoomMax(), settings.useZoom, settings);
     ImGui::NewLine();
 
-    DefaultBox("##DBorder", fields.defaultBorder, settings.useBorder);
-    ImGui::SameLine();
-    ImGui::TextColored(yellow, " Default Border");
-    ImGui::TextColored(yellow, "Border: ");
+    GroupHeading("##DBorder", fields.defaultBorder, settings.useBorder, " Default Border", "Border: ");
     GroupField("##MinX", fields.borderLeft, 5.0f, " Left Border", settings.BorderLeft(), settings.useBorder, settings);
     GroupField("##MaxX", fields.borderRight, 5.0f, " Right Border", settings.BorderRight(), settings.useBorder,
                settings);
@@ -146,10 +146,9 @@ void DrawCameraEditor(CameraSettings& settings)
     GroupField("##MaxY", fields.borderTop, 5.0f, " Top Border", settings.BorderTop(), settings.useBorder, settings);
     ImGui::NewLine();
 
-    DefaultBox("##DSpeed", fields.defaultSpeed, settings.useSpeed);
-    ImGui::SameLine();
-    ImGui::TextColored(yellow, "Default Speed");
-    GroupField("##Speed", fields.speed, 5.0f, " Speed", settings.Speed(), settings.useSpeed, settings, yellow);
+    GroupHeading("##DSpeed", fields.defaultSpeed, settings.useSpeed, "Default Speed");
+    GroupField("##Speed", fields.speed, 5.0f, " Speed", settings.Speed(), settings.useSpeed, settings,
+               EditorColours::Yellow);
     ImGui::NewLine();
 
     ImGui::Separator();

@@ -12,6 +12,7 @@
 #include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
+#include "editor/EditorInternals.hpp"
 #include "editor/SystemEditor.hpp"
 #include "physics/Collider.hpp"
 #include "physics/RectangleCollider.hpp"
@@ -140,7 +141,9 @@ void DrawSpriteBounds(OverlayCanvas& canvas, GameObject& object, ImU32 colour, b
     const glm::vec2 world = WorldCentre(*transform);
     if (centre)
         canvas.Circle(EditorWorldToScreen(world, hud), 10.0f, 12, colour, 1.5f);
-    const glm::vec2 half(*transform->width / 2.0f, *transform->height / 2.0f);
+    // A skeleton without a box collider still shows its Transform's box.
+    const glm::vec2 half =
+        EditorBoxSize(object, *transform).value_or(glm::vec2(*transform->width, *transform->height)) * 0.5f;
     canvas.Rect(EditorWorldToScreen(world + glm::vec2(-half.x, half.y), hud),
                 EditorWorldToScreen(world + glm::vec2(half.x, -half.y), hud), colour, 2.0f);
 }

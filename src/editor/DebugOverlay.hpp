@@ -58,8 +58,9 @@ inline const ImU32 Marks = IM_COL32(255, 255, 0, 255);      // platform stops, p
 // corner, a world point through the camera's view-projection (identity without a camera).
 ImVec2 EditorWorldToScreen(glm::vec2 point, bool hud);
 
-// The object's box (its Transform's world position and size; in HUD coordinates for a HUD sprite) with
-// its centre circle when asked for. Nothing without a Transform.
+// The object's box (around its Transform's world position, of its Transform's size or, for a Spine
+// skeleton, its box collider's; in HUD coordinates for a HUD sprite) with its centre circle when asked
+// for. Nothing without a Transform.
 void DrawSpriteBounds(OverlayCanvas& canvas, GameObject& object, ImU32 colour, bool centre);
 
 // Everything the overlay draws this frame over the shown scene: every collider's box (rectangles) and

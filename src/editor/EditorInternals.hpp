@@ -1,6 +1,8 @@
 // What the editor's own sources share of one another; not for other layers.
 #pragma once
 
+#include <optional>
+
 #include <glm/vec2.hpp>
 #include <imgui.h>
 
@@ -10,6 +12,7 @@ namespace Vesk
 class GameLogicSystem;
 class GameObject;
 class ManagerSpriteLayers;
+class Transform;
 
 // Colours of the editor's texts.
 namespace EditorColours
@@ -22,6 +25,11 @@ inline const ImVec4 White(1.0f, 1.0f, 1.0f, 1.0f);
 
 // The game logic system at place 6, or null.
 GameLogicSystem* EditorLogicSystem();
+
+// The size of the object's box for picking and for the overlay: its Transform's Width and Height, but for
+// a Spine skeleton its rectangle collider's (a skeleton's Transform does not describe its extent); none
+// for a skeleton without a rectangle collider.
+std::optional<glm::vec2> EditorBoxSize(const GameObject& object, const Transform& transform);
 
 // A disabled "(?)" (or the given text) with a tooltip while it is hovered.
 void HelpMarker(const char* tip, const char* text = "(?)");

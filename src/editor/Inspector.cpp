@@ -25,7 +25,6 @@
 #include "render/Light.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSheet.hpp"
-#include "render/SpriteSpine.hpp"
 
 namespace Vesk
 {
@@ -201,7 +200,13 @@ void SystemEditor::DrawInspector()
     char name[NameCapacity] = {};
     std::strncpy(name, object->Name().str().c_str(), NameCapacity - 1);
     if (ImGui::InputText("##Name", name, NameCapacity, ImGuiInputTextFlags_EnterReturnsTrue))
-        object->SetName(Hash_String(name));
+    {
+        // A level object without a name is dropped when its level is loaded, so saving one would lose it.
+        if (name[0] == '\0')
+            Trace("Editor: an object needs a name; the name was kept.", 2);
+        else
+            object->SetName(Hash_String(name));
+    }
 
     ImGui::Checkbox("Select", &object->selected);
 
@@ -405,7 +410,6 @@ void SystemEditor::PickObjects()
     if (!scene)
         return;
 
-    static const Hash_String spineType("SpriteSpine");
     const glm::vec2 cursor = CursorWorldPosition();
     const std::vector<GameObject*> objects = scene->objects;
     for (GameObject* object : objects)
@@ -418,16 +422,10 @@ void SystemEditor::PickObjects()
         if (transform->dirty)
             transform->UpdateMatrix();
         const glm::vec2 centre = transform->WorldPosition();
-        glm::vec2 size(*transform->width, *transform->height);
-        const Component* sprite = object->FindComponent(Sprite::Family());
-        if (sprite && sprite->GetTypeName() == spineType)
-        {
-            // A skeleton's Transform does not describe its extent; its box collider does.
-            const auto* box = object->GetComponent<RectangleCollider>();
-            if (!box)
-                continue;
-            size = box->Size();
-        }
+        const std::optional<glm::vec2> box = EditorBoxSize(*object, *transform);
+        if (!box)
+            continue;
+        const glm::vec2 size = *box;
         const bool hit = std::fabs(cursor.x - centre.x) < size.x / 2 && std::fabs(cursor.y - centre.y) < size.y / 2;
         if (!hit)
             continue;

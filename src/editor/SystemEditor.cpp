@@ -14,15 +14,18 @@
 #include "core/InputSystem.hpp"
 #include "core/MessageData.hpp"
 #include "core/ProgramFlags.hpp"
+#include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/DebugOverlay.hpp"
 #include "editor/EditorCategory.hpp"
 #include "editor/EditorInternals.hpp"
 #include "editor/Gui_Window.hpp"
-#include "platform/cursor/SystemCursor.hpp"
-#include "render/GraphicsSystem.hpp"
 #include "core/Cause.hpp"
 #include "core/Effect.hpp"
+#include "physics/RectangleCollider.hpp"
+#include "platform/cursor/SystemCursor.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/Sprite.hpp"
 #include "triggers/ActionLogic.hpp"
 
 namespace Vesk
@@ -64,6 +67,17 @@ GameLogicSystem* EditorLogicSystem()
 {
     Engine* engine = EngineInstance();
     return engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
+}
+
+std::optional<glm::vec2> EditorBoxSize(const GameObject& object, const Transform& transform)
+{
+    static const Hash_String spineType("SpriteSpine");
+    const Component* sprite = object.FindComponent(Sprite::Family());
+    if (!sprite || sprite->GetTypeName() != spineType)
+        return glm::vec2(*transform.width, *transform.height);
+    if (const auto* box = object.GetComponent<RectangleCollider>())
+        return box->Size();
+    return std::nullopt;
 }
 
 void HelpMarker(const char* tip, const char* text)
@@ -299,8 +313,9 @@ void SaveShownLevel()
     GameLogicSystem* logic = EditorLogicSystem();
     if (!logic)
         return;
-    // The documents are built before SaveLevel returns, so the floating objects are out of the list only
-    // while they are built.
+    // The documents are built before SaveLevel returns, so the objects left out are out of the list only
+    // while they are built. Objects deleted in this frame (marked dead, gone at the next update) are left
+    // out as well: a save in the frame of a delete must not write them back.
     SceneBuffer& front = logic->FrontBuffer();
     const std::vector<GameObject*> floating = FloatingObjects();
     struct Restore
@@ -310,7 +325,7 @@ void SaveShownLevel()
         ~Restore() { list = std::move(all); }
     } restore{front.objects, front.objects};
     std::erase_if(front.objects, [&](GameObject* object) {
-        return std::find(floating.begin(), floating.end(), object) != floating.end();
+        return object->dead || std::find(floating.begin(), floating.end(), object) != floating.end();
     });
     logic->Serial().SaveLevel();
 }

@@ -114,7 +114,6 @@ private:
 
     std::vector<Component*> removed_; // taken out in this editor frame
     std::vector<Component*> cutOff_;  // without owner and registrations, to be deleted
-    
 };
 
 // The editor's scene-message handler (types 11 and 15). "LOADING_END" asks every registered window to
@@ -124,8 +123,8 @@ private:
 void OnEditorSceneMessage(MessageData* message, void* owner);
 
 // Saves the shown level and its archetypes (SerialSystem::SaveLevel) without the objects that are
-// floating under the mouse (the inspector's copy, the level editor's object). Nothing without a game
-// logic system.
+// floating under the mouse (the inspector's copy, the level editor's object) and without those marked
+// dead. Nothing without a game logic system.
 void SaveShownLevel();
 
 // The objects that follow the mouse in the editor right now (the inspector's floating copy and those of

@@ -15,9 +15,11 @@
 #include "editor/DebugOverlay.hpp"
 #include "editor/Gui_Window.hpp"
 #include "physics/Collider.hpp"
+#include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
+#include "render/SpriteSpine.hpp"
 #include "support/EditorHarness.hpp"
 #include "support/ParticleWorld.hpp"
 #include "EditorScene.hpp"
@@ -209,6 +211,25 @@ TEST_F(DebugOverlayTest, TheInspectedObjectGetsABlueBoxInItsOwnCoordinates)
     box = At(shapes, OverlayShape::Rect, ImVec2(-700 + 960, 540 - 350), OverlayColours::Inspected);
     ASSERT_EQ(box.size(), 1u);
     EXPECT_TRUE(Near(box[0].b, ImVec2(-500 + 960, 540 - 250)));
+}
+
+TEST_F(DebugOverlayTest, ASkeletonsBoxIsItsBoxCollidersAndWithoutOneItsTransforms)
+{
+    // "Lamp": a Transform of 40 by 60 at (500, 500), as a skeleton with a box collider of 64 by 198.
+    GameObject& lamp = Object("Lamp");
+    lamp.AddComponent(new SpriteSpine);
+    harness.editor.Inspect(&lamp);
+    auto box = At(Shapes(), OverlayShape::Rect, Screen(480, 530), OverlayColours::Inspected);
+    ASSERT_EQ(box.size(), 1u) << "no collider: the Transform's box";
+    EXPECT_TRUE(Near(box[0].b, Screen(520, 470)));
+
+    auto* collider = new RectangleCollider;
+    *collider->width = 64.0f;
+    *collider->height = 198.0f;
+    lamp.AddComponent(collider);
+    box = At(Shapes(), OverlayShape::Rect, Screen(468, 599), OverlayColours::Inspected);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(Near(box[0].b, Screen(532, 401)));
 }
 
 TEST_F(DebugOverlayTest, SelectedObjectsVisibleThisFrameGetGreenBoxesWhileShowSelectedIsOn)

@@ -2,6 +2,7 @@
 // writes nothing, and the sheet frame controls over a real texture.
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/SceneBuffer.hpp"
 #include "core/System.hpp"
 #include "core/Transform.hpp"
+#include "editor/EditorCategory.hpp"
 #include "editor/Gui_Window.hpp"
 #include "editor/LevelEditorWindow.hpp"
 #include "editor/SystemEditor.hpp"
@@ -68,30 +70,51 @@ protected:
     std::unique_ptr<WorldHarness> world;
 };
 
+// The cave of the furniture fixture with the editor's categories added to its own tags: the player's
+// objects are characters, its furniture environmental, its tiles static platforms.
+nlohmann::json TaggedCaveArchetypes()
+{
+    std::ifstream file(std::string(CaveData) + "CaveArch.json");
+    nlohmann::json archetypes = nlohmann::json::parse(file);
+    const std::map<std::string, std::string> categories{
+        {"Player", "Character"}, {"Furniture", "Environmental"}, {"Tiles", "Static Platform"}, {"HUD", "Interface"}};
+    for (nlohmann::json& archetype : archetypes.at("Archetypes"))
+    {
+        nlohmann::json& tags = archetype["EditorType"];
+        for (const auto& [own, category] : categories)
+        {
+            if (tags.is_array() && tags.size() == 1 && tags[0].value("Type", "") == own)
+                tags.push_back({{"Type", category}});
+        }
+    }
+    return archetypes;
+}
+
 TEST_F(EditorWindowGlTest, TheOpenEditorDrawsItsWindowsAndTheOverlayOverTheLevel)
 {
-    world = std::make_unique<WorldHarness>(WorldHarness::Folder{CaveData}, "Game_LevelOne", WorldHarness::Output::Window);
+    std::ifstream levelFile(std::string(CaveData) + "Cave.json");
+    world = std::make_unique<WorldHarness>(TaggedCaveArchetypes(), nlohmann::json::parse(levelFile), "Game_LevelOne",
+                                           WorldHarness::Output::Window);
     ASSERT_TRUE(world->ready);
     GameObject* olvi = world->Find("Olvi");
     GameObject* platform = world->Find("MovingPlatform");
     ASSERT_NE(olvi, nullptr);
     ASSERT_NE(platform, nullptr);
-    // Olvi rides the moving platform, so the camera shows both on their way across the pit.
+    // Olvi on the ledge beside the pit, so the camera shows the moving platform on its way across.
     world->Frames(5);
-    auto* platformBox = platform->GetComponent<RectangleCollider>();
-    auto* olviBox = olvi->GetComponent<RectangleCollider>();
-    ASSERT_NE(platformBox, nullptr);
-    ASSERT_NE(olviBox, nullptr);
-    auto* platformAt = platform->GetComponent<Transform>();
-    olvi->GetComponent<Transform>()->position =
-        platformAt->position + glm::vec2(0.0f, (platformBox->Size().y + olviBox->Size().y) / 2.0f + 2.0f);
+    olvi->GetComponent<Transform>()->position = glm::vec2(420.0f, -93.0f);
     world->Frames(40);
 
     EditorOpen() = true;
+    EditorCategory() = 1; // "Design": Olvi, his lantern and the furniture
     Editor().Inspect(platform);
     for (const char* name : {"Olvi", "Wind", "FallingPlatform"})
         world->Find(name)->selected = true;
     Gui_Window::GetRegistry().at("Camera Editor")->open = false;
+    Gui_Window* levelEditor = Gui_Window::GetRegistry().at("LevelEditorWindow");
+    levelEditor->position = ImVec2(240, 640);
+    levelEditor->size = ImVec2(450, 420);
+    levelEditor->open = true;
     world->Frames(2);
     const Image shown = world->FrameWithReadback("editor-open-over-level");
     ASSERT_EQ(shown.width, 1920);
@@ -107,6 +130,9 @@ TEST_F(EditorWindowGlTest, TheOpenEditorDrawsItsWindowsAndTheOverlayOverTheLevel
     auto* body = platform->GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
     EXPECT_GT(std::abs(body->Velocity().x), 1.0f) << "the platform moves, so it has an arrow";
+    // The list shows the design objects of the cave, the level editor their palette.
+    EXPECT_NE(Vesk::Test::ImGuiHarness::DrawnText("GameObject List").find("Olvi"), std::string::npos);
+    EXPECT_NE(Vesk::Test::ImGuiHarness::DrawnText("LevelEditorWindow").find("Player"), std::string::npos);
 }
 
 // Every file of a folder with its size and time.

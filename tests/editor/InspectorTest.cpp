@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,9 +19,11 @@
 #include "core/Transform.hpp"
 #include "editor/EditorCategory.hpp"
 #include "editor/SystemEditor.hpp"
+#include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSheet.hpp"
+#include "render/SpriteSpine.hpp"
 #include "support/EditorHarness.hpp"
 #include "EditorScene.hpp"
 
@@ -99,6 +102,9 @@ TEST_F(InspectorTest, TheNameChangesOnlyWhenEnterIsPressed)
     EXPECT_EQ(crate.Name().str(), "Crate");
     ASSERT_TRUE(harness.Type("Inspector", "##Name", "Box"));
     EXPECT_EQ(crate.Name(), Hash_String("Box"));
+    EXPECT_EQ(crate.Name().str(), "Box");
+    // An emptied field keeps the name: the level loader drops an object without one.
+    ASSERT_TRUE(harness.Type("Inspector", "##Name", ""));
     EXPECT_EQ(crate.Name().str(), "Box");
 }
 
@@ -326,8 +332,8 @@ TEST_F(InspectorTest, ACopyTheSceneRefusesIsDeletedAndStartsNoPlacement)
 {
     GameObject& lamp = Object("Lamp");
     harness.editor.Inspect(&lamp);
-    ASSERT_TRUE(harness.Type("Inspector", "##Name", ""));
-    ASSERT_TRUE(lamp.Name().empty());
+    // The inspector keeps names; an object can still lose its own elsewhere.
+    lamp.SetName(Hash_String(""));
     const std::size_t objects = harness.Scene().objects.size();
     ASSERT_TRUE(harness.Click("Inspector", "Copy"));
     EXPECT_EQ(harness.Scene().objects.size(), objects);
@@ -355,10 +361,11 @@ TEST_F(InspectorTest, ASceneChangeEndsPlacement)
 {
     GameObject* copy = CopyOf("Crate");
     ASSERT_NE(copy, nullptr);
+    const std::shared_ptr<bool> alive = copy->alive;
     RequestScene(Hash_String("Restart"));
     harness.world.Frame();
     EXPECT_FALSE(EditorOpen());
-    EXPECT_TRUE(copy->dead);
+    EXPECT_FALSE(*alive) << "marked dead as the scene changed, and deleted by the game logic";
     EXPECT_TRUE(FloatingObjects().empty());
     ASSERT_TRUE(harness.world.FramesUntil([&] { return !harness.world.Logic().Serial().LoadPending() && harness.Find("Crate2"); }));
 
@@ -390,6 +397,32 @@ TEST_F(InspectorTest, SavingLeavesTheFloatingCopyOut)
     EXPECT_EQ(FloatingObjects(), std::vector<GameObject*>{copy});
 }
 
+TEST_F(InspectorTest, AnObjectDeletedBeforeTheNextUpdateIsNotSaved)
+{
+    GameObject& crate = Object("Crate2");
+    harness.editor.Inspect(&crate);
+    ASSERT_TRUE(harness.Click("Inspector", "##ASK"));
+    ASSERT_TRUE(harness.Click("Inspector", "Delete Object"));
+    ASSERT_TRUE(crate.dead);
+    // Saved before the game logic has deleted it (the level editor's auto-save can fire in the frame of a
+    // delete).
+    SaveShownLevel();
+    SerialSystem& serial = harness.world.Logic().Serial();
+    serial.WaitForTasks();
+    std::ifstream file(serial.Folder() + serial.levelFile.str());
+    ASSERT_TRUE(file.good());
+    std::vector<std::string> names;
+    const json doc = json::parse(file);
+    for (const json& element : doc.at("Scene"))
+        names.push_back(element.value("Name", element.value("Archetype", "")));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Crate2"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Crate"), 1) << ::testing::PrintToString(names);
+    // It stays in the scene for the game logic to delete.
+    EXPECT_EQ(harness.Find("Crate2"), &crate);
+    GameFrame();
+    EXPECT_EQ(harness.Find("Crate2"), nullptr);
+}
+
 TEST_F(InspectorTest, ControlOrShiftWithAClickOrARightDragPicksInTheScene)
 {
     EditorCategory() = 0;
@@ -418,6 +451,20 @@ TEST_F(InspectorTest, ControlOrShiftWithAClickOrARightDragPicksInTheScene)
     EditorCategory() = 1; // "Crate" is not a design object
     harness.editor.Inspect(&Object("Ball"));
     pick(true, false, 0, {0.0f, 0.0f});
+    EXPECT_EQ(harness.editor.Inspected(), nullptr);
+
+    // A skeleton is picked by its box collider ("Lamp", 40 by 60 at (500, 500), given one of 64 by 198);
+    // without one ("Ball", with its circle) it cannot be picked.
+    GameObject& lamp = Object("Lamp");
+    lamp.AddComponent(new SpriteSpine);
+    auto* box = new RectangleCollider;
+    *box->width = 64.0f;
+    *box->height = 198.0f;
+    lamp.AddComponent(box);
+    Object("Ball").AddComponent(new SpriteSpine);
+    pick(true, false, 0, {525.0f, 590.0f});
+    EXPECT_EQ(harness.editor.Inspected(), &lamp);
+    pick(true, false, 0, {-300.0f, 200.0f});
     EXPECT_EQ(harness.editor.Inspected(), nullptr);
 
     // A right drag with Ctrl marks every tile-category object the cursor passes over.

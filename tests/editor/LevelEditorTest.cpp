@@ -2,6 +2,7 @@
 // auto-saving, and what it lets go of at a scene change.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -215,10 +216,11 @@ TEST_F(LevelEditorTest, ASceneChangeEndsPlacementAndForgetsWhatBelongedToTheScen
     harness.Draw();
     GameObject* floating = Create();
     ASSERT_NE(floating, nullptr);
+    const std::shared_ptr<bool> alive = floating->alive;
     RequestScene(Hash_String("Restart"));
     harness.world.Frame();
     EXPECT_FALSE(window->open);
-    EXPECT_TRUE(floating->dead);
+    EXPECT_FALSE(*alive) << "marked dead as the scene changed, and deleted by the game logic";
     EXPECT_EQ(window->FloatingObject(), nullptr);
     EXPECT_EQ(window->lastCreated.Get(), nullptr);
     EXPECT_EQ(window->selectedArchetype.Get(), nullptr);
@@ -323,6 +325,51 @@ TEST_F(LevelEditorTest, SaveWritesTheLevelWithoutTheFloatingObject)
     for (const nlohmann::json& element : saved.at("Scene"))
         crates += element.value("Archetype", "") == "Crate";
     EXPECT_EQ(crates, 2);
+}
+
+TEST_F(LevelEditorTest, WhatIsBuiltAndSavedComesBackWhenTheLevelIsLoadedAgain)
+{
+    harness.Draw(); // "Stone" selected
+    ASSERT_NE(Create(), nullptr);
+    StampAt({310.0f, 20.0f}); // the empty middle cell of the map
+    ASSERT_TRUE(ChooseEntry(1, "Crate"));
+    ASSERT_NE(Create(), nullptr);
+    StampAt({-800.0f, 120.0f});
+    CursorWorldPosition() = glm::vec2(900.0f, 900.0f); // the floating crate, left out of the file
+    harness.Draw();
+    // The inspector's edits: a renamed object, one deleted, one switched off.
+    GameObject* crate2 = harness.Find("Crate2");
+    ASSERT_NE(crate2, nullptr);
+    harness.editor.Inspect(crate2);
+    ASSERT_TRUE(harness.Type("Inspector", "##Name", "Crate3"));
+    ASSERT_TRUE(harness.Click("Inspector", "##1"));
+    ASSERT_FALSE(crate2->components[1]->IsEnabled());
+    harness.Find("Rock")->dead = true;
+    ASSERT_TRUE(harness.Click("LevelEditorWindow", "Save"));
+    harness.world.Logic().Serial().WaitForTasks();
+
+    RequestScene(Hash_String("Restart"));
+    harness.world.Frame();
+    ASSERT_TRUE(harness.world.FramesUntil([&] { return !harness.world.Logic().Serial().LoadPending() && harness.Find("Crate"); }));
+    std::vector<glm::vec2> crates;
+    for (GameObject* object : harness.Scene().objects)
+    {
+        if (object->ArchetypeName() == Hash_String("Crate"))
+            crates.push_back(Position(*object));
+    }
+    EXPECT_EQ(crates, (std::vector<glm::vec2>{{0.0f, 0.0f}, {300.0f, 0.0f}, {-800.0f, 120.0f}}));
+    GameObject* renamed = harness.Find("Crate3");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(harness.Find("Crate2"), nullptr);
+    ASSERT_EQ(renamed->components.size(), 3u);
+    EXPECT_TRUE(renamed->components[0]->IsEnabled());
+    EXPECT_FALSE(renamed->components[1]->IsEnabled());
+    EXPECT_EQ(harness.Find("Rock"), nullptr);
+    GameObject* stone = harness.Find("Stone3x0");
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(Position(*stone), glm::vec2(300.0f, 0.0f));
+    EXPECT_NE(harness.Find("Stone2x0"), nullptr);
+    EXPECT_NE(harness.Find("Stone4x0"), nullptr);
 }
 
 TEST_F(LevelEditorTest, AutoSaveFirstSavesAfter15SecondsOfDrawnWindowThenEvery900)

@@ -62,8 +62,6 @@ public:
     {
         olvi_ = world_.Find("Olvi");
         left_ = false;
-        start_ = world_.frame;
-        timeline.clear();
         stuckAt = -1;
         for (size_t i = 0; i < steps.size() && !left_; ++i)
         {
@@ -119,14 +117,6 @@ public:
         return t ? t->position.y : 0.0f;
     }
 
-    // The keys the steps pressed and released, by the frame of the level they reach (counted from the
-    // route's start): the route as a recording would hold it.
-    struct KeyEvent
-    {
-        int frame, key, action;
-    };
-    std::vector<KeyEvent> timeline;
-
     int deaths = 0;
     int stuckAt = -1;
     bool trace = false;
@@ -155,23 +145,14 @@ private:
             std::printf("frame %d x %.0f y %.0f ground %d deaths %d\n", world_.frame, X(), Y(), OnGround(), deaths);
     }
 
-    void Send(int key, int action)
-    {
-        if (action)
-            world_.Press(key);
-        else
-            world_.Release(key);
-        timeline.push_back({world_.frame - start_, key, action});
-    }
-
     void Hold(int key)
     {
         if (held_ == key)
             return;
         if (held_)
-            Send(held_, 0);
+            world_.Release(held_);
         if (key)
-            Send(key, 1);
+            world_.Press(key);
         held_ = key;
     }
     void ReleaseAll() { Hold(0); Frame(); }
@@ -193,9 +174,9 @@ private:
                 return false;
             if (step.kind == RouteStep::RunTo)
                 return true;
-            Send(Key::Space, 1);
+            world_.Press(Key::Space);
             Frame();
-            Send(Key::Space, 0);
+            world_.Release(Key::Space);
             Frame();
             // Up and down again: the landing is where she stands after the jump.
             for (n = 0; n < 10 && OnGround(); ++n)
@@ -212,9 +193,9 @@ private:
                 for (int n = 0; n < 3; ++n)
                     Frame();
             }
-            Send(step.key, 1);
+            world_.Press(step.key);
             Frame();
-            Send(step.key, 0);
+            world_.Release(step.key);
             for (int n = 0; n < step.frames; ++n)
                 Frame();
             return true;
@@ -247,7 +228,6 @@ private:
 
     WorldHarness& world_;
     GameObject* olvi_ = nullptr;
-    int start_ = 0;
     bool left_ = false;
     int held_ = 0;
     bool wasDying_ = false;

@@ -1,13 +1,19 @@
 // The shipped game played through without a display: the splash screen, the main menu, the opening
 // animatic, the three levels and the closing animatic, back to the main menu. Each level is walked by its
-// route (Routes.hpp); the test checks the scenes in order and that Olvi reaches each way out alive.
+// route (Routes.hpp); the test checks the scenes in order and that Olvi reaches each way out alive. The
+// same run, recorded in the game's replay format (tests/fixtures/replays/Playthrough.replay), is played
+// back through the replay feed with the same checks. With RECORD_PLAYTHROUGH set the route's run writes a
+// new recording into tests/fixtures/replays/ (to be renamed Playthrough.replay after a change to a level).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "behaviours/RespawnBehavior.hpp"
+#include "editor/ReplayFeed.hpp"
 #include "render/AnimationSpine.hpp"
 #include "levels/Routes.hpp"
 #include "triggers/FrontEndWorld.hpp"
@@ -48,6 +54,9 @@ TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
 {
     WorldHarness world(ShippedPack, "Game_SplashScreen");
     ASSERT_TRUE(world.ready);
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (std::getenv("RECORD_PLAYTHROUGH"))
+        recorder = std::make_unique<ReplayRecorder>("tests/fixtures/replays/");
     world.Frames(30);
     Tap(world, Key::Space, 1);
     ASSERT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 120));
@@ -80,6 +89,55 @@ TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
     EXPECT_TRUE(clip->GetAnimationName() == Hash_String("Closing_Animatic_Anim_01"));
     // Its eight seconds played to the end, the main menu follows.
     EXPECT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 300));
+    if (recorder)
+        std::printf("recorded %s\n", recorder->Save().c_str());
+}
+
+// What a replayed run went through: the scenes in the order they were shown, and the deaths in each.
+struct SceneLog
+{
+    std::vector<std::string> scenes;
+    std::vector<int> deaths;
+    bool dying = false;
+
+    void Watch(WorldHarness& world)
+    {
+        if (world.Logic().Serial().LoadPending())
+            return;
+        const std::string current = world.Logic().Scenes().Current().str();
+        if (scenes.empty() || scenes.back() != current)
+        {
+            scenes.push_back(current);
+            deaths.push_back(0);
+            dying = false;
+        }
+        GameObject* olvi = world.Find("Olvi");
+        auto* respawn = olvi ? dynamic_cast<RespawnBehavior*>(olvi->FindComponent(Behavior::Family())) : nullptr;
+        const bool now = respawn && respawn->dying;
+        if (now && !dying)
+            ++deaths.back();
+        dying = now;
+    }
+};
+
+TEST(PlaythroughTest, TheRecordedPlaythroughReplaysFromTheSplashScreenToTheMainMenu)
+{
+    WorldHarness world(ShippedPack, "Game_SplashScreen");
+    ASSERT_TRUE(world.ready);
+    ReplayFeed feed("tests/fixtures/replays/Playthrough.replay");
+    ASSERT_GT(feed.Length(), 3000);
+    SceneLog log;
+    ASSERT_TRUE(world.FramesUntil(
+        [&] {
+            log.Watch(world);
+            return feed.Done() && MenuShown(world) && log.scenes.size() > 1;
+        },
+        feed.Length() + 900));
+    const std::vector<std::string> expected{"Game_SplashScreen", "Game_MainMenu", "Game_LevelOne", "Game_LevelTwo",
+                                            "Game_LevelThree", "Game_MainMenu"};
+    EXPECT_EQ(log.scenes, expected);
+    for (size_t i = 2; i < 5 && i < log.deaths.size(); ++i)
+        EXPECT_EQ(log.deaths[i], 0) << log.scenes[i];
 }
 
 TEST(PlaythroughTest, AKeyAfterTheClosingAnimaticsFirstSecondGoesToTheMainMenu)

@@ -27,18 +27,17 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
+#include "GameRun.hpp"
 #include "app/InitEngine.hpp"
-#include "app/MainLoop.hpp"
-#include "core/GameLogicSystem.hpp"
-#include "core/MessageData.hpp"
-#include "core/SerialSystem.hpp"
-#include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 
 namespace
 {
 
 using namespace Vesk;
+using BenchGame::ListedScenes;
+using BenchGame::Logic;
+using BenchGame::Show;
 
 constexpr double MedianTarget = 33.3;
 constexpr double P95Target = 40.0;
@@ -139,48 +138,11 @@ double Mean(const std::vector<double>& values)
     return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
 
-// The scene names of the pack's scene list, in its order.
-std::vector<std::string> ListedScenes()
-{
-    std::vector<std::string> names;
-    std::ifstream file(std::string(SerialSystem::DataFolder) + "Scenes.json");
-    const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
-    if (list.is_object() && list.contains("Files") && list["Files"].is_array())
-    {
-        for (const nlohmann::json& record : list["Files"])
-        {
-            if (record.is_object() && record.contains("Name") && record["Name"].is_string())
-                names.push_back(record["Name"].get<std::string>());
-        }
-    }
-    return names;
-}
-
-GameLogicSystem* Logic() { return static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic)); }
-
-// Requests the scene and runs frames until it is the shown, fully loaded scene (false after 900 frames).
-bool Show(const std::string& name)
-{
-    GameLogicSystem* logic = Logic();
-    const Hash_String scene(name);
-    if (logic->Scenes().Current() != scene)
-        (new SceneMessageData(scene))->Post();
-    for (int i = 0; i < 900; ++i)
-    {
-        if (logic->Scenes().Current() == scene && !logic->Serial().LoadPending() && logic->Scenes().Next() == scene)
-            return true;
-        RunFrame(static_cast<float>(FramePeriod));
-    }
-    return false;
-}
-
 void SaveBackBuffer(const std::string& folder, const std::string& scene)
 {
     const int width = ScreenWidth(), height = ScreenHeight();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels;
+    BenchGame::ReadBackBuffer(pixels);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = folder + "/" + scene + ".png";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/sound/CoreSystem.hpp"
 #include "platform/sound/SoundResult.hpp"
@@ -14,6 +15,9 @@ namespace Vesk::SoundLayer
 {
 namespace
 {
+
+// The sound files a bank decodes at once, each on a thread of its own.
+constexpr std::size_t DecodeBatch = 4;
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -112,24 +116,41 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
 
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     auto loaded = std::unique_ptr<Bank>(new Bank(*this, path));
+    // Every sound file once, in the order the events first name them, decoded a few at a time side by
+    // side; each batch goes to the device before the next is decoded, so that only a batch of decoded
+    // sounds is ever held at once.
+    std::vector<std::string> files;
+    for (const EventDefinition& event : definition.events)
+    {
+        if (!event.snapshot && std::find(files.begin(), files.end(), event.soundFile) == files.end())
+            files.push_back(event.soundFile);
+    }
+    for (std::size_t first = 0; first < files.size(); first += DecodeBatch)
+    {
+        const std::size_t count = std::min(DecodeBatch, files.size() - first);
+        std::vector<std::pair<int, SampleData>> decoded(count);
+        const auto decode = [&](std::size_t i) {
+            decoded[i].first = SoundDecoder::DecodeFile((folder / files[first + i]).string(), decoded[i].second);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < count; ++i)
+            helpers.emplace_back(decode, i);
+        decode(0);
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (decoded[i].first != Result::Ok)
+                return decoded[i].first;
+            loaded->sounds_.emplace(files[first + i],
+                                    std::make_unique<SampleBuffer>(core_->Device(), std::move(decoded[i].second)));
+        }
+    }
     for (EventDefinition& event : definition.events)
     {
         const SampleBuffer* sound = nullptr;
         if (!event.snapshot)
-        {
-            auto found = loaded->sounds_.find(event.soundFile);
-            if (found == loaded->sounds_.end())
-            {
-                SampleData data;
-                const int decoded = SoundDecoder::DecodeFile((folder / event.soundFile).string(), data);
-                if (decoded != Result::Ok)
-                    return decoded;
-                found = loaded->sounds_
-                            .emplace(event.soundFile, std::make_unique<SampleBuffer>(core_->Device(), std::move(data)))
-                            .first;
-            }
-            sound = found->second.get();
-        }
+            sound = loaded->sounds_.at(event.soundFile).get();
         const std::string eventPath = event.path;
         loaded->events_.push_back(
             std::unique_ptr<EventDescription>(new EventDescription(*this, std::move(event), sound)));

@@ -56,8 +56,8 @@ public:
     // Advances every instance and channel by the seconds (>= 0) and hands the result to the device.
     int Update(float elapsedSeconds);
 
-    // Loads a bank document (BankFile.hpp) and decodes every sound it names; the sounds are looked for
-    // in the bank file's folder. Fails whole (FileNotFound, BankInvalid, SoundInvalid) when any part does.
+    // Loads a bank document (BankFile.hpp) and decodes every sound it names, a few at once on threads of
+    // its own that end before it answers; the sounds are looked for in the bank file's folder. Fails whole (FileNotFound, BankInvalid, SoundInvalid) when any part does.
     int LoadBankFile(const std::string& path, unsigned flags, Bank** bank);
     // The event or snapshot of that path in the loaded banks (the first loaded bank that has it).
     int GetEvent(const std::string& path, EventDescription** description) const;

@@ -71,28 +71,19 @@ struct Options
     int repeats = 20;
 };
 
-bool Take(const std::string& argument, const char* prefix, std::string& value)
-{
-    const std::string p(prefix);
-    if (argument.compare(0, p.size(), p) != 0)
-        return false;
-    value = argument.substr(p.size());
-    return true;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
         std::string value;
-        if (Take(argument, "--figure=", value))
+        if (BenchGame::TakeOption(argument, "--figure=", value))
             options.figure = value;
-        else if (Take(argument, "--scene=", value))
+        else if (BenchGame::TakeOption(argument, "--scene=", value))
             options.scene = value;
-        else if (Take(argument, "--frames=", value))
+        else if (BenchGame::TakeOption(argument, "--frames=", value))
             options.frames = std::max(1, std::atoi(value.c_str()));
-        else if (Take(argument, "--repeats=", value))
+        else if (BenchGame::TakeOption(argument, "--repeats=", value))
             options.repeats = std::max(1, std::atoi(value.c_str()));
         else
         {
@@ -346,11 +337,8 @@ int main(int argc, char** argv)
         return Load(options);
     if (options.figure == "heaviest")
         return Heaviest();
-    if (!std::getenv("DISPLAY"))
-    {
-        std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1080x24\"\n");
+    if (!BenchGame::HasDisplay())
         return 1;
-    }
     if (options.figure == "first-frame")
         return FirstFrame();
     return Memory(options);

@@ -3,8 +3,10 @@
 // that includes it is one translation unit. Main thread only, between InitEngine and ShutdownEngine.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -29,6 +31,40 @@ namespace BenchGame
 inline Vesk::GameLogicSystem* Logic()
 {
     return static_cast<Vesk::GameLogicSystem*>(Vesk::EngineInstance()->At(Vesk::SystemPlace::GameLogic));
+}
+
+// Whether the argument starts with the prefix (an option such as "--frames="), and the rest of it.
+inline bool TakeOption(const std::string& argument, const char* prefix, std::string& value)
+{
+    const std::string p(prefix);
+    if (argument.compare(0, p.size(), p) != 0)
+        return false;
+    value = argument.substr(p.size());
+    return true;
+}
+
+// The names of a comma-separated list, empty ones left out.
+inline std::vector<std::string> SplitNames(const std::string& list)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= list.size())
+    {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        if (comma > start)
+            names.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
+// Whether the process has an X display, with the hint to run under Xvfb on the error stream when not.
+inline bool HasDisplay()
+{
+    if (std::getenv("DISPLAY"))
+        return true;
+    std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1080x24\"\n");
+    return false;
 }
 
 // The scene names of the pack's scene list, in its order.

@@ -39,37 +39,19 @@ struct Options
     double interval = 10.0;
 };
 
-bool Take(const std::string& argument, const char* prefix, std::string& value)
-{
-    const std::string p(prefix);
-    if (argument.compare(0, p.size(), p) != 0)
-        return false;
-    value = argument.substr(p.size());
-    return true;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
         std::string value;
-        if (Take(argument, "--scenes=", value))
-        {
-            std::size_t start = 0;
-            while (start <= value.size())
-            {
-                const std::size_t comma = std::min(value.find(',', start), value.size());
-                if (comma > start)
-                    options.scenes.push_back(value.substr(start, comma - start));
-                start = comma + 1;
-            }
-        }
-        else if (Take(argument, "--minutes=", value))
+        if (BenchGame::TakeOption(argument, "--scenes=", value))
+            options.scenes = BenchGame::SplitNames(value);
+        else if (BenchGame::TakeOption(argument, "--minutes=", value))
             options.minutes = std::max(0.0, std::atof(value.c_str()));
-        else if (Take(argument, "--dwell=", value))
+        else if (BenchGame::TakeOption(argument, "--dwell=", value))
             options.dwell = std::max(1, std::atoi(value.c_str()));
-        else if (Take(argument, "--interval=", value))
+        else if (BenchGame::TakeOption(argument, "--interval=", value))
             options.interval = std::max(0.1, std::atof(value.c_str()));
         else
         {
@@ -111,11 +93,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
-    if (!std::getenv("DISPLAY"))
-    {
-        std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1080x24\"\n");
+    if (!BenchGame::HasDisplay())
         return 1;
-    }
     if (!InitEngine())
         return 1;
     if (options.scenes.empty())

@@ -50,37 +50,19 @@ struct Options
     std::string screenshots;
 };
 
-bool StartsWith(const std::string& text, const char* prefix, std::string& rest)
-{
-    const std::string p(prefix);
-    if (text.compare(0, p.size(), p) != 0)
-        return false;
-    rest = text.substr(p.size());
-    return true;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
         std::string value;
-        if (StartsWith(argument, "--scenes=", value))
-        {
-            std::size_t start = 0;
-            while (start <= value.size())
-            {
-                const std::size_t comma = std::min(value.find(',', start), value.size());
-                if (comma > start)
-                    options.scenes.push_back(value.substr(start, comma - start));
-                start = comma + 1;
-            }
-        }
-        else if (StartsWith(argument, "--frames=", value))
+        if (BenchGame::TakeOption(argument, "--scenes=", value))
+            options.scenes = BenchGame::SplitNames(value);
+        else if (BenchGame::TakeOption(argument, "--frames=", value))
             options.frames = std::max(1, std::atoi(value.c_str()));
-        else if (StartsWith(argument, "--warmup=", value))
+        else if (BenchGame::TakeOption(argument, "--warmup=", value))
             options.warmup = std::max(0, std::atoi(value.c_str()));
-        else if (StartsWith(argument, "--screenshots=", value))
+        else if (BenchGame::TakeOption(argument, "--screenshots=", value))
             options.screenshots = value;
         else
         {
@@ -202,11 +184,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
-    if (!std::getenv("DISPLAY"))
-    {
-        std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1080x24\"\n");
+    if (!BenchGame::HasDisplay())
         return 1;
-    }
     if (!InitEngine())
         return 1;
     if (ScreenWidth() != 1920 || ScreenHeight() != 1080)

@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     Vesk::CheckCommandSwitches(argc, argv, std::cerr);
+    Vesk::CheckWorkingFolder();
     if (!Vesk::InitEngine())
         return 1;
     Vesk::Platform::SteadyClock clock;

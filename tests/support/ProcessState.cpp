@@ -1,5 +1,6 @@
 #include "support/ProcessState.hpp"
 
+#include "core/AssetPaths.hpp"
 #include "core/CameraShakeSettings.hpp"
 #include "core/CameraView.hpp"
 #include "core/CurrentScene.hpp"
@@ -15,6 +16,12 @@
 
 namespace Vesk::Test
 {
+
+void AllowFixtureAssetFolders()
+{
+    // The shipped pack, and the fixture roots tests read and write their images and skeletons in.
+    AssetFolders() = {"Kolt_Assets", "tests/fixtures", "build/test-fixtures"};
+}
 
 void ResetProcessState()
 {
@@ -42,6 +49,7 @@ void ResetProcessState()
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
+    AllowFixtureAssetFolders();
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

@@ -23,6 +23,7 @@
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSpine.hpp"
+#include "support/ProcessState.hpp"
 #include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
@@ -262,6 +263,7 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     EventSystem::DiscardPendingObjectListeners();
     ResetGameplayFacts();
     ResetGameFunctionState();
+    AllowFixtureAssetFolders();
     World() = WorldState{folder, {}, 0, output == Output::Window};
 
     listeners_.Listen(MessageType::Audio, &WorldHarness::Hear);
@@ -355,6 +357,14 @@ void WorldHarness::Hold(int key, int frames)
 {
     Press(key);
     At(frame + frames, key, 0, 0);
+}
+
+std::pair<int, int> WorldHarness::OnScreen(glm::vec2 world)
+{
+    const glm::vec3 camera = CameraManager()->ViewCentre();
+    const float scale = 1080.0f / CameraManager()->Height();
+    return {static_cast<int>(960.0f + (world.x - camera.x) * scale),
+            static_cast<int>(540.0f - (world.y - camera.y) * scale)};
 }
 
 GameObject* WorldHarness::Find(const char* name) const { return Logic().FrontBuffer().FindByName(Hash_String(name)); }

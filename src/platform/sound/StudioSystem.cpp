@@ -7,6 +7,7 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/files/ReadFailure.hpp"
 #include "platform/sound/CoreSystem.hpp"
 #include "platform/sound/SoundResult.hpp"
 #include "platform/sound/Voice.hpp"
@@ -96,8 +97,10 @@ int StudioSystem::Update(float elapsedSeconds)
     return Result::Ok;
 }
 
-int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank** bank)
+int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank** bank, std::string* why)
 {
+    if (why)
+        why->clear();
     if (bank == nullptr)
         return Result::InvalidParameter;
     if (!initialised_)
@@ -108,9 +111,17 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
 
     std::string text;
     if (!ReadWholeFile(path, text))
+    {
+        if (why)
+        {
+            *why = Platform::WhyUnreadable(path);
+            if (why->empty())
+                *why = "it cannot be read";
+        }
         return Result::FileNotFound;
+    }
     BankDefinition definition;
-    const int parsed = BankFile::Parse(text, definition);
+    const int parsed = BankFile::Parse(text, definition, why);
     if (parsed != Result::Ok)
         return parsed;
 
@@ -128,9 +139,16 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
     for (std::size_t first = 0; first < files.size(); first += DecodeBatch)
     {
         const std::size_t count = std::min(DecodeBatch, files.size() - first);
-        std::vector<std::pair<int, SampleData>> decoded(count);
+        struct Decoded
+        {
+            int result = Result::Ok;
+            SampleData data;
+            std::string why;
+        };
+        std::vector<Decoded> decoded(count);
         const auto decode = [&](std::size_t i) {
-            decoded[i].first = SoundDecoder::DecodeFile((folder / files[first + i]).string(), decoded[i].second);
+            decoded[i].result =
+                SoundDecoder::DecodeFile((folder / files[first + i]).string(), decoded[i].data, &decoded[i].why);
         };
         std::vector<std::thread> helpers;
         for (std::size_t i = 1; i < count; ++i)
@@ -138,19 +156,21 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
         decode(0);
         for (std::thread& helper : helpers)
             helper.join();
+        // A sound that did not decode is listed silent; its events are added as they are met below.
         for (std::size_t i = 0; i < count; ++i)
         {
-            if (decoded[i].first != Result::Ok)
-                return decoded[i].first;
-            loaded->sounds_.emplace(files[first + i],
-                                    std::make_unique<SampleBuffer>(core_->Device(), std::move(decoded[i].second)));
+            if (decoded[i].result != Result::Ok)
+                loaded->silent_.push_back({files[first + i], decoded[i].why, {}});
+            else
+                loaded->sounds_.emplace(files[first + i],
+                                        std::make_unique<SampleBuffer>(core_->Device(), std::move(decoded[i].data)));
         }
     }
     for (EventDefinition& event : definition.events)
     {
         const SampleBuffer* sound = nullptr;
         if (!event.snapshot)
-            sound = loaded->sounds_.at(event.soundFile).get();
+            sound = loaded->Sound(folder, event);
         const std::string eventPath = event.path;
         loaded->events_.push_back(
             std::unique_ptr<EventDescription>(new EventDescription(*this, std::move(event), sound)));
@@ -273,6 +293,38 @@ int Bank::GetEventCount(int* count) const
         return Result::InvalidParameter;
     *count = static_cast<int>(events_.size());
     return Result::Ok;
+}
+
+int Bank::GetSilentSounds(std::vector<SilentSound>* sounds) const
+{
+    if (sounds == nullptr)
+        return Result::InvalidParameter;
+    *sounds = silent_;
+    return Result::Ok;
+}
+
+const SampleBuffer* Bank::Sound(const std::filesystem::path& folder, const EventDefinition& event)
+{
+    auto found = sounds_.find(event.soundFile);
+    if (found != sounds_.end())
+        return found->second.get();
+    for (SilentSound& silent : silent_)
+    {
+        if (silent.file == event.soundFile)
+        {
+            silent.events.push_back(event.path);
+            return nullptr;
+        }
+    }
+    SampleData data;
+    std::string why;
+    if (SoundDecoder::DecodeFile((folder / event.soundFile).string(), data, &why) != Result::Ok)
+    {
+        silent_.push_back({event.soundFile, why, {event.path}});
+        return nullptr;
+    }
+    return sounds_.emplace(event.soundFile, std::make_unique<SampleBuffer>(system_.Core().Device(), std::move(data)))
+        .first->second.get();
 }
 
 int Bank::Unload()

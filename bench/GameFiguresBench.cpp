@@ -15,8 +15,9 @@
 //                          Loads the scene's level file N times (default 20) into buffers of its own after
 //                          its archetype file, as the loading task does, and parses the same file with the
 //                          JSON library alone: once after each load, before the teardown (both see the same
-//                          machine), and N times on its own before the loads. Reports the load's time
-//                          against three times each parse's.
+//                          machine), and N times on its own before the loads. Reports the first load's
+//                          time and the mean of the later ones against three times the parse on its own
+//                          (the target) and, for comparison, the parse after each load.
 //
 //   --figure=heaviest      Prints the name of the heaviest level of the scene list: of the scenes named
 //                          "Game_Level...", the one whose level and archetype files are largest together
@@ -269,27 +270,39 @@ int Load(const Options& options)
     double alone = 0.0;
     for (int i = 0; i < options.repeats; ++i)
         alone += ParseOnce(levelPath);
-    double load = 0.0, interleaved = 0.0;
+    // The first load pays once for what the level's objects share across loads (the skeleton data of
+    // their skeletons, first allocations); the figure is given for it and for the loads after it.
+    std::vector<double> loads, parses;
     std::size_t objects = 0;
     for (int i = 0; i < options.repeats; ++i)
     {
         const auto start = std::chrono::steady_clock::now();
         serial.LoadFile(files.first, SerialSystem::Level);
-        load += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        interleaved += ParseOnce(levelPath);
+        loads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        parses.push_back(ParseOnce(levelPath));
         objects = buffers.Back().objects.size();
         buffers.Back().Clear();
         bus.Update(0.0f);
     }
-    const double n = options.repeats;
-    const double ratioInterleaved = load / interleaved, ratioAlone = load / alone;
+    const auto mean = [](const std::vector<double>& values, std::size_t from) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < values.size(); ++i)
+            sum += values[i];
+        return values.size() > from ? sum / static_cast<double>(values.size() - from) : 0.0;
+    };
+    const double parseAlone = alone / options.repeats, parseAfter = mean(parses, 0);
+    const double first = loads.front(), later = options.repeats > 1 ? mean(loads, 1) : first;
     std::printf("level load of %s (%s, %zu objects), %d loads\n", options.scene.c_str(), files.first.str().c_str(),
                 objects, options.repeats);
-    std::printf("  load                         %8.3f ms\n", 1000.0 * load / n);
-    std::printf("  parse after each load        %8.3f ms: load %.2fx against %.1fx: %s\n", 1000.0 * interleaved / n,
-                ratioInterleaved, LoadRatioTarget, Verdict(ratioInterleaved <= LoadRatioTarget));
-    std::printf("  parse on its own             %8.3f ms: load %.2fx against %.1fx: %s\n", 1000.0 * alone / n,
-                ratioAlone, LoadRatioTarget, Verdict(ratioAlone <= LoadRatioTarget));
+    std::printf("  parse on its own             %8.3f ms\n", 1000.0 * parseAlone);
+    std::printf("  parse after each load        %8.3f ms\n", 1000.0 * parseAfter);
+    const auto row = [&](const char* what, double seconds) {
+        std::printf("  %-28s %8.3f ms: %.2fx the parse on its own, %.2fx the parse after it, against %.1fx: %s\n", what,
+                    1000.0 * seconds, seconds / parseAlone, seconds / parseAfter, LoadRatioTarget,
+                    Verdict(seconds / parseAlone <= LoadRatioTarget));
+    };
+    row("first load", first);
+    row("later loads (mean)", later);
     return 0;
 }
 

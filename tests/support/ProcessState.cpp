@@ -11,6 +11,7 @@
 #include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
+#include "editor/SystemEditor.hpp"
 #include "render/ManagerCamera.hpp"
 #include "triggers/GameFunctionState.hpp"
 
@@ -49,6 +50,7 @@ void ResetProcessState()
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
+    ResetEditorState();
     AllowFixtureAssetFolders();
 
     EventSystem::DiscardPosted();

@@ -27,18 +27,17 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
+#include "GameRun.hpp"
 #include "app/InitEngine.hpp"
-#include "app/MainLoop.hpp"
-#include "core/GameLogicSystem.hpp"
-#include "core/MessageData.hpp"
-#include "core/SerialSystem.hpp"
-#include "core/System.hpp"
 #include "core/WindowSystem.hpp"
 
 namespace
 {
 
 using namespace Vesk;
+using BenchGame::ListedScenes;
+using BenchGame::Logic;
+using BenchGame::Show;
 
 constexpr double MedianTarget = 33.3;
 constexpr double P95Target = 40.0;
@@ -51,37 +50,19 @@ struct Options
     std::string screenshots;
 };
 
-bool StartsWith(const std::string& text, const char* prefix, std::string& rest)
-{
-    const std::string p(prefix);
-    if (text.compare(0, p.size(), p) != 0)
-        return false;
-    rest = text.substr(p.size());
-    return true;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
         std::string value;
-        if (StartsWith(argument, "--scenes=", value))
-        {
-            std::size_t start = 0;
-            while (start <= value.size())
-            {
-                const std::size_t comma = std::min(value.find(',', start), value.size());
-                if (comma > start)
-                    options.scenes.push_back(value.substr(start, comma - start));
-                start = comma + 1;
-            }
-        }
-        else if (StartsWith(argument, "--frames=", value))
+        if (BenchGame::TakeOption(argument, "--scenes=", value))
+            options.scenes = BenchGame::SplitNames(value);
+        else if (BenchGame::TakeOption(argument, "--frames=", value))
             options.frames = std::max(1, std::atoi(value.c_str()));
-        else if (StartsWith(argument, "--warmup=", value))
+        else if (BenchGame::TakeOption(argument, "--warmup=", value))
             options.warmup = std::max(0, std::atoi(value.c_str()));
-        else if (StartsWith(argument, "--screenshots=", value))
+        else if (BenchGame::TakeOption(argument, "--screenshots=", value))
             options.screenshots = value;
         else
         {
@@ -139,48 +120,11 @@ double Mean(const std::vector<double>& values)
     return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
 
-// The scene names of the pack's scene list, in its order.
-std::vector<std::string> ListedScenes()
-{
-    std::vector<std::string> names;
-    std::ifstream file(std::string(SerialSystem::DataFolder) + "Scenes.json");
-    const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
-    if (list.is_object() && list.contains("Files") && list["Files"].is_array())
-    {
-        for (const nlohmann::json& record : list["Files"])
-        {
-            if (record.is_object() && record.contains("Name") && record["Name"].is_string())
-                names.push_back(record["Name"].get<std::string>());
-        }
-    }
-    return names;
-}
-
-GameLogicSystem* Logic() { return static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic)); }
-
-// Requests the scene and runs frames until it is the shown, fully loaded scene (false after 900 frames).
-bool Show(const std::string& name)
-{
-    GameLogicSystem* logic = Logic();
-    const Hash_String scene(name);
-    if (logic->Scenes().Current() != scene)
-        (new SceneMessageData(scene))->Post();
-    for (int i = 0; i < 900; ++i)
-    {
-        if (logic->Scenes().Current() == scene && !logic->Serial().LoadPending() && logic->Scenes().Next() == scene)
-            return true;
-        RunFrame(static_cast<float>(FramePeriod));
-    }
-    return false;
-}
-
 void SaveBackBuffer(const std::string& folder, const std::string& scene)
 {
     const int width = ScreenWidth(), height = ScreenHeight();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels;
+    BenchGame::ReadBackBuffer(pixels);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = folder + "/" + scene + ".png";
@@ -240,11 +184,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
-    if (!std::getenv("DISPLAY"))
-    {
-        std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1080x24\"\n");
+    if (!BenchGame::HasDisplay())
         return 1;
-    }
     if (!InitEngine())
         return 1;
     if (ScreenWidth() != 1920 || ScreenHeight() != 1080)

@@ -17,6 +17,9 @@ namespace
 {
 
 // Texels [x0, x1) x [y0, y1), bottom row first.
+// The texels read back at once when a cover is built.
+constexpr int ReadBackBandTexels = 64 * 1024;
+
 struct Rectangle
 {
     int x0, y0, x1, y1;
@@ -26,7 +29,7 @@ struct Rectangle
 // texel next to a visible one may be sampled for it (a linear filter, or a nearest one at a rounding).
 // Each row of blocks becomes runs of needed blocks, and a run goes on downwards while the rows below it
 // have the same run.
-std::vector<Rectangle> NeededRectangles(const std::vector<std::uint8_t>& rgba, int width, int height, int block)
+std::vector<Rectangle> NeededRectangles(const std::vector<std::uint8_t>& alpha, int width, int height, int block)
 {
     const int columns = (width + block - 1) / block, rows = (height + block - 1) / block;
     const auto needed = [&](int bx, int by) {
@@ -34,10 +37,10 @@ std::vector<Rectangle> NeededRectangles(const std::vector<std::uint8_t>& rgba, i
         const int y0 = std::max(by * block - 1, 0), y1 = std::min((by + 1) * block + 1, height);
         for (int y = y0; y < y1; ++y)
         {
-            const std::uint8_t* row = rgba.data() + (static_cast<std::size_t>(y) * width) * 4 + 3;
+            const std::uint8_t* row = alpha.data() + static_cast<std::size_t>(y) * width;
             for (int x = x0; x < x1; ++x)
             {
-                if (row[static_cast<std::size_t>(x) * 4] != 0)
+                if (row[x] != 0)
                     return true;
             }
         }
@@ -126,11 +129,26 @@ std::unique_ptr<Mesh> Build(const Texture& texture)
     glGetTextureParameteriv(texture.id, GL_TEXTURE_MIN_FILTER, &minify);
     if (minify != GL_NEAREST && minify != GL_LINEAR)
         return nullptr; // mipmaps sample wider than a texel's neighbours
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    if (!glGetTextureSubImage)
+        return nullptr; // a context without it cannot read the texture back
+    // Only the alpha channel counts; reading it back a band of rows at a time keeps a large texture's
+    // read-back at a quarter of its size.
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * height);
+    const int bandRows = std::max(1, std::min(height, ReadBackBandTexels / width));
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(width) * bandRows * 4);
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTextureImage(texture.id, 0, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(rgba.size()), rgba.data());
+    for (int y = 0; y < height; y += bandRows)
+    {
+        const int rows = std::min(bandRows, height - y);
+        const std::size_t texels = static_cast<std::size_t>(width) * rows;
+        glGetTextureSubImage(texture.id, 0, 0, y, 0, width, rows, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                             static_cast<GLsizei>(texels * 4), band.data());
+        std::uint8_t* out = alpha.data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t i = 0; i < texels; ++i)
+            out[i] = band[i * 4 + 3];
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
 
     // About 64 blocks along the longer side, coarser until the cover has few enough rectangles (each
@@ -138,7 +156,7 @@ std::unique_ptr<Mesh> Build(const Texture& texture)
     const int longer = std::max(width, height);
     for (int block = std::max(8, (longer + 63) / 64); block < 2 * longer; block *= 2)
     {
-        const std::vector<Rectangle> rectangles = NeededRectangles(rgba, width, height, block);
+        const std::vector<Rectangle> rectangles = NeededRectangles(alpha, width, height, block);
         if (static_cast<int>(rectangles.size()) > TextureCover::MaxRectangles)
             continue;
         double shown = 0.0;

@@ -151,6 +151,9 @@ int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out, std:
 
 // The largest arena an OGG file's decoder gets.
 constexpr std::size_t MaxDecoderArena = 64u * 1024u * 1024u;
+// Vorbis at its lowest rates packs a little over a hundred frames into a byte; a claimed length beyond
+// this many is not reserved ahead.
+constexpr std::size_t MaxReservedFramesPerByte = 256;
 
 // The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, no reflection, initial value 0, over the
 // whole page with its checksum field taken as zero.
@@ -237,6 +240,11 @@ int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out, std:
     }
     const int channels = info.channels;
     std::vector<std::int16_t> samples;
+    // The length the last page claims, when it is plausible for the file's size: growing by doubling
+    // would hold up to twice the sound while it decodes.
+    const unsigned claimed = stb_vorbis_stream_length_in_samples(vorbis);
+    if (claimed > 0 && claimed <= MaxReservedFramesPerByte * size)
+        samples.reserve(static_cast<std::size_t>(claimed) * static_cast<std::size_t>(channels));
     short buffer[4096];
     for (;;)
     {
@@ -248,6 +256,7 @@ int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out, std:
     stb_vorbis_close(vorbis);
     if (samples.empty())
         return Refuse(why, "OGG: the stream holds no samples");
+    samples.shrink_to_fit();
     out.samples = std::move(samples);
     out.sampleRate = static_cast<int>(info.sample_rate);
     out.channels = channels;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/files/ReadFailure.hpp"
 #include "platform/sound/CoreSystem.hpp"
@@ -15,6 +16,9 @@ namespace Vesk::SoundLayer
 {
 namespace
 {
+
+// The sound files a bank decodes at once, each on a thread of its own.
+constexpr std::size_t DecodeBatch = 4;
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -123,6 +127,45 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
 
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     auto loaded = std::unique_ptr<Bank>(new Bank(*this, path));
+    // Every sound file once, in the order the events first name them, decoded a few at a time side by
+    // side; each batch goes to the device before the next is decoded, so that only a batch of decoded
+    // sounds is ever held at once.
+    std::vector<std::string> files;
+    for (const EventDefinition& event : definition.events)
+    {
+        if (!event.snapshot && std::find(files.begin(), files.end(), event.soundFile) == files.end())
+            files.push_back(event.soundFile);
+    }
+    for (std::size_t first = 0; first < files.size(); first += DecodeBatch)
+    {
+        const std::size_t count = std::min(DecodeBatch, files.size() - first);
+        struct Decoded
+        {
+            int result = Result::Ok;
+            SampleData data;
+            std::string why;
+        };
+        std::vector<Decoded> decoded(count);
+        const auto decode = [&](std::size_t i) {
+            decoded[i].result =
+                SoundDecoder::DecodeFile((folder / files[first + i]).string(), decoded[i].data, &decoded[i].why);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < count; ++i)
+            helpers.emplace_back(decode, i);
+        decode(0);
+        for (std::thread& helper : helpers)
+            helper.join();
+        // A sound that did not decode is listed silent; its events are added as they are met below.
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (decoded[i].result != Result::Ok)
+                loaded->silent_.push_back({files[first + i], decoded[i].why, {}});
+            else
+                loaded->sounds_.emplace(files[first + i],
+                                        std::make_unique<SampleBuffer>(core_->Device(), std::move(decoded[i].data)));
+        }
+    }
     for (EventDefinition& event : definition.events)
     {
         const SampleBuffer* sound = nullptr;

@@ -57,8 +57,8 @@ public:
     // Advances every instance and channel by the seconds (>= 0) and hands the result to the device.
     int Update(float elapsedSeconds);
 
-    // Loads a bank document (BankFile.hpp) and decodes every sound it names; the sounds are looked for
-    // in the bank file's folder. A bank file that cannot be read (FileNotFound) or breaks the format
+    // Loads a bank document (BankFile.hpp) and decodes every sound it names, a few at once on threads of
+    // its own that end before it answers; the sounds are looked for in the bank file's folder. A bank file that cannot be read (FileNotFound) or breaks the format
     // (BankInvalid) fails whole, with the reason in why when it is not null. A sound that cannot be read
     // or decoded does not fail the bank: its events load without a sound and stay silent (a one-shot
     // ends at its first update, a loop plays on unheard), and the bank lists it (GetSilentSounds).
@@ -112,8 +112,8 @@ public:
 private:
     friend class StudioSystem;
     Bank(StudioSystem& system, std::string path);
-    // The decoded sound of an event, decoded on first use; null (and listed as silent) when its file
-    // cannot be read or decoded.
+    // The decoded sound of an event (LoadBankFile decodes the bank's sounds ahead; one it did not is
+    // decoded here); null (and listed as silent) when its file cannot be read or decoded.
     const SampleBuffer* Sound(const std::filesystem::path& folder, const EventDefinition& event);
 
     StudioSystem& system_;

@@ -6,7 +6,7 @@ namespace Vesk::SoundLayer
 {
 
 SampleBuffer::SampleBuffer(OutputDevice& device, SampleData data)
-    : device_(device), data_(std::move(data)), deviceBuffer_(device.CreateBuffer(data_))
+    : device_(device), seconds_(data.Seconds()), mono_(data.channels == 1), deviceBuffer_(device.CreateBuffer(data))
 {
 }
 

@@ -7,8 +7,9 @@
 namespace Vesk::SoundLayer
 {
 
-// Decoded sound held for playing: the samples and their copy in the output device. Destroy it only
-// after every Voice on it. Main thread only.
+// Decoded sound held for playing: its copy in the output device and its length. The samples themselves
+// go to the device at construction and are not kept (the silent device keeps none either), so a sound
+// costs its memory once. Destroy it only after every Voice on it. Main thread only.
 class SampleBuffer
 {
 public:
@@ -17,14 +18,14 @@ public:
     SampleBuffer(const SampleBuffer&) = delete;
     SampleBuffer& operator=(const SampleBuffer&) = delete;
 
-    const SampleData& Data() const { return data_; }
-    double Seconds() const { return data_.Seconds(); }
+    double Seconds() const { return seconds_; }
     int DeviceBuffer() const { return deviceBuffer_; }
-    bool IsMono() const { return data_.channels == 1; }
+    bool IsMono() const { return mono_; }
 
 private:
     OutputDevice& device_;
-    SampleData data_;
+    double seconds_;
+    bool mono_;
     int deviceBuffer_;
 };
 

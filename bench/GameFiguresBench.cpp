@@ -1,0 +1,358 @@
+// The game's start-up, memory and level-load figures, each printed against its target. One figure per run,
+// since two of them only mean something in a fresh process; bench/game_figures runs every figure on every
+// shipped level under a virtual 1920x1080 X server with LP_NUM_THREADS=8.
+//
+//   --figure=first-frame   Starts the engine as the game's main does and shows frames at the main loop's
+//                          pace, reading each back before its swap. Reports the seconds from the process's
+//                          launch (its start as the kernel records it) to the first frame presented, the
+//                          first frame that is not black, and the first such frame of "Game_SplashScreen";
+//                          target: the splash screen within 0.8 s. The read-back time is left out.
+//   --figure=memory --scene=NAME [--frames=N]
+//                          Shows the scene, starts the peak resident figure (VmHWM) again, runs N frames
+//                          (default 300) and reports the peak resident memory in the scene against 150 MiB,
+//                          with the process's peak since launch and where the resident memory lives.
+//   --figure=load --scene=NAME [--repeats=N]
+//                          Loads the scene's level file N times (default 20) into buffers of its own after
+//                          its archetype file, as the loading task does, and parses the same file with the
+//                          JSON library alone: once after each load, before the teardown (both see the same
+//                          machine), and N times on its own before the loads. Reports the first load's
+//                          time and the mean of the later ones against three times the parse on its own
+//                          (the target) and, for comparison, the parse after each load.
+//
+//   --figure=heaviest      Prints the name of the heaviest level of the scene list: of the scenes named
+//                          "Game_Level...", the one whose level and archetype files are largest together
+//                          (of every scene when none is so named).
+//
+// Timings on a shared machine are noisy (run a figure several times; bench/game_figures reports the median
+// of fresh runs); resident memory is not. The exit code is 0 whether or not a target is met.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <GL/glew.h>
+
+#include "GameRun.hpp"
+#include "app/InitEngine.hpp"
+#include "core/CommandLine.hpp"
+#include "core/EventSystem.hpp"
+#include "core/SceneBuffer.hpp"
+#include "core/SceneList.hpp"
+#include "core/WindowSystem.hpp"
+
+namespace
+{
+
+using namespace Vesk;
+using BenchGame::MiB;
+using BenchGame::Seconds;
+
+constexpr double FirstFrameTarget = 0.8;
+constexpr double PeakTargetMiB = 150.0;
+constexpr double LoadRatioTarget = 3.0;
+
+const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
+
+struct Options
+{
+    std::string figure;
+    std::string scene;
+    int frames = 300;
+    int repeats = 20;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        std::string value;
+        if (BenchGame::TakeOption(argument, "--figure=", value))
+            options.figure = value;
+        else if (BenchGame::TakeOption(argument, "--scene=", value))
+            options.scene = value;
+        else if (BenchGame::TakeOption(argument, "--frames=", value))
+            options.frames = std::max(1, std::atoi(value.c_str()));
+        else if (BenchGame::TakeOption(argument, "--repeats=", value))
+            options.repeats = std::max(1, std::atoi(value.c_str()));
+        else
+        {
+            std::fprintf(stderr, "unknown option %s\n", argument.c_str());
+            return false;
+        }
+    }
+    const bool known = options.figure == "first-frame" || options.figure == "memory" || options.figure == "load" ||
+                       options.figure == "heaviest";
+    const bool sceneless = options.figure == "first-frame" || options.figure == "heaviest";
+    if (!known || (!sceneless && options.scene.empty()))
+    {
+        std::fprintf(stderr, "usage: --figure=first-frame | --figure=memory --scene=NAME [--frames=N] | "
+                             "--figure=load --scene=NAME [--repeats=N] | --figure=heaviest\n");
+        return false;
+    }
+    return true;
+}
+
+// The process's launch on the boot-time clock: its start time in /proc/self/stat (field 22, clock ticks
+// since boot; a resolution of 10 ms).
+double LaunchSeconds()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name (field 2) may hold spaces: the fields after it are counted from its closing bracket.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i)
+    {
+    }
+    unsigned long long ticks = 0;
+    fields >> ticks;
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double SinceLaunch(double launch) { return Seconds(CLOCK_BOOTTIME) - launch; }
+
+// Whether the frame in the back buffer shows anything: at least one pixel in a thousand with a colour
+// channel above 16 (of 255).
+bool BackBufferLit()
+{
+    static std::vector<unsigned char> pixels;
+    BenchGame::ReadBackBuffer(pixels);
+    const int width = ScreenWidth(), height = ScreenHeight();
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        lit += std::max({pixels[i], pixels[i + 1], pixels[i + 2]}) > 16 ? 1 : 0;
+    return lit * 1000 >= static_cast<std::size_t>(width) * height;
+}
+
+int FirstFrame()
+{
+    const double launch = LaunchSeconds();
+    const double atMain = SinceLaunch(launch);
+    const char* none[] = {"emberlow"};
+    CheckCommandSwitches(1, none, std::cerr);
+    if (!InitEngine())
+        return 1;
+    const double engineReady = SinceLaunch(launch);
+
+    // The main loop's pace: its first frame one frame period after it starts, each later one a period
+    // after the one before, or at once when that one took longer.
+    const double period = FramePeriod;
+    double frameStart = Seconds(CLOCK_MONOTONIC) + period;
+    double readBack = 0.0;
+    double firstPresented = -1.0, firstLit = -1.0, splashLit = -1.0;
+    int frames = 0, litFrame = -1, splashFrame = -1;
+    // Each frame: when it was presented, the seconds of its update and draw, what it showed.
+    struct Shown
+    {
+        double presented, work;
+        bool splash, lit;
+    };
+    std::vector<Shown> timeline;
+    const Hash_String splash("Game_SplashScreen");
+    while (splashLit < 0.0 && frames < 600)
+    {
+        const double wait = frameStart - Seconds(CLOCK_MONOTONIC);
+        if (wait > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        frameStart = Seconds(CLOCK_MONOTONIC);
+        StepSystems(static_cast<float>(FramePeriod));
+        DrawFrame();
+        const bool showsSplash = BenchGame::Logic()->Scenes().Current() == splash &&
+                                 !BenchGame::Logic()->Serial().LoadPending();
+        const double readStart = Seconds(CLOCK_MONOTONIC);
+        const bool lit = BackBufferLit();
+        readBack += Seconds(CLOCK_MONOTONIC) - readStart;
+        PresentFrame();
+        const double presented = SinceLaunch(launch) - readBack;
+        ++frames;
+        timeline.push_back({presented, readStart - frameStart, showsSplash, lit});
+        if (firstPresented < 0.0)
+            firstPresented = presented;
+        if (lit && firstLit < 0.0)
+        {
+            firstLit = presented;
+            litFrame = frames;
+        }
+        if (lit && showsSplash)
+        {
+            splashLit = presented;
+            splashFrame = frames;
+        }
+        frameStart += period;
+    }
+    ShutdownEngine();
+
+    std::printf("first frame, %dx%d, LP_NUM_THREADS=%s (seconds since launch)\n", ScreenWidth(), ScreenHeight(),
+                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
+    std::printf("  main entered            %6.3f\n", atMain);
+    std::printf("  engine started          %6.3f\n", engineReady);
+    std::printf("  first frame presented   %6.3f\n", firstPresented);
+    std::printf("  first non-black frame   %6.3f (frame %d)\n", firstLit, litFrame);
+    std::printf("  splash screen shown     %6.3f (frame %d) against %.1f s: %s\n", splashLit, splashFrame,
+                FirstFrameTarget, Verdict(splashLit >= 0.0 && splashLit <= FirstFrameTarget));
+    std::printf("  read-back left out      %6.3f\n", readBack);
+    std::printf("  frame  presented  update+draw  shows\n");
+    for (std::size_t i = 0; i < timeline.size(); ++i)
+        std::printf("  %5zu  %9.3f  %11.3f  %s%s\n", i + 1, timeline[i].presented, timeline[i].work,
+                    timeline[i].splash ? "splash screen" : "not yet the splash screen", timeline[i].lit ? ", not black" : ", black");
+    return 0;
+}
+
+int Memory(const Options& options)
+{
+    if (!InitEngine())
+        return 1;
+    if (!BenchGame::Show(options.scene))
+    {
+        std::printf("%s: not shown after 900 frames\n", options.scene.c_str());
+        ShutdownEngine();
+        return 1;
+    }
+    const long long peakBefore = BenchGame::PeakResidentKiB();
+    const bool reset = BenchGame::ResetPeakResident();
+    for (int i = 0; i < options.frames; ++i)
+        RunFrame(static_cast<float>(FramePeriod));
+    const long long peakInScene = BenchGame::PeakResidentKiB();
+    const long long peakSinceLaunch = std::max(peakBefore, peakInScene);
+    std::printf("memory in %s, %d frames at %dx%d, LP_NUM_THREADS=%s\n", options.scene.c_str(), options.frames,
+                ScreenWidth(), ScreenHeight(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
+    if (!reset)
+        std::printf("  (the peak could not be started again: the figure in the scene is the peak since launch)\n");
+    std::printf("  peak resident in the scene %7.1f MiB against %.0f MiB: %s\n", MiB(peakInScene), PeakTargetMiB,
+                Verdict(MiB(peakInScene) < PeakTargetMiB));
+    std::printf("  peak resident since launch %7.1f MiB\n", MiB(peakSinceLaunch));
+    std::printf("  resident now               %7.1f MiB, of which\n", MiB(BenchGame::ResidentKiB()));
+    BenchGame::PrintResidentParts(BenchGame::ReadResidentParts());
+    ShutdownEngine();
+    return 0;
+}
+
+double ParseOnce(const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream in(path);
+    nlohmann::json document;
+    in >> document;
+    asm volatile("" : : "r"(&document) : "memory");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Load(const Options& options)
+{
+    EventSystem bus;
+    bus.Init();
+    SceneList list;
+    list.Read(std::string(SerialSystem::DataFolder) + "Scenes.json");
+    const Hash_String name(options.scene);
+    if (!list.Contains(name))
+    {
+        std::printf("%s: not in the scene list\n", options.scene.c_str());
+        return 1;
+    }
+    const auto& files = *list.Find(name);
+    SceneBuffers buffers;
+    SerialSystem serial(buffers);
+    serial.LoadFile(files.second, SerialSystem::Archetypes);
+    const std::string levelPath = serial.DataPath(files.first.str());
+
+    double alone = 0.0;
+    for (int i = 0; i < options.repeats; ++i)
+        alone += ParseOnce(levelPath);
+    // The first load pays once for what the level's objects share across loads (the skeleton data of
+    // their skeletons, first allocations); the figure is given for it and for the loads after it.
+    std::vector<double> loads, parses;
+    std::size_t objects = 0;
+    for (int i = 0; i < options.repeats; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        serial.LoadFile(files.first, SerialSystem::Level);
+        loads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        parses.push_back(ParseOnce(levelPath));
+        objects = buffers.Back().objects.size();
+        buffers.Back().Clear();
+        bus.Update(0.0f);
+    }
+    const auto mean = [](const std::vector<double>& values, std::size_t from) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < values.size(); ++i)
+            sum += values[i];
+        return values.size() > from ? sum / static_cast<double>(values.size() - from) : 0.0;
+    };
+    const double parseAlone = alone / options.repeats, parseAfter = mean(parses, 0);
+    const double first = loads.front(), later = options.repeats > 1 ? mean(loads, 1) : first;
+    std::printf("level load of %s (%s, %zu objects), %d loads\n", options.scene.c_str(), files.first.str().c_str(),
+                objects, options.repeats);
+    std::printf("  parse on its own             %8.3f ms\n", 1000.0 * parseAlone);
+    std::printf("  parse after each load        %8.3f ms\n", 1000.0 * parseAfter);
+    const auto row = [&](const char* what, double seconds) {
+        std::printf("  %-28s %8.3f ms: %.2fx the parse on its own, %.2fx the parse after it, against %.1fx: %s\n", what,
+                    1000.0 * seconds, seconds / parseAlone, seconds / parseAfter, LoadRatioTarget,
+                    Verdict(seconds / parseAlone <= LoadRatioTarget));
+    };
+    row("first load", first);
+    row("later loads (mean)", later);
+    return 0;
+}
+
+int Heaviest()
+{
+    SceneList list;
+    list.Read(std::string(SerialSystem::DataFolder) + "Scenes.json");
+    std::string heaviest;
+    bool heaviestIsLevel = false;
+    std::uintmax_t heaviestBytes = 0;
+    for (const std::string& name : BenchGame::ListedScenes())
+    {
+        const auto* files = list.Find(Hash_String(name));
+        if (!files)
+            continue;
+        std::uintmax_t bytes = 0;
+        for (const std::string& file : {files->first.str(), files->second.str()})
+        {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(std::string(SerialSystem::DataFolder) + file, error);
+            bytes += error ? 0 : size;
+        }
+        const bool level = name.rfind("Game_Level", 0) == 0;
+        if (heaviest.empty() || (level && !heaviestIsLevel) || (level == heaviestIsLevel && bytes > heaviestBytes))
+        {
+            heaviest = name;
+            heaviestIsLevel = level;
+            heaviestBytes = bytes;
+        }
+    }
+    if (heaviest.empty())
+        return 1;
+    std::printf("%s\n", heaviest.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return 2;
+    if (options.figure == "load")
+        return Load(options);
+    if (options.figure == "heaviest")
+        return Heaviest();
+    if (!BenchGame::HasDisplay())
+        return 1;
+    if (options.figure == "first-frame")
+        return FirstFrame();
+    return Memory(options);
+}

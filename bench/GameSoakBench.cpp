@@ -1,0 +1,184 @@
+// The game's resident memory over a long run: the real engine cycles through the scenes given, each
+// reached through the game's own scene change (the scene message a level-change effect sends) and shown
+// for a while, for the minutes given, and prints the resident memory every interval. Memory that the
+// first cycle takes in (every texture, sound and shader met the first time) stays; after that the figure
+// must stay flat: within 5 MB of the highest and lowest reading after the first cycle.
+//
+// Run under xvfb-run -a -s "-screen 0 1920x1080x24" from the repository root; bench/soak runs it with
+// LP_NUM_THREADS=8. Options:
+//   --scenes=A,B     the scenes of one cycle, in order (default: "Game_SplashScreen", "Game_MainMenu" and
+//                    every "Game_Level..." scene of the scene list, those the list holds)
+//   --minutes=M      how long to cycle (default 10)
+//   --dwell=N        frames each scene is shown once it is loaded (default 150: five seconds of play)
+//   --interval=S     seconds between readings (default 10)
+// Frames run back to back, not at the main loop's pace, so that a run sees as many scene changes as it
+// can; the cycle under way when the time is up is finished. The exit code is 0 whether or not the target is met; the figures say it.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GameRun.hpp"
+#include "app/InitEngine.hpp"
+
+namespace
+{
+
+using namespace Vesk;
+using BenchGame::MiB;
+using BenchGame::Seconds;
+
+constexpr double FlatTargetMB = 5.0;
+
+struct Options
+{
+    std::vector<std::string> scenes;
+    double minutes = 10.0;
+    int dwell = 150;
+    double interval = 10.0;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        std::string value;
+        if (BenchGame::TakeOption(argument, "--scenes=", value))
+            options.scenes = BenchGame::SplitNames(value);
+        else if (BenchGame::TakeOption(argument, "--minutes=", value))
+            options.minutes = std::max(0.0, std::atof(value.c_str()));
+        else if (BenchGame::TakeOption(argument, "--dwell=", value))
+            options.dwell = std::max(1, std::atoi(value.c_str()));
+        else if (BenchGame::TakeOption(argument, "--interval=", value))
+            options.interval = std::max(0.1, std::atof(value.c_str()));
+        else
+        {
+            std::fprintf(stderr, "unknown option %s\n", argument.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> DefaultCycle()
+{
+    std::vector<std::string> cycle;
+    const std::vector<std::string> listed = BenchGame::ListedScenes();
+    for (const char* name : {"Game_SplashScreen", "Game_MainMenu"})
+    {
+        if (std::find(listed.begin(), listed.end(), name) != listed.end())
+            cycle.push_back(name);
+    }
+    for (const std::string& name : listed)
+    {
+        if (name.rfind("Game_Level", 0) == 0)
+            cycle.push_back(name);
+    }
+    return cycle;
+}
+
+struct Reading
+{
+    double seconds;
+    long long kib;
+    int cycle;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return 2;
+    if (!BenchGame::HasDisplay())
+        return 1;
+    if (!InitEngine())
+        return 1;
+    if (options.scenes.empty())
+        options.scenes = DefaultCycle();
+    std::vector<std::string> cycle;
+    for (const std::string& scene : options.scenes)
+    {
+        if (BenchGame::Logic()->Scenes().sceneList.Contains(Hash_String(scene)))
+            cycle.push_back(scene);
+        else
+            std::printf("%s: not in the scene list, left out of the cycle\n", scene.c_str());
+    }
+    if (cycle.empty())
+    {
+        std::printf("no scene to cycle through\n");
+        ShutdownEngine();
+        return 1;
+    }
+
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("soak: %.1f minutes cycling", options.minutes);
+    for (const std::string& scene : cycle)
+        std::printf(" %s", scene.c_str());
+    std::printf(" (%d frames each), LP_NUM_THREADS=%s\n", options.dwell, threads ? threads : "(unset)");
+    std::printf("  %8s  %12s  %6s\n", "seconds", "resident MiB", "cycle");
+    std::fflush(stdout);
+
+    const double start = Seconds(CLOCK_MONOTONIC);
+    const double end = start + options.minutes * 60.0;
+    double nextReading = start;
+    std::vector<Reading> readings;
+    int cycles = 0;
+    // Cycles are counted from 0; the printed number is the cycle under way (from 1).
+    const auto read = [&](double now, int cycle) {
+        readings.push_back({now - start, BenchGame::ResidentKiB(), cycle});
+        std::printf("  %8.1f  %12.1f  %6d\n", now - start, MiB(readings.back().kib), cycle + 1);
+        std::fflush(stdout);
+        nextReading += options.interval;
+    };
+    bool stuck = false;
+    while (!stuck && Seconds(CLOCK_MONOTONIC) < end)
+    {
+        for (const std::string& scene : cycle)
+        {
+            // Shows the scene (the frames its load takes are frames of the run like any other), then plays it.
+            if (!BenchGame::Show(scene))
+            {
+                std::printf("%s: not shown after 900 frames; the soak stops\n", scene.c_str());
+                stuck = true;
+                break;
+            }
+            for (int frame = 0; frame < options.dwell; ++frame)
+            {
+                RunFrame(static_cast<float>(FramePeriod));
+                const double now = Seconds(CLOCK_MONOTONIC);
+                if (now >= nextReading)
+                    read(now, cycles);
+            }
+        }
+        ++cycles;
+    }
+    read(Seconds(CLOCK_MONOTONIC), std::max(cycles - 1, 0));
+    ShutdownEngine();
+
+    // The readings taken once the first cycle was over.
+    long long low = 0, high = 0;
+    std::size_t later = 0;
+    for (const Reading& reading : readings)
+    {
+        if (reading.cycle < 1)
+            continue;
+        low = later == 0 ? reading.kib : std::min(low, reading.kib);
+        high = later == 0 ? reading.kib : std::max(high, reading.kib);
+        ++later;
+    }
+    std::printf("\n%d cycles in %.1f s\n", cycles, readings.back().seconds);
+    if (later < 2)
+    {
+        std::printf("  too few readings after the first cycle to judge (run longer)\n");
+        return 0;
+    }
+    const double spreadMB = static_cast<double>(high - low) * 1024.0 / 1e6;
+    std::printf("  after the first cycle: %.1f to %.1f MiB, a spread of %.2f MB against %.0f MB: %s\n", MiB(low),
+                MiB(high), spreadMB, FlatTargetMB, spreadMB <= FlatTargetMB ? "ok" : "MISSED");
+    std::printf("  first reading %.1f MiB, last %.1f MiB\n", MiB(readings.front().kib), MiB(readings.back().kib));
+    return 0;
+}

@@ -61,7 +61,7 @@ Image ButtonSheet(const std::string& label)
 {
     Image image(ButtonWidth, ButtonHeight * 2, {0, 0, 0, 0});
     TextStyle style;
-    style.capHeight = FitCapHeight(label, style, ButtonWidth - 36.0f);
+    style.capHeight = FitCapHeight(label, style, ButtonWidth - 44.0f);
     for (int cell = 0; cell < 2; ++cell)
     {
         const float top = cell * ButtonHeight;
@@ -71,7 +71,10 @@ Image ButtonSheet(const std::string& label)
             look.look = TextLook::Bronze;
         else
         {
-            look.glow = 1.2f;
+            // Highlighted, the item also grows a little.
+            style.capHeight = FitCapHeight(label, TextStyle{style.capHeight * 1.12f}, ButtonWidth - 30.0f);
+            look = style;
+            look.glow = 1.3f;
             const float half = TextWidth(label, style) / 2.0f;
             const float line = centre.y + style.capHeight / 2.0f + 15.0f;
             EmberLine(image, centre.x - half - 6.0f, centre.x + half + 6.0f, line, 1.0f);

@@ -168,11 +168,11 @@ def options_widgets(kind, tag, bar_x, column_x, mute_y, back_y, back_up_is_slide
     row_y = label_y - 62.0
     left = bar_x - 100.0
     return [
-        button("MuteButton", kind, "Mute", "Mute", column_x, mute_y, up="OptionsBackButton", down="SliderButton",
-               tag=tag, precedence=precedence),
+        button("MuteButton", kind, "Mute", "Mute", column_x - 40.0, mute_y, up="OptionsBackButton",
+               down="SliderButton", tag=tag, precedence=precedence),
         button("OptionsBackButton", kind, "Back", "MenuOptionsBack" if tag == "" else "OptionsBack", column_x,
                back_y, up="SliderButton", down="MuteButton", tag=tag, precedence=precedence),
-        picture("MuteIcon", kind, MENU_ART + "Mute_Icon.png", column_x + 165.0, mute_y + 4.0, 112.0, 96.0,
+        picture("MuteIcon", kind, MENU_ART + "Mute_Icon.png", column_x + 110.0, mute_y + 4.0, 112.0, 96.0,
                 precedence, tag, columns=2),
         picture("BrightnessSlider", kind, MENU_ART + "Slider_Fill.png", bar_x, row_y, 200.0, 10.0, precedence + 2, tag),
         picture("BrightnessBase", kind, MENU_ART + "Slider_Track.png", bar_x, row_y, 236.0, 30.0, precedence, tag),

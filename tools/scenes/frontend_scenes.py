@@ -188,8 +188,8 @@ def options_widgets(kind, tag, bar_x, column_x, mute_y, back_y, back_up_is_slide
                           logic(cause("OnKeyPress", KeyPrompt=65, Any=False), function("GammaDown"))]),
         picture("BrightnessBasePeg", kind, MENU_ART + "Slider_Rivet.png", left - 15.0, row_y, 26.0, 26.0,
                 precedence + 1, tag),
-        picture("BrightnessDetail1", kind, MENU_ART + "Sun_Dim.png", left - 52.0, row_y, 64.0, 64.0, precedence, tag),
-        picture("BrightnessDetail2", kind, MENU_ART + "Sun_Bright.png", left + 252.0, row_y, 64.0, 64.0, precedence,
+        picture("BrightnessDetail1", kind, MENU_ART + "Sun_Dim.png", left - 46.0, row_y, 64.0, 64.0, precedence, tag),
+        picture("BrightnessDetail2", kind, MENU_ART + "Sun_Bright.png", left + 246.0, row_y, 64.0, 64.0, precedence,
                 tag),
     ]
 

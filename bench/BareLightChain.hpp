@@ -1,9 +1,11 @@
 // A bare bloom chain for the render benchmarks' baselines: the light pass's extract, blur and mix drawn
-// with the engine's programs and screen quad but nothing other than plain GL calls.
+// with the engine's programs, screen quad and layout of the bright parts (BloomLayoutFor) but nothing
+// other than plain GL calls.
 #pragma once
 
 #include <GL/glew.h>
 
+#include "render/ManagerLighting.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/Mesh.hpp"
@@ -40,7 +42,8 @@ struct BareTarget
 };
 
 // Extract, 2 x passes blurs and mix over targets of the light pass's sizes (light map and output of
-// width x height, blur targets 1 / downsampling of them), from a light map cleared once to 0.3.
+// width x height, blur targets 1 / downsampling of them), from a light map cleared once to 0.3. Passes
+// whose taps fall on texel centres read through a sampler that does not filter, as the light pass does.
 struct BareLightChain
 {
     BareLightChain(int width, int height, float downsampling)
@@ -56,7 +59,19 @@ struct BareLightChain
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         cutoff = glGetUniformLocation(extract->Handle(), "BloomCutoff");
+        blurWidth = glGetUniformLocation(extract->Handle(), "BlurWidth");
+        blurHeight = glGetUniformLocation(extract->Handle(), "BlurHeight");
+        pairColumns = glGetUniformLocation(extract->Handle(), "PairColumns");
         horizontal = glGetUniformLocation(blurProgram->Handle(), "horizontal");
+        tapScale = glGetUniformLocation(blurProgram->Handle(), "TapScale");
+        tapShift = glGetUniformLocation(blurProgram->Handle(), "TapShift");
+        tapStride = glGetUniformLocation(blurProgram->Handle(), "TapStride");
+        layout = BloomLayoutFor(width, height, blur[0].width, blur[0].height);
+        glGenSamplers(1, &texels);
+        glSamplerParameteri(texels, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(texels, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(texels, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(texels, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
     void Frame(int passes) const
@@ -64,7 +79,11 @@ struct BareLightChain
         glDisable(GL_BLEND);
         glUseProgram(extract->Handle());
         glUniform1f(cutoff, 1.2f);
+        glUniform1i(blurWidth, blur[0].width);
+        glUniform1i(blurHeight, blur[0].height);
+        glUniform1i(pairColumns, layout.pairColumns ? 1 : 0);
         output.Bind();
+        glViewport(0, 0, layout.width, layout.height);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, lightMap.texture);
         quad->Draw();
@@ -73,18 +92,24 @@ struct BareLightChain
         {
             blur[i % 2].Bind();
             glUniform1i(horizontal, i % 2 == 0 ? 1 : 0);
+            glUniform1f(tapScale, i == 0 ? layout.tapScale : 1.0f);
+            glUniform1f(tapShift, i == 0 ? layout.tapShift : 0.0f);
+            glUniform1f(tapStride, i == 0 ? layout.tapStride : 2.0f);
             glBindTexture(GL_TEXTURE_2D, i == 0 ? output.texture : blur[(i - 1) % 2].texture);
+            glBindSampler(0, i > 0 || layout.wholeTexels ? texels : 0);
             quad->Draw();
         }
         glUseProgram(mix->Handle());
         output.Bind();
         glBindTexture(GL_TEXTURE_2D, lightMap.texture);
+        glBindSampler(0, texels);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, blur[1].texture);
         quad->Draw();
         // The finished light map is what the sprites drawn next read on unit 1.
         glBindTexture(GL_TEXTURE_2D, output.texture);
         glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, 0);
         glUseProgram(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, 1920, 1080);
@@ -97,7 +122,10 @@ struct BareLightChain
     ShaderProgram* blurProgram;
     ShaderProgram* mix;
     Mesh* quad;
-    int cutoff = -1, horizontal = -1;
+    BloomLayout layout;
+    unsigned texels = 0;
+    int cutoff = -1, blurWidth = -1, blurHeight = -1, pairColumns = -1;
+    int horizontal = -1, tapScale = -1, tapShift = -1, tapStride = -1;
 };
 
 } // namespace Vesk::Bench

@@ -39,7 +39,7 @@ struct BareDraw
             frames.push_back(sheet->SheetSource()->offset);
         }
         tints.assign(transforms.size(), glm::vec4(1.0f));
-        lights.assign(transforms.size(), 0.0f);
+        lights.assign(transforms.size(), 1.0f);
         const unsigned handle = program->Handle();
         at = {glGetUniformLocation(handle, "Transforms[0]"), glGetUniformLocation(handle, "Tints[0]"),
               glGetUniformLocation(handle, "ObjLights[0]"), glGetUniformLocation(handle, "ScaleTextures[0]"),

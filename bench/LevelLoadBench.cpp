@@ -1,5 +1,7 @@
 // Loading a 3000-object level made from a handful of archetypes (parse and build) against parsing the same
-// file with the JSON library alone. The LoadVsParse counter is the ratio of the two, measured in one run.
+// file with the JSON library alone. The LoadVsParse counter is the ratio of the two, measured in one run so
+// that both see the same load of a shared machine: each load is followed by one parse on its own, timed
+// before the level is torn down (timed after the teardown, the parse would pay for it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -67,14 +69,18 @@ double ParseOnce()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double LoadOnce(Vesk::SceneBuffers& buffers, Vesk::SerialSystem& serial)
+double LoadOnce(Vesk::SerialSystem& serial)
 {
     const auto start = std::chrono::steady_clock::now();
     serial.LoadFile("BenchLevel.json", Vesk::SerialSystem::Level);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Destroys the loaded level and delivers what it posted.
+void TearDown(Vesk::SceneBuffers& buffers)
+{
     buffers.Back().Clear();
     Files().bus.Update(0.0f);
-    return seconds;
 }
 
 void ParseOnly(benchmark::State& state)
@@ -92,10 +98,11 @@ void LoadLevel(benchmark::State& state)
     double load = 0, parse = 0;
     for (auto _ : state)
     {
-        parse += ParseOnce(); // the baseline, interleaved so both see the same machine load
-        const double seconds = LoadOnce(buffers, serial);
+        const double seconds = LoadOnce(serial);
         state.SetIterationTime(seconds);
         load += seconds;
+        parse += ParseOnce();
+        TearDown(buffers);
     }
     state.counters["LoadVsParse"] = load / parse;
     state.counters["ParseMs"] = 1000.0 * parse / static_cast<double>(state.iterations());

@@ -77,7 +77,9 @@ private:
             RunFrame(static_cast<float>(FramePeriod));
         SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(&scene); });
 
+        // Lit, as the sprites of a level are: every fragment reads the light map.
         const nlohmann::json sprite = {{"LayerType", "Midground"}, {"LayerPrecedence", 0}, {"Shader", "Texture"},
+                                       {"ObjectLight", 1.0},
                                        {"Mesh", "Square"},         {"Flip", {{"X", false}, {"Y", false}}},
                                        {"Color", {{"R", 1.0}, {"G", 1.0}, {"B", 1.0}, {"A", 1.0}}},
                                        {"Texture", SheetPath},    {"Rows", 2}, {"Columns", 2}, {"Frame", 0}};

@@ -1,5 +1,6 @@
 // The CPU cost of submitting a frame's sprites to the instanced batch: 2000 sheet sprites of one texture,
-// drawn in 20 instanced calls of 100. Run under xvfb-run -a -s "-screen 0 1920x1080x24".
+// drawn in 20 instanced calls of 100, with the view still (the sprites' matrices kept) and moving (all of
+// them computed again). Run under xvfb-run -a -s "-screen 0 1920x1080x24".
 //
 // llvmpipe runs the vertex stage and bins the triangles inside the draw call, on the calling thread, so
 // a draw costs that thread what a GPU would do. The "Engine" benchmarks therefore stand in for the
@@ -14,6 +15,9 @@
 #include "StubbedDraws.hpp"
 #include "RenderBenchScene.hpp"
 #include "core/EventSystem.hpp"
+#include "core/MessageData.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/ManagerCamera.hpp"
 #include "render/ManagerSpriteLayers.hpp"
 #include "render/Sprite.hpp"
 
@@ -88,6 +92,38 @@ void EnginePassOnly(benchmark::State& state)
 }
 void WithDriver(benchmark::State& state) { FileAndSubmit(state, false); }
 
+// Filing and the pass while the view moves every frame, as it does while the camera follows the player:
+// every sprite's matrix is computed again (draws stubbed as above). The view is put back afterwards.
+void EngineMovingView(benchmark::State& state)
+{
+    const std::vector<Sprite*> sprites = Sprites();
+    ManagerCamera* camera = CameraManager();
+    const glm::vec3 start = camera->Position();
+    const auto moveTo = [camera](float x, float y) {
+        auto* options = new CamOptionsMessageData;
+        options->usePosition = true;
+        options->positionX = x;
+        options->positionY = y;
+        options->Send();
+        camera->Update(0.0f);
+    };
+    StubbedDraws stubbed;
+    DrawCounter::draws = DrawCounter::instances = 0;
+    float x = start.x;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        x = x == start.x ? start.x + 1.0f : start.x;
+        moveTo(x, start.y);
+        state.ResumeTiming();
+        for (Sprite* sprite : sprites)
+            SpriteLayersManager()->AddSprite(sprite);
+        SpriteLayersManager()->Draw();
+    }
+    moveTo(start.x, start.y);
+    Report(state, sprites.size());
+}
+
 // The whole way of a frame's sprites: each registration posted from its Draw, delivered by the bus to the
 // graphics system and filed, then the sprite layers' pass (draws stubbed as above).
 void EngineThroughTheBus(benchmark::State& state)
@@ -122,6 +158,12 @@ BENCHMARK(EnginePassOnly)
     ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(EngineThroughTheBus)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(EngineMovingView)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->Repetitions(10)

@@ -46,7 +46,10 @@ void RunMainLoop(Platform::Clock& clock)
         // The counter read before the frame: the frame's own time counts towards the next period.
         previous = counter;
         if (accumulated < FramePeriod)
+        {
+            clock.Wait(FramePeriod - accumulated);
             continue;
+        }
 
         RunFrame(static_cast<float>(FramePeriod));
         accumulated = 0.0;

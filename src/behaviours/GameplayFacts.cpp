@@ -1,5 +1,7 @@
 #include "behaviours/GameplayFacts.hpp"
 
+#include <map>
+
 namespace Vesk
 {
 
@@ -21,8 +23,26 @@ FallFacts& FallMemory()
     return *facts;
 }
 
+namespace
+{
+
+// Instances named so far, by event path.
+std::map<std::string, int>& SoundInstanceCounts()
+{
+    static auto* counts = new std::map<std::string, int>;
+    return *counts;
+}
+
+} // namespace
+
+std::string NumberedSoundInstance(const std::string& eventPath)
+{
+    return eventPath + std::to_string(SoundInstanceCounts()[eventPath]++);
+}
+
 void ResetGameplayFacts()
 {
+    SoundInstanceCounts().clear();
     PlayerFacts() = PlayerFrameFacts{};
     LanternRequests() = LanternFacts{};
     FallMemory() = FallFacts{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Vesk
 {
 
@@ -35,6 +37,12 @@ struct FallFacts
     float lastVelocityY = 0.0f;
 };
 FallFacts& FallMemory();
+
+// The name of a new looping sound instance of the event: the event path followed by the number of
+// instances of that event named before in the run (0 for the first). Objects a level may hold several
+// times (moving platforms, wind zones) each name their own instance this way, so that each keeps its own
+// sound at its own position.
+std::string NumberedSoundInstance(const std::string& eventPath);
 
 // Puts every fact above back to its start value (the test harnesses call it before building a world).
 void ResetGameplayFacts();

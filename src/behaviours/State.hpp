@@ -27,6 +27,7 @@ public:
 
 // A state of the class that lives for the whole process, created on first use:
 //     struct Idle : SharedState<Idle> { ... };    Idle::GetInstance()
+// A state with nothing to do in its updates or when it is left declares only its Enter (and Execute).
 template <class Derived> class SharedState : public State
 {
 public:
@@ -35,6 +36,8 @@ public:
         static Derived* instance = new Derived;
         return instance;
     }
+    void Execute(Behavior&) override {}
+    void Exit(Behavior&) override {}
 };
 
 // The current and previous state of one behaviour. Owned by its behaviour, which must give it a first

@@ -9,34 +9,28 @@ namespace Vesk
 namespace
 {
 
-PropertyVariables MakeCameraProperties()
-{
-    auto name = [](int key) { return CameraSettings::PropertyNames(key); };
-    const PropertyPair<float, float> position(0.0f, name(2), 0.0f, name(3), name(1));
-    const PropertyPair<float, float> zoom(200.0f, name(5), 10000.0f, name(6), name(4));
-    const PropertyPair<float, float> leftRight(-960.0f, name(8), 960.0f, name(9), name(7));
-    const PropertyPair<float, float> bottomTop(-540.0f, name(10), 540.0f, name(11), name(7));
-    const Property<float> speed(name(12), 50.0f);
-    const Property<float> drain(name(13), 0.02f);
-    const Property<float> maxShake(name(14), 100.0f);
-    const Property<float> smooth(name(15), 0.2f);
-    const Property<float> height(name(16), 500.0f);
-    return PropertyVariables{{0, &position}, {1, &zoom},     {2, &leftRight}, {3, &bottomTop}, {4, &speed},
-                             {5, &drain},    {6, &maxShake}, {7, &smooth},    {8, &height}};
-}
+// The level document's member holding the settings.
+const char* const CameraSection = "Camera";
 
 } // namespace
 
-const std::string* CameraSettings::PropertyNames(int key)
+const PropertyTable<CameraKey>& CameraSettings::Table()
 {
-    static const PropertyNameTable table{
-        {0, "Camera"}, {1, "Position"}, {2, "X"},       {3, "Y"},           {4, "Zoom"},          {5, "Min"},
-        {6, "Max"},    {7, "Border"},   {8, "Left"},    {9, "Right"},       {10, "Bottom"},       {11, "Top"},
-        {12, "Speed"}, {13, "ShakeDrain"}, {14, "MaxShake"}, {15, "Smoothfactor"}, {16, "Height"}};
-    return table.Get(key);
+    static const PropertyTable<CameraKey> table{
+        FieldPair(CameraKey::Position, "Position", "X", 0.0f, "Y", 0.0f),
+        FieldPair(CameraKey::Zoom, "Zoom", "Min", 200.0f, "Max", 10000.0f),
+        FieldPair(CameraKey::LeftRight, "Border", "Left", -960.0f, "Right", 960.0f),
+        FieldPair(CameraKey::BottomTop, "Border", "Bottom", -540.0f, "Top", 540.0f),
+        Field(CameraKey::Speed, "Speed", 50.0f),
+        Field(CameraKey::ShakeDrain, "ShakeDrain", 0.02f),
+        Field(CameraKey::MaxShake, "MaxShake", 100.0f),
+        Field(CameraKey::Smoothfactor, "Smoothfactor", 0.2f),
+        Field(CameraKey::Height, "Height", 500.0f),
+    };
+    return table;
 }
 
-CameraSettings::CameraSettings() : properties(MakeCameraProperties()) {}
+CameraSettings::CameraSettings() = default;
 
 void CameraSettings::SendOptions() const
 {
@@ -62,34 +56,35 @@ void CameraSettings::SendOptions() const
 void ReadCameraSettings(CameraSettings& settings, const nlohmann::json& level)
 {
     nlohmann::json camera;
-    if (!GetSubsection(level, *CameraSettings::PropertyNames(0), camera))
+    if (!GetSubsection(level, CameraSection, camera))
         return;
-    auto has = [&](int nameKey) { return camera.is_object() && camera.contains(*CameraSettings::PropertyNames(nameKey)); };
-    auto read = [&](int key) { settings.properties.Find(key)->Deserialize(camera); };
-    if (has(1))
+    const PropertyTable<CameraKey>& table = CameraSettings::Table();
+    auto has = [&](CameraKey key) { return camera.is_object() && camera.contains(table.Name(key)); };
+    auto read = [&](CameraKey key) { settings.properties.Get<PropertyParent>(key)->Deserialize(camera); };
+    if (has(CameraKey::Position))
     {
         settings.usePosition = true;
-        read(0);
+        read(CameraKey::Position);
     }
-    if (has(4))
+    if (has(CameraKey::Zoom))
     {
         settings.useZoom = true;
-        read(1);
+        read(CameraKey::Zoom);
     }
-    if (has(7))
+    if (has(CameraKey::LeftRight))
     {
         settings.useBorder = true;
-        read(2);
-        read(3);
+        read(CameraKey::LeftRight);
+        read(CameraKey::BottomTop);
     }
-    if (has(12))
+    if (has(CameraKey::Speed))
     {
         settings.useSpeed = true;
-        read(4);
+        read(CameraKey::Speed);
     }
-    for (int key = 5; key <= 8; ++key)
+    for (CameraKey key : {CameraKey::ShakeDrain, CameraKey::MaxShake, CameraKey::Smoothfactor, CameraKey::Height})
     {
-        if (has(key + 8))
+        if (has(key))
             read(key);
     }
     settings.useHeight = true;
@@ -103,26 +98,25 @@ void ReadCameraSettings(CameraSettings& settings, const nlohmann::json& level)
 
 NamedJson WriteCameraSettings(const CameraSettings& settings)
 {
-    const CameraSettings& values = settings;
-    auto name = [](int key) -> const std::string& { return *CameraSettings::PropertyNames(key); };
+    // Each group is written as its property writes itself; the two border pairs share one member.
+    auto written = [&](CameraKey key) { return settings.properties.Get<PropertyParent>(key)->Serialize(); };
     nlohmann::json camera = nlohmann::json::object();
     if (settings.usePosition)
-        camera[name(1)] = {{name(2), values.PositionX()}, {name(3), values.PositionY()}};
+        AddNamedJson(camera, written(CameraKey::Position));
     if (settings.useZoom)
-        camera[name(4)] = {{name(5), values.ZoomMin()}, {name(6), values.ZoomMax()}};
+        AddNamedJson(camera, written(CameraKey::Zoom));
     if (settings.useBorder)
-        camera[name(7)] = {{name(8), values.BorderLeft()},
-                           {name(9), values.BorderRight()},
-                           {name(10), values.BorderBottom()},
-                           {name(11), values.BorderTop()}};
+    {
+        const NamedJson leftRight = written(CameraKey::LeftRight);
+        AddNamedJson(camera, NamedJson(leftRight.name, MergeJson(leftRight.value, written(CameraKey::BottomTop).value)));
+    }
     if (settings.useSpeed)
-        camera[name(12)] = values.Speed();
+        AddNamedJson(camera, written(CameraKey::Speed));
     if (settings.useHeight)
-        camera[name(16)] = values.Height();
-    camera[name(13)] = values.ShakeDrain();
-    camera[name(14)] = values.MaxShake();
-    camera[name(15)] = values.Smoothfactor();
-    return NamedJson(Hash_String(name(0)), std::move(camera));
+        AddNamedJson(camera, written(CameraKey::Height));
+    for (CameraKey key : {CameraKey::ShakeDrain, CameraKey::MaxShake, CameraKey::Smoothfactor})
+        AddNamedJson(camera, written(key));
+    return NamedJson(Hash_String(CameraSection), std::move(camera));
 }
 
 } // namespace Vesk

@@ -1,11 +1,23 @@
 #pragma once
 
 #include "core/NamedJson.hpp"
-#include "core/PropertyPair.hpp"
-#include "core/PropertyVariables.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
+
+enum class CameraKey
+{
+    Position,
+    Zoom,
+    LeftRight,
+    BottomTop,
+    Speed,
+    ShakeDrain,
+    MaxShake,
+    Smoothfactor,
+    Height
+};
 
 // A scene buffer's "Camera" section: position, zoom range, borders, speed, the three shake values and
 // the view height, with a use flag per group sent to the camera (position, zoom, border, speed, height).
@@ -17,28 +29,29 @@ public:
     CameraSettings(const CameraSettings&) = delete;
     CameraSettings& operator=(const CameraSettings&) = delete;
 
-    // 0 "Camera", 1 "Position", 2 "X", 3 "Y", 4 "Zoom", 5 "Min", 6 "Max", 7 "Border", 8 "Left", 9 "Right",
-    // 10 "Bottom", 11 "Top", 12 "Speed", 13 "ShakeDrain", 14 "MaxShake", 15 "Smoothfactor", 16 "Height".
-    static const std::string* PropertyNames(int key);
+    // The members of the "Camera" section: "Position" {"X" 0, "Y" 0}, "Zoom" {"Min" 200, "Max" 10000},
+    // "Border" {"Left" -960, "Right" 960} and {"Bottom" -540, "Top" 540}, "Speed" 50, "ShakeDrain" 0.02,
+    // "MaxShake" 100, "Smoothfactor" 0.2, "Height" 500.
+    static const PropertyTable<CameraKey>& Table();
 
     // Sends the five groups with their use flags to the camera at once.
     void SendOptions() const;
 
-    float& PositionX() const { return Pair(0)->first; }
-    float& PositionY() const { return Pair(0)->second; }
-    float& ZoomMin() const { return Pair(1)->first; }
-    float& ZoomMax() const { return Pair(1)->second; }
-    float& BorderLeft() const { return Pair(2)->first; }
-    float& BorderRight() const { return Pair(2)->second; }
-    float& BorderBottom() const { return Pair(3)->first; }
-    float& BorderTop() const { return Pair(3)->second; }
-    float& Speed() const { return Value(4); }
-    float& ShakeDrain() const { return Value(5); }
-    float& MaxShake() const { return Value(6); }
-    float& Smoothfactor() const { return Value(7); }
-    float& Height() const { return Value(8); }
+    float& PositionX() const { return *positionX; }
+    float& PositionY() const { return *positionY; }
+    float& ZoomMin() const { return *zoomMin; }
+    float& ZoomMax() const { return *zoomMax; }
+    float& BorderLeft() const { return *borderLeft; }
+    float& BorderRight() const { return *borderRight; }
+    float& BorderBottom() const { return *borderBottom; }
+    float& BorderTop() const { return *borderTop; }
+    float& Speed() const { return *speed; }
+    float& ShakeDrain() const { return *shakeDrain; }
+    float& MaxShake() const { return *maxShake; }
+    float& Smoothfactor() const { return *smoothfactor; }
+    float& Height() const { return *height; }
 
-    PropertyVariables properties;
+    PropertySet<CameraKey> properties{Table()};
     bool usePosition = false;
     bool useZoom = false;
     bool useBorder = false;
@@ -46,8 +59,20 @@ public:
     bool useHeight = false;
 
 private:
-    PropertyPair<float, float>* Pair(int key) const { return properties.Get<PropertyPair<float, float>>(key); }
-    float& Value(int key) const { return properties.Get<Property<float>>(key)->value; }
+    using FloatPair = PropertyPair<float, float>;
+    Bound<float> positionX = properties.Bind<float>(CameraKey::Position);
+    Bound<float> positionY = properties.Bind(CameraKey::Position, &FloatPair::second);
+    Bound<float> zoomMin = properties.Bind<float>(CameraKey::Zoom);
+    Bound<float> zoomMax = properties.Bind(CameraKey::Zoom, &FloatPair::second);
+    Bound<float> borderLeft = properties.Bind<float>(CameraKey::LeftRight);
+    Bound<float> borderRight = properties.Bind(CameraKey::LeftRight, &FloatPair::second);
+    Bound<float> borderBottom = properties.Bind<float>(CameraKey::BottomTop);
+    Bound<float> borderTop = properties.Bind(CameraKey::BottomTop, &FloatPair::second);
+    Bound<float> speed = properties.Bind<float>(CameraKey::Speed);
+    Bound<float> shakeDrain = properties.Bind<float>(CameraKey::ShakeDrain);
+    Bound<float> maxShake = properties.Bind<float>(CameraKey::MaxShake);
+    Bound<float> smoothfactor = properties.Bind<float>(CameraKey::Smoothfactor);
+    Bound<float> height = properties.Bind<float>(CameraKey::Height);
 };
 
 // Reads the level document's "Camera" section into the settings (missing members keep their values),

@@ -1,12 +1,10 @@
 #include "core/Component.hpp"
 
-#include <imgui.h>
-
 #include "core/GameObject.hpp"
-#include "core/Property.hpp"
 
 namespace Vesk
 {
+
 const PropertyTable<ComponentKey>& Component::Table()
 {
     static const PropertyTable<ComponentKey> table{Field(ComponentKey::Enabled, "Enabled", true)};
@@ -34,15 +32,6 @@ nlohmann::json Component::SerializeDiff(const Component& other) const
     return baseProperties.SerializeDiff(other.baseProperties);
 }
 
-bool Component::DrawImGui()
-{
-    ImGui::TextUnformatted(name.c_str());
-    const bool drawn = baseProperties.DrawAll();
-    if (!drawn)
-        Trace("Error in IMGUI Field of Base Component of " + name.str(), 2);
-    return drawn;
-}
-
 NamedJson Component::SerializeRelative(const Component& archetype) const
 {
     return NamedJson(baseProperties.SerializeDiff(archetype.baseProperties));
@@ -50,20 +39,7 @@ NamedJson Component::SerializeRelative(const Component& archetype) const
 
 NamedJson Component::Serialize() const { return NamedJson(baseProperties.SerializeAll()); }
 
-bool Component::DrawOwnPanel(bool baseDrawn, PropertyVariables& own)
-{
-    const bool drawn = own.DrawAll();
-    return baseDrawn && drawn;
-}
-
 bool Component::IsInView(Transform*) { return true; }
-
-void Component::EditorWindow(unsigned index)
-{
-    const std::string label = std::to_string(index) + ". " + name.str();
-    if (ImGui::CollapsingHeader(label.c_str()))
-        ImGui::TextDisabled("%s", "Sorry, this Component has no Editor functionality yet!");
-}
 
 std::vector<Component*> Component::GetComponentsByName(const Hash_String& family) const
 {

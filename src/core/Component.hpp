@@ -115,15 +115,6 @@ protected:
     NamedJson SerializeRelativeWith(const Component& archetype, const nlohmann::json& ownDiff) const;
 };
 
-// A component's own properties that differ from another component's of the same class T (all of them
-// when the other is of another class): the usual body of SerializeDiff for a class whose own property set
-// is its `properties`.
-template <class T> nlohmann::json OwnPropertiesDiff(const T& self, const Component& other)
-{
-    const auto* same = dynamic_cast<const T*>(&other);
-    return same ? self.properties.SerializeDiff(same->properties) : self.properties.SerializeAll();
-}
-
 // The first component of T's family in a list, as a T (null when the first of the family is not a T).
 template <class T> T* FirstOfFamily(const std::vector<Component*>& components)
 {

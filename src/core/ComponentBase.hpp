@@ -84,7 +84,10 @@ public:
     static const Hash_String& TypeName() { return Derived::Family(); }
 
     Component* Clone() const override { return new Derived(Self()); }
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new Derived(Self(), object); }
+    Component* CreateFromJson(const nlohmann::json& object) const override
+    {
+        return new Derived(Self(), object);
+    }
     const Hash_String& GetTypeName() const override { return Derived::TypeName(); }
 
     nlohmann::json SerializeDiff(const Component& other) const override
@@ -103,7 +106,8 @@ public:
     }
     NamedJson SerializeRelative(const Component& archetype) const override
     {
-        return Self().NameForm(MergeJson(this->SerializeDiff(archetype), Base::SerializeRelative(archetype).value));
+        return Self().NameForm(
+            MergeJson(this->SerializeDiff(archetype), Base::SerializeRelative(archetype).value));
     }
     bool DrawImGui() override
     {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/JsonReaders.hpp"
 #include "core/Property.hpp"
 
 namespace Vesk
@@ -45,15 +46,11 @@ template <class S, class E, E (*ToEnum)(S), S (*ToString)(E)> struct PropertyKin
     static C FromJson(const nlohmann::json& member) { return C(member.get<std::string>()); }
     static bool Read(const nlohmann::json& object, const std::string& name, C& value)
     {
-        if (object.is_object())
+        if (const nlohmann::json* member = FindMember(object, name))
         {
-            auto it = object.find(name);
-            if (it != object.end())
-            {
-                C read = FromJson(*it);
-                value.text = std::move(read.text);
-                value.value = read.value;
-            }
+            C read = FromJson(*member);
+            value.text = std::move(read.text);
+            value.value = read.value;
         }
         return true;
     }

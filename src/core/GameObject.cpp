@@ -4,8 +4,6 @@
 
 #include "core/EventSystem.hpp"
 #include "core/MessageData.hpp"
-#include "core/Property.hpp"
-#include "core/PropertyVector.hpp"
 #include "core/Transform.hpp"
 
 namespace Vesk
@@ -19,48 +17,29 @@ std::atomic<std::uint64_t>& IdCounter()
     return counter;
 }
 
-PropertyVariables MakeObjectProperties()
-{
-    const Property<Hash_String> name(GameObject::PropertyNames(0));
-    const Property<Hash_String> tag(GameObject::PropertyNames(1));
-    const Property<Hash_String> archetype(GameObject::PropertyNames(2));
-    const PropertyVector<Property<Hash_String>> editorType(GameObject::PropertyNames(3),
-                                                           Property<Hash_String>(GameObject::PropertyNames(4)));
-    const Property<bool> override(GameObject::PropertyNames(5), false);
-    return PropertyVariables{{0, &name}, {1, &tag}, {2, &archetype}, {3, &editorType}, {5, &override}};
-}
-
 } // namespace
 
-const std::string* GameObject::PropertyNames(int key)
+const PropertyTable<GameObjectKey>& GameObject::Table()
 {
-    static const PropertyNameTable table{{0, "Name"},       {1, "Tag"},  {2, "Archetype"},
-                                         {3, "EditorType"}, {4, "Type"}, {5, "Override"}};
-    return table.Get(key);
+    static const PropertyTable<GameObjectKey> table{
+        Field<Hash_String>(GameObjectKey::Name, "Name"),
+        Field<Hash_String>(GameObjectKey::Tag, "Tag"),
+        Field<Hash_String>(GameObjectKey::Archetype, "Archetype"),
+        FieldList<Property<Hash_String>>(GameObjectKey::EditorType, "EditorType", "Type"),
+        Field(GameObjectKey::Override, "Override", false),
+    };
+    return table;
 }
 
 void GameObject::ResetIdCounter() { IdCounter() = 0; }
 
 std::uint64_t GameObject::NextId() { return IdCounter()++; }
 
-void GameObject::BindValues()
-{
-    name = &properties.Get<Property<Hash_String>>(0)->value;
-    tag = &properties.Get<Property<Hash_String>>(1)->value;
-    archetypeName = &properties.Get<Property<Hash_String>>(2)->value;
-    overrideFlag = &properties.Get<Property<bool>>(5)->value;
-}
-
-GameObject::GameObject()
-    : id(NextId()), alive(std::make_shared<bool>(true)), properties(MakeObjectProperties())
-{
-    BindValues();
-}
+GameObject::GameObject() : id(NextId()), alive(std::make_shared<bool>(true)) {}
 
 GameObject::GameObject(const GameObject& other)
     : id(NextId()), alive(std::make_shared<bool>(true)), properties(other.properties)
 {
-    BindValues();
     if (other.ArchetypeName().Hash() == EmptyTextHash)
         *archetypeName = other.Name();
     BuildComponents([&] {
@@ -201,7 +180,7 @@ void GameObject::Draw()
 std::vector<Hash_String> GameObject::GetTags() const
 {
     std::vector<Hash_String> tags;
-    for (const auto* entry : properties.Get<PropertyVector<Property<Hash_String>>>(3)->elements)
+    for (const auto* entry : properties.Get<PropertyVector<Property<Hash_String>>>(GameObjectKey::EditorType)->elements)
         tags.push_back(entry->value);
     return tags;
 }

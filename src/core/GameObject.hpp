@@ -9,13 +9,22 @@
 
 #include "core/Component.hpp"
 #include "core/Hash_String.hpp"
-#include "core/PropertyVariables.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
 
 class SceneBuffer;
 class TileMapRecord;
+
+enum class GameObjectKey
+{
+    Name,
+    Tag,
+    Archetype,
+    EditorType,
+    Override
+};
 
 // One thing in a level: a named, tagged, ordered list of owned components with a few flags. The
 // component order is the order of start, update, draw and every lookup. Objects live in a SceneBuffer,
@@ -41,8 +50,8 @@ public:
     GameObject(const GameObject& archetypeObject, const nlohmann::json& overrides);
     GameObject& operator=(const GameObject&) = delete;
 
-    // 0 "Name", 1 "Tag", 2 "Archetype", 3 "EditorType", 4 "Type", 5 "Override".
-    static const std::string* PropertyNames(int key);
+    // "Name" and "Tag" (no text), "Archetype" (no text), "EditorType" (a list of {"Type"}), "Override" false.
+    static const PropertyTable<GameObjectKey>& Table();
     // Restarts object ids at 0 (when a scene buffer is cleared).
     static void ResetIdCounter();
 
@@ -113,21 +122,20 @@ public:
     SceneBuffer* sceneBuffer = nullptr;
     // The tile map this object is a tile of (expanded from it or snapped into it); saving folds it back.
     TileMapRecord* tileMap = nullptr;
-    PropertyVariables properties;
+    PropertySet<GameObjectKey> properties{Table()};
     std::vector<Component*> components;
 
 private:
     // Objects are freed only through Destroy.
     virtual ~GameObject();
     static std::uint64_t NextId();
-    void BindValues();
     // Runs a builder of components; on a throw deletes the components made so far and rethrows.
     template <class Build> void BuildComponents(Build&& build);
 
-    Hash_String* name;
-    Hash_String* tag;
-    Hash_String* archetypeName;
-    bool* overrideFlag;
+    Bound<Hash_String> name = properties.Bind<Hash_String>(GameObjectKey::Name);
+    Bound<Hash_String> tag = properties.Bind<Hash_String>(GameObjectKey::Tag);
+    Bound<Hash_String> archetypeName = properties.Bind<Hash_String>(GameObjectKey::Archetype);
+    Bound<bool> overrideFlag = properties.Bind<bool>(GameObjectKey::Override);
 };
 
 template <class Build> void GameObject::BuildComponents(Build&& build)

@@ -1,9 +1,13 @@
 // The two JSON forms of a GameObject: the full form of archetype files and the override form of level
 // files (an object's differences from its archetype).
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <span>
 
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
+#include "core/JsonReaders.hpp"
 
 namespace Vesk
 {
@@ -69,6 +73,19 @@ private:
     std::vector<Group> groups_;
 };
 
+// How many components of the type come before the index in a list (the whole list without an index).
+std::size_t CountOfType(const std::vector<Component*>& components, const Hash_String& type,
+                        std::size_t before = static_cast<std::size_t>(-1))
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < components.size() && i < before; ++i)
+    {
+        if (components[i] && components[i]->GetTypeName() == type)
+            ++count;
+    }
+    return count;
+}
+
 // The n-th component of a type name in a list (n counted from 0), or null.
 const Component* NthOfType(const std::vector<Component*>& components, const Hash_String& type, std::size_t n)
 {
@@ -129,7 +146,6 @@ GameObject::GameObject(const json& fullForm) : GameObject()
 GameObject::GameObject(const GameObject& archetypeObject, const json& overrides)
     : id(NextId()), alive(std::make_shared<bool>(true)), properties(archetypeObject.properties, overrides)
 {
-    BindValues();
     if (archetypeObject.ArchetypeName().Hash() == EmptyTextHash)
         *archetypeName = archetypeObject.Name();
     BuildComponents([&] { CopyArchetypeComponents(archetypeObject.components, overrides); });
@@ -139,21 +155,22 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
 {
     DeleteComponents();
     const bool hasMembers = overrides.is_object();
-    const bool replaceLogic = hasMembers && overrides.contains(ActionLogicName().str());
+    const bool replaceLogic = FindMember(overrides, ActionLogicName().str()) != nullptr;
     auto append = [&](Component* component) {
         if (component)
             components.push_back(component);
     };
 
-    std::map<std::uint32_t, std::size_t> seen; // archetype components met so far, by type
-    for (const Component* source : archetypeComponents)
+    components.reserve(archetypeComponents.size());
+    for (std::size_t index = 0; index < archetypeComponents.size(); ++index)
     {
+        const Component* source = archetypeComponents[index];
         if (!source)
             continue;
         const Hash_String& type = source->GetTypeName();
-        const std::size_t n = seen[type.Hash()]++;
-        auto member = hasMembers ? overrides.find(type.str()) : overrides.end();
-        if (hasMembers && member != overrides.end())
+        // Objects hold a handful of components: counting beats keeping a map.
+        const std::size_t n = CountOfType(archetypeComponents, type, index);
+        if (const json* member = FindMember(overrides, type.str()))
         {
             if (type == ActionLogicName())
                 continue;
@@ -169,15 +186,36 @@ void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetyp
     if (hasMembers)
     {
         // Components of types the archetype has fewer of (or none of): made from their prototypes, so a
-        // component added to a level object survives saving and loading.
-        for (const auto& [type, prototype] : ComponentRegistry::Global().Entries())
+        // component added to a level object survives saving and loading. They come in the registry's order;
+        // the object's members are matched against it (they are far fewer than the registered types).
+        using Named = std::pair<const ComponentRegistry::Map::value_type*, const json*>;
+        // On the stack for the usual handful; every object of a level passes here.
+        Named few[8];
+        std::vector<Named> many;
+        std::size_t count = 0;
+        for (auto it = overrides.begin(); it != overrides.end(); ++it)
         {
+            const auto* entry = ComponentRegistry::Global().FindByText(it.key());
+            if (!entry)
+                continue;
+            if (count < std::size(few))
+                few[count] = {entry, &it.value()};
+            else
+            {
+                if (many.empty())
+                    many.assign(std::begin(few), std::end(few));
+                many.emplace_back(entry, &it.value());
+            }
+            ++count;
+        }
+        const std::span<Named> named = many.empty() ? std::span<Named>(few, count) : std::span<Named>(many);
+        std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first->first < b.first->first; });
+        for (const auto& [entry, member] : named)
+        {
+            const auto& [type, prototype] = *entry;
             if (type == ActionLogicName())
                 continue;
-            auto member = overrides.find(type.str());
-            if (member == overrides.end())
-                continue;
-            const std::size_t archetypeCount = seen.count(type.Hash()) ? seen[type.Hash()] : 0;
+            const std::size_t archetypeCount = CountOfType(archetypeComponents, type);
             for (std::size_t n = archetypeCount;; ++n)
             {
                 const json* form = MemberForm(*member, n);

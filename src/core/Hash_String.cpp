@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonReaders.hpp"
 #include "core/MessageData.hpp"
 
 namespace Vesk
@@ -53,19 +54,33 @@ const std::string& EmptyText()
     return *empty;
 }
 
-// A small per-thread cache of names already in the table, so that hashing a known name takes no lock.
-// Only first texts are cached (they never change once stored); colliding texts always take the locked
-// path, which reports them.
+// A per-thread cache of names already in the table, so that hashing a known name takes no lock. Only
+// first texts are cached (they never change once stored); colliding texts always take the locked path,
+// which reports them. Four ways per set, one cache line each, the most recent first: a level's thousands
+// of object names then stay cached from one load to the next.
 struct CacheSlot
 {
     std::uint32_t hash = 0;
     const std::string* text = nullptr;
 };
-constexpr std::size_t CacheSize = 1024;
-thread_local CacheSlot cache[CacheSize];
+constexpr std::size_t CacheWays = 4;
+struct alignas(64) CacheSet
+{
+    CacheSlot slots[CacheWays];
+
+    // Puts the entry first, dropping the least recent one.
+    void Remember(std::size_t way, CacheSlot entry)
+    {
+        for (; way > 0; --way)
+            slots[way] = slots[way - 1];
+        slots[0] = entry;
+    }
+};
+constexpr std::size_t CacheSets = 2048;
+thread_local CacheSet cache[CacheSets];
 
 // The locked path: finds or records the text under its hash, reports a collision.
-[[gnu::noinline]] void InternSlow(std::uint32_t h, std::string_view text, const std::string** stored, CacheSlot& slot)
+[[gnu::noinline]] void InternSlow(std::uint32_t h, std::string_view text, const std::string** stored, CacheSet& set)
 {
     std::string collidedWith;
     {
@@ -78,7 +93,7 @@ thread_local CacheSlot cache[CacheSize];
         if (entry.first == text)
         {
             *stored = &entry.first;
-            slot = {h, &entry.first};
+            set.Remember(CacheWays - 1, {h, &entry.first});
             return;
         }
         const std::string* other = nullptr;
@@ -102,11 +117,19 @@ thread_local CacheSlot cache[CacheSize];
 inline std::uint32_t Intern(std::string_view text, const std::string** stored)
 {
     const std::uint32_t h = HashBytes(text);
-    CacheSlot& slot = cache[h & (CacheSize - 1)];
-    if (slot.text && slot.hash == h && *slot.text == text) [[likely]]
-        *stored = slot.text;
-    else
-        InternSlow(h, text, stored, slot);
+    CacheSet& set = cache[h & (CacheSets - 1)];
+    for (std::size_t way = 0; way < CacheWays; ++way)
+    {
+        const CacheSlot slot = set.slots[way];
+        if (slot.text && slot.hash == h && *slot.text == text) [[likely]]
+        {
+            if (way > 0)
+                set.Remember(way, slot);
+            *stored = slot.text;
+            return h;
+        }
+    }
+    InternSlow(h, text, stored, set);
     return h;
 }
 
@@ -128,12 +151,12 @@ std::uint32_t Hash_String::ComputeHash(std::string_view text)
 
 bool ReadHashString(const nlohmann::json& object, const std::string& key, Hash_String& out)
 {
-    if (!object.is_object())
+    const nlohmann::json* member = FindMember(object, key);
+    if (!member)
         return false;
-    auto it = object.find(key);
-    if (it == object.end())
-        return false;
-    out = Hash_String(it->get<std::string>());
+    // A string is hashed where the document holds it; anything else throws get<std::string>'s error.
+    out = member->is_string() ? Hash_String(member->get_ref<const std::string&>())
+                              : Hash_String(member->get<std::string>());
     return true;
 }
 

@@ -34,12 +34,10 @@ template <class T> T SaturateFloat(double value, double low, double high)
 template <class Convert, class T>
 bool ReadMember(const nlohmann::json& object, const std::string& key, T& out, Convert convert)
 {
-    if (!object.is_object())
+    const nlohmann::json* member = FindMember(object, key);
+    if (!member)
         return false;
-    auto it = object.find(key);
-    if (it == object.end())
-        return false;
-    out = convert(*it);
+    out = convert(*member);
     return true;
 }
 
@@ -47,14 +45,12 @@ bool ReadMember(const nlohmann::json& object, const std::string& key, T& out, Co
 
 bool GetSubsection(const nlohmann::json& object, const std::string& key, nlohmann::json& out)
 {
-    if (!object.is_object())
-        return false;
-    auto it = object.find(key);
-    if (it == object.end())
-        return false;
-    out = *it;
-    return true;
+    const nlohmann::json* found = FindSubsection(object, key);
+    if (found)
+        out = *found;
+    return found != nullptr;
 }
+
 
 float JsonToFloat(const nlohmann::json& value)
 {

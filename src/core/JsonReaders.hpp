@@ -19,6 +19,30 @@ namespace Vesk
 // booleans read as 0 or 1.
 
 bool GetSubsection(const nlohmann::json& object, const std::string& key, nlohmann::json& out);
+// The member of that name of an object, or null (also when the value is not an object); nothing is copied.
+// The objects of level files have a handful of members and most looked-up names are absent, so a small
+// object is scanned, comparing lengths before texts, instead of searched.
+inline const nlohmann::json* FindMember(const nlohmann::json& object, const std::string& key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto& members = object.get_ref<const nlohmann::json::object_t&>();
+    if (members.size() <= 8)
+    {
+        for (const auto& [name, member] : members)
+        {
+            if (name.size() == key.size() && name == key)
+                return &member;
+        }
+        return nullptr;
+    }
+    auto it = members.find(key);
+    return it == members.end() ? nullptr : &it->second;
+}
+inline const nlohmann::json* FindSubsection(const nlohmann::json& object, const std::string& key)
+{
+    return FindMember(object, key);
+}
 
 bool ReadFloat(const nlohmann::json& object, const std::string& key, float& out);
 bool ReadBool(const nlohmann::json& object, const std::string& key, bool& out);

@@ -9,39 +9,31 @@ namespace Vesk
 namespace
 {
 
-PropertyVariables MakeLightProperties()
-{
-    auto name = [](int key) { return LightLevels::PropertyNames(key); };
-    const Property<float> gamma(name(1), 1.2f);
-    const Property<float> ambient(name(2), 0.3f);
-    const Property<float> exposure(name(3), 1.0f);
-    const Property<bool> bloom(name(4), true);
-    const Property<int> blurPasses(name(5), 2);
-    const Property<float> cutoff(name(6), 1.1f);
-    const Property<float> downsampling(name(7), 2.0f);
-    return PropertyVariables{{0, &gamma}, {1, &ambient},    {2, &exposure},    {3, &bloom},
-                             {4, &blurPasses}, {5, &cutoff}, {6, &downsampling}};
-}
+// The level document's member holding the levels.
+const char* const LightLevelsSection = "LightLevels";
 
 } // namespace
 
-const std::string* LightLevels::PropertyNames(int key)
+const PropertyTable<LightLevelsKey>& LightLevels::Table()
 {
-    static const PropertyNameTable table{{0, "LightLevels"}, {1, "Gamma"},      {2, "Ambient"},      {3, "Exposure"},
-                                         {4, "Bloom"},       {5, "BlurPasses"}, {6, "BloomCuttoff"}, {7, "Downsampling"}};
-    return table.Get(key);
+    static const PropertyTable<LightLevelsKey> table{
+        Field(LightLevelsKey::Gamma, "Gamma", 1.2f),
+        Field(LightLevelsKey::Ambient, "Ambient", 0.3f),
+        Field(LightLevelsKey::Exposure, "Exposure", 1.0f),
+        Field(LightLevelsKey::Bloom, "Bloom", true),
+        Field(LightLevelsKey::BlurPasses, "BlurPasses", 2),
+        Field(LightLevelsKey::BloomCutoff, "BloomCuttoff", 1.1f),
+        Field(LightLevelsKey::Downsampling, "Downsampling", 2.0f),
+    };
+    return table;
 }
 
-LightLevels::LightLevels() : properties(MakeLightProperties()) {}
-
-float& LightLevels::Float(int key) const { return properties.Get<Property<float>>(key)->value; }
-bool& LightLevels::Bloom() const { return properties.Get<Property<bool>>(3)->value; }
-int& LightLevels::BlurPasses() const { return properties.Get<Property<int>>(4)->value; }
+LightLevels::LightLevels() = default;
 
 void ReadLightLevels(LightLevels& levels, const nlohmann::json& level)
 {
     nlohmann::json section;
-    if (GetSubsection(level, *LightLevels::PropertyNames(0), section))
+    if (GetSubsection(level, LightLevelsSection, section))
     {
         for (const auto& [key, property] : levels.properties.Properties())
             property->Deserialize(section);
@@ -66,7 +58,7 @@ NamedJson WriteLightLevels(LightLevels& levels)
     levels.BlurPasses() = lighting.blurPasses;
     levels.BloomCutoff() = lighting.bloomCutoff;
     levels.Downsampling() = lighting.downsampling;
-    return NamedJson(Hash_String(*LightLevels::PropertyNames(0)), levels.properties.SerializeAll());
+    return NamedJson(Hash_String(LightLevelsSection), levels.properties.SerializeAll());
 }
 
 } // namespace Vesk

@@ -1,10 +1,21 @@
 #pragma once
 
 #include "core/NamedJson.hpp"
-#include "core/PropertyVariables.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
+
+enum class LightLevelsKey
+{
+    Gamma,
+    Ambient,
+    Exposure,
+    Bloom,
+    BlurPasses,
+    BloomCutoff,
+    Downsampling
+};
 
 // A scene buffer's "LightLevels" section: Gamma, Ambient, Exposure, Bloom, BlurPasses, BloomCuttoff and
 // Downsampling.
@@ -15,22 +26,28 @@ public:
     LightLevels(const LightLevels&) = delete;
     LightLevels& operator=(const LightLevels&) = delete;
 
-    // 0 "LightLevels", 1 "Gamma", 2 "Ambient", 3 "Exposure", 4 "Bloom", 5 "BlurPasses", 6 "BloomCuttoff",
-    // 7 "Downsampling".
-    static const std::string* PropertyNames(int key);
+    // "Gamma" 1.2, "Ambient" 0.3, "Exposure" 1, "Bloom" true, "BlurPasses" 2, "BloomCuttoff" 1.1,
+    // "Downsampling" 2.
+    static const PropertyTable<LightLevelsKey>& Table();
 
-    float& Gamma() const { return Float(0); }
-    float& Ambient() const { return Float(1); }
-    float& Exposure() const { return Float(2); }
-    bool& Bloom() const;
-    int& BlurPasses() const;
-    float& BloomCutoff() const { return Float(5); }
-    float& Downsampling() const { return Float(6); }
+    float& Gamma() const { return *gamma; }
+    float& Ambient() const { return *ambient; }
+    float& Exposure() const { return *exposure; }
+    bool& Bloom() const { return *bloom; }
+    int& BlurPasses() const { return *blurPasses; }
+    float& BloomCutoff() const { return *bloomCutoff; }
+    float& Downsampling() const { return *downsampling; }
 
-    PropertyVariables properties;
+    PropertySet<LightLevelsKey> properties{Table()};
 
 private:
-    float& Float(int key) const;
+    Bound<float> gamma = properties.Bind<float>(LightLevelsKey::Gamma);
+    Bound<float> ambient = properties.Bind<float>(LightLevelsKey::Ambient);
+    Bound<float> exposure = properties.Bind<float>(LightLevelsKey::Exposure);
+    Bound<bool> bloom = properties.Bind<bool>(LightLevelsKey::Bloom);
+    Bound<int> blurPasses = properties.Bind<int>(LightLevelsKey::BlurPasses);
+    Bound<float> bloomCutoff = properties.Bind<float>(LightLevelsKey::BloomCutoff);
+    Bound<float> downsampling = properties.Bind<float>(LightLevelsKey::Downsampling);
 };
 
 // Reads the level document's "LightLevels" (present members only), then applies every value but Gamma to

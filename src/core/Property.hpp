@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <typeinfo>
 #include <string>
 #include <utility>
@@ -32,12 +33,8 @@ template <class T, T (*Convert)(const nlohmann::json&)> struct PlainPropertyKind
 
     static bool Read(const nlohmann::json& object, const std::string& name, T& value)
     {
-        if (object.is_object())
-        {
-            auto it = object.find(name);
-            if (it != object.end())
-                value = Convert(*it);
-        }
+        if (const nlohmann::json* member = FindMember(object, name))
+            value = Convert(*member);
         return true;
     }
     static bool Write(const T& value, nlohmann::json& out)
@@ -63,7 +60,11 @@ template <> struct PropertyKind<float> : PlainPropertyKind<float, JsonToFloat>
     }
 };
 
-inline Hash_String JsonToHashString(const nlohmann::json& value) { return Hash_String(value.get<std::string>()); }
+// Strings are hashed where the document holds them; anything else throws get<std::string>'s type_error.
+inline Hash_String JsonToHashString(const nlohmann::json& value)
+{
+    return value.is_string() ? Hash_String(value.get_ref<const std::string&>()) : Hash_String(value.get<std::string>());
+}
 template <> struct PropertyKind<Hash_String> : PlainPropertyKind<Hash_String, JsonToHashString>
 {
     static bool Write(const Hash_String& value, nlohmann::json& out)
@@ -75,9 +76,9 @@ template <> struct PropertyKind<Hash_String> : PlainPropertyKind<Hash_String, Js
 
 template <> struct PropertyKind<std::vector<int>> : PlainPropertyKind<std::vector<int>, JsonToIntVector> {};
 
-// One named value. The name points into the owning class's PropertyNames table and is never owned; a
+// One named value. The name points into the owning class's PropertyTable and is never owned; a
 // null name means the property has no name (it then reads nothing and traces).
-template <class T> class Property : public virtual PropertyParent
+template <class T> class Property : public PropertyParent
 {
 public:
     using Kind = PropertyKind<T>;
@@ -113,6 +114,8 @@ public:
     }
 
     PropertyParent* Clone() const override { return new Property(*this); }
+    std::size_t CopySize() const override { return typeid(*this) == typeid(Property) ? sizeof(Property) : 0; }
+    PropertyParent* CopyAt(void* memory) const override { return new (memory) Property(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {

@@ -24,24 +24,23 @@ public:
     bool Deserialize(const nlohmann::json& object) override
     {
         const nlohmann::json* source = &object;
-        nlohmann::json section;
         if (!subsection->empty())
         {
-            if (!GetSubsection(object, *subsection, section))
+            source = FindSubsection(object, *subsection);
+            if (!source)
             {
                 Trace("Could not find requested subsection in JSON!", 1);
                 return false;
             }
-            source = &section;
         }
         if (!source->is_object())
             return false;
         for (std::size_t i = 0; i < N; ++i)
         {
-            auto it = source->find(*names[i]);
-            if (it == source->end())
+            const nlohmann::json* member = FindMember(*source, *names[i]);
+            if (!member)
                 return false;
-            values[i] = PropertyKind<T>::FromJson(*it);
+            values[i] = PropertyKind<T>::FromJson(*member);
         }
         return true;
     }
@@ -72,6 +71,11 @@ public:
     }
 
     PropertyParent* Clone() const override { return new PropertyArray(*this); }
+    std::size_t CopySize() const override
+    {
+        return typeid(*this) == typeid(PropertyArray) ? sizeof(PropertyArray) : 0;
+    }
+    PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyArray(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {

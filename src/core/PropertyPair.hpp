@@ -19,7 +19,7 @@ public:
     {
     }
     PropertyPair(const PropertyPair& other)
-        : PropertyParent(), Property<K>(other), first(this->value), second(other.second),
+        : Property<K>(other), first(this->value), second(other.second),
           secondName(other.secondName), subsection(other.subsection)
     {
     }
@@ -35,15 +35,14 @@ public:
             return false;
         }
         const nlohmann::json* source = &object;
-        nlohmann::json section;
         if (HasSubsection())
         {
-            if (!GetSubsection(object, *subsection, section))
+            source = FindSubsection(object, *subsection);
+            if (!source)
             {
                 Trace("Could not find requested subsection in JSON!", 1);
                 return false;
             }
-            source = &section;
         }
         PropertyKind<V>::Read(*source, *secondName, second);
         return Property<K>::Deserialize(*source);
@@ -70,6 +69,11 @@ public:
     }
 
     PropertyParent* Clone() const override { return new PropertyPair(*this); }
+    std::size_t CopySize() const override
+    {
+        return typeid(*this) == typeid(PropertyPair) ? sizeof(PropertyPair) : 0;
+    }
+    PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyPair(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {

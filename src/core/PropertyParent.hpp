@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -30,6 +30,11 @@ public:
     virtual bool DrawImGui(bool showName, std::int8_t id) = 0;
     // A new heap copy, owned by the caller.
     virtual PropertyParent* Clone() const = 0;
+    // For sets that keep their properties in one block: the bytes a copy of exactly this kind takes (0 when
+    // it cannot be copied in place, as for a kind derived from one that can), and that copy made at memory
+    // (that many bytes, aligned for any scalar); the caller then destroys it without freeing it.
+    virtual std::size_t CopySize() const { return 0; }
+    virtual PropertyParent* CopyAt(void*) const { return nullptr; }
     // Copies the value from a different property of exactly the same kind; otherwise does nothing.
     // The name is never copied.
     virtual PropertyParent& Assign(const PropertyParent& other) = 0;
@@ -65,24 +70,5 @@ template <class Map, class Key> auto& CheckedAt(Map& map, const Key& key)
         throw std::out_of_range(InvalidKeyMessage);
     return it->second;
 }
-
-// A class's table of property names, keyed by small ints. The texts live as long as the table, which
-// owners keep in a function-local static, so properties may point at them for the whole run:
-//
-//     static const std::string* PropertyNames(int key)
-//     {
-//         static const PropertyNameTable table{{0, "Enabled"}};
-//         return table.Get(key);
-//     }
-class PropertyNameTable
-{
-public:
-    PropertyNameTable(std::initializer_list<std::pair<const int, std::string>> names) : names_(names) {}
-    // Throws std::out_of_range("invalid map<K, T> key") for a key the table lacks.
-    const std::string* Get(int key) const { return &CheckedAt(names_, key); }
-
-private:
-    std::map<int, std::string> names_;
-};
 
 } // namespace Vesk

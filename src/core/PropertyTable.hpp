@@ -42,6 +42,10 @@ enum class NoKeys
 
 // One declared property: its key, the JSON names it reads and writes (in the order its maker takes
 // them; a null name stays null), and how to make it from pointers at the table's copies of the names.
+// The helpers below make the usual kinds; another kind is an entry written out:
+//     {Key::Array, {"Array", "Frame", "Delay"}, [](const auto& names) {
+//          return new FrameList(names[0], Frame(0u, names[1], 0.0f, names[2], nullptr));
+//      }}
 template <class Key> struct PropertyEntry
 {
     using Maker = std::function<PropertyParent*(const std::vector<const std::string*>& names)>;
@@ -49,6 +53,8 @@ template <class Key> struct PropertyEntry
     Key key;
     std::vector<const char*> names;
     Maker make;
+    // Which name is the member the property is written under in its parent object.
+    std::size_t member = 0;
 };
 
 // A single value of kind T under one name: Field(Key::Width, "Width", 1.0f). Without a default the value
@@ -61,12 +67,14 @@ template <class T, class Key> PropertyEntry<Key> Field(Key key, const char* name
 // Two values in a sub-object of the given name ("Velocity": {"X", "Y"}); a null section puts both in the
 // parent object itself.
 template <class K, class V, class Key>
-PropertyEntry<Key> FieldPair(Key key, const char* section, const char* firstName, K first, const char* secondName,
-                             V second)
+PropertyEntry<Key> FieldPair(Key key, const char* section, const char* firstName, K first,
+                             const char* secondName, V second)
 {
-    return {key, {firstName, secondName, section}, [first, second](const auto& names) {
-                return new PropertyPair<K, V>(first, names[0], second, names[1], names[2]);
-            }};
+    return {key,
+            {firstName, secondName, section},
+            [first, second](const auto& names)
+            { return new PropertyPair<K, V>(first, names[0], second, names[1], names[2]); },
+            section ? 2u : 0u};
 }
 
 // N values of one type in a sub-object of the given name (an empty name: in the parent object).
@@ -76,7 +84,9 @@ PropertyEntry<Key> FieldArray(Key key, const char* section, std::array<const cha
 {
     std::vector<const char*> all{section};
     all.insert(all.end(), names.begin(), names.end());
-    return {key, std::move(all), [values](const auto& stored) {
+    return {key, std::move(all),
+            [values](const auto& stored)
+            {
                 std::array<const std::string*, N> elementNames{};
                 for (std::size_t i = 0; i < N; ++i)
                     elementNames[i] = stored[i + 1];
@@ -88,8 +98,21 @@ PropertyEntry<Key> FieldArray(Key key, const char* section, std::array<const cha
 // element name (Field-like kinds: Property<T>).
 template <class E, class Key> PropertyEntry<Key> FieldList(Key key, const char* name, const char* elementName)
 {
-    return {key, {name, elementName},
-            [](const auto& names) { return new PropertyVector<E>(names[0], E(names[1])); }};
+    return {key, {name, elementName}, [](const auto& names) {
+                return new PropertyVector<E>(names[0], E(names[1]));
+            }};
+}
+
+// A JSON array under the name whose elements are objects of two values named firstName and secondName
+// ("Destinations": [{"X": 0, "Y": 0}, ...]); an element read from JSON starts from the two defaults.
+template <class K, class V, class Key>
+PropertyEntry<Key> FieldPairList(Key key, const char* name, const char* firstName, K first, const char* secondName,
+                                 V second)
+{
+    return {key, {name, firstName, secondName}, [first, second](const auto& names) {
+                return new PropertyVector<PropertyPair<K, V>>(
+                    names[0], PropertyPair<K, V>(first, names[1], second, names[2], nullptr));
+            }};
 }
 
 // The declared properties of one class: each key's names and a prototype holding its default. Tables
@@ -109,18 +132,18 @@ public:
             const int key = static_cast<int>(entry.key);
             assert(!prototypes_.Find(key) && "a key is declared twice");
             prototypes_.Add(key, entry.make(stored));
-            firstNames_.emplace_back(key, stored.empty() ? nullptr : stored.front());
+            memberNames_.emplace_back(key, entry.member < stored.size() ? stored[entry.member] : nullptr);
         }
     }
     PropertyTable(const PropertyTable&) = delete;
     PropertyTable& operator=(const PropertyTable&) = delete;
 
-    // The first name of the key's entry (the member name of a single value, the first value's name of a
-    // pair, the section of an array). Throws std::out_of_range("invalid map<K, T> key") for an undeclared
-    // key.
+    // The member the key's property is written under: the name of a single value or a list, the section
+    // of a pair (its first value's name without one) or of an array. Throws std::out_of_range("invalid
+    // map<K, T> key") for an undeclared key.
     const std::string& Name(Key key) const
     {
-        for (const auto& [declared, name] : firstNames_)
+        for (const auto& [declared, name] : memberNames_)
         {
             if (declared == static_cast<int>(key) && name)
                 return *name;
@@ -133,7 +156,7 @@ public:
 
 private:
     std::deque<std::string> names_; // a deque: names never move once stored
-    std::vector<std::pair<int, const std::string*>> firstNames_;
+    std::vector<std::pair<int, const std::string*>> memberNames_;
     PropertyVariables prototypes_;
 };
 
@@ -165,24 +188,40 @@ public:
     // A deep copy (not bound).
     PropertySet(const PropertySet& other) : PropertyVariables(other) {}
     // The prototype's values, then read from the object (see PropertyVariables).
-    PropertySet(const PropertySet& prototype, const nlohmann::json& object) : PropertyVariables(prototype, object) {}
+    PropertySet(const PropertySet& prototype, const nlohmann::json& object)
+        : PropertyVariables(prototype, object)
+    {
+    }
 
-    // The property under the key as kind P; the key must have been declared with that kind.
+    // The property under the key as kind P; the key must have been declared with that kind (or one
+    // derived from it), which the table guarantees.
     template <class P> P* Get(Key key)
     {
         MarkBound();
-        P* property = PropertyVariables::Get<P>(static_cast<int>(key));
-        assert(property && "the key was declared with another kind of property");
-        return property;
+        return Declared<P>(Find(static_cast<int>(key)));
     }
-    template <class P> const P* Get(Key key) const { return PropertyVariables::Get<P>(static_cast<int>(key)); }
+    template <class P> const P* Get(Key key) const { return Declared<P>(Find(static_cast<int>(key))); }
 
     // The value of the single property (or of the first value of the pair) under the key.
     template <class T> Bound<T> Bind(Key key) { return Bound<T>(&Get<Property<T>>(key)->value); }
     // A member of the property under the key, which is of kind P: Bind(Key::Velocity, &FloatPair::second).
-    template <class P, class T> Bound<T> Bind(Key key, T P::*member) { return Bound<T>(&(Get<P>(key)->*member)); }
+    template <class P, class T> Bound<T> Bind(Key key, T P::*member)
+    {
+        return Bound<T>(&(Get<P>(key)->*member));
+    }
     // The property itself.
     template <class P> Bound<P> BindProperty(Key key) { return Bound<P>(Get<P>(key)); }
+
+private:
+    // Every object of a class binds its values, so this cast is on the loading path: checked only in
+    // debug builds.
+    template <class P> static P* Declared(PropertyParent* property)
+    {
+        if (!property)
+            throw std::out_of_range(InvalidKeyMessage);
+        assert(dynamic_cast<P*>(property) && "the key was declared with another kind of property");
+        return static_cast<P*>(property);
+    }
 };
 
 } // namespace Vesk

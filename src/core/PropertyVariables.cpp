@@ -2,43 +2,115 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
+#include <new>
 
 namespace Vesk
 {
 
+namespace
+{
+
+constexpr std::size_t Alignment = alignof(std::max_align_t);
+
+constexpr std::size_t Aligned(std::size_t bytes) { return (bytes + Alignment - 1) / Alignment * Alignment; }
+
+std::byte* Allocate(std::size_t bytes) { return static_cast<std::byte*>(::operator new(bytes)); }
+
+} // namespace
+
 PropertyVariables::PropertyVariables(std::initializer_list<std::pair<int, const PropertyParent*>> prototypes)
 {
-    properties_.reserve(prototypes.size());
     for (const auto& [key, prototype] : prototypes)
     {
-        auto at = std::lower_bound(properties_.begin(), properties_.end(), key,
-                                   [](const auto& entry, int k) { return entry.first < k; });
-        if (prototype && (at == properties_.end() || at->first != key))
-            properties_.insert(at, {key, prototype->Clone()});
+        if (prototype && !Find(key))
+            Add(key, prototype->Clone());
     }
 }
 
 void PropertyVariables::Add(int key, PropertyParent* property)
 {
     assert(!bound_ && "a property was added to a set whose values are bound");
-    auto at = std::lower_bound(properties_.begin(), properties_.end(), key,
-                               [](const auto& entry, int k) { return entry.first < k; });
-    assert((at == properties_.end() || at->first != key) && "a key was added twice");
-    properties_.insert(at, {key, property});
+    if (bound_ || Find(key))
+    {
+        // Bound pointers would dangle, and a key keeps its first property.
+        Trace("A property was refused by a set that is bound or has its key.", 1);
+        delete property;
+        return;
+    }
+    // Sets are built one property at a time only from their declarations; one made by copying first
+    // moves its properties out of the block, which is then only its entries, one larger.
+    for (std::size_t i = 0; i < count_; ++i)
+    {
+        PropertyParent* placed = entries_[i].second;
+        if (InBlock(placed))
+        {
+            entries_[i].second = placed->Clone();
+            placed->~PropertyParent();
+        }
+    }
+    std::byte* grown = Allocate((count_ + 1) * sizeof(Entry));
+    auto* entries = reinterpret_cast<Entry*>(grown);
+    std::size_t at = 0;
+    while (at < count_ && entries_[at].first < key)
+        ++at;
+    std::uninitialized_copy(entries_, entries_ + at, entries);
+    new (entries + at) Entry(key, property);
+    std::uninitialized_copy(entries_ + at, entries_ + count_, entries + at + 1);
+    if (block_ != inline_)
+        ::operator delete(block_);
+    block_ = grown;
+    blockSize_ = (count_ + 1) * sizeof(Entry);
+    entries_ = entries;
+    ++count_;
+    copyBytes_ = Aligned(count_ * sizeof(Entry));
+    for (const auto& [k, p] : Properties())
+        copyBytes_ += Aligned(p->CopySize());
 }
 
 PropertyVariables::PropertyVariables(const PropertyVariables& other)
 {
-    properties_.reserve(other.properties_.size());
-    for (const auto& [key, property] : other.properties_)
-        properties_.emplace_back(key, property->Clone());
+    if (other.count_ == 0)
+        return;
+    const std::size_t entryBytes = Aligned(other.count_ * sizeof(Entry));
+    block_ = other.copyBytes_ <= InlineBytes ? inline_ : Allocate(other.copyBytes_);
+    blockSize_ = other.copyBytes_;
+    copyBytes_ = other.copyBytes_;
+    entries_ = reinterpret_cast<Entry*>(block_);
+    std::byte* next = block_ + entryBytes;
+    try
+    {
+        for (const auto& [key, property] : other.Properties())
+        {
+            const std::size_t size = property->CopySize();
+            PropertyParent* copy = size ? property->CopyAt(next) : property->Clone();
+            next += Aligned(size);
+            new (entries_ + count_) Entry(key, copy);
+            ++count_;
+        }
+    }
+    catch (...)
+    {
+        DeleteAll();
+        throw;
+    }
+}
+
+bool PropertyVariables::InBlock(const PropertyParent* property) const
+{
+    const auto* at = reinterpret_cast<const std::byte*>(property);
+    return block_ && at >= block_ && at < block_ + blockSize_;
 }
 
 PropertyParent* PropertyVariables::Find(int key) const
 {
-    auto at = std::lower_bound(properties_.begin(), properties_.end(), key,
-                               [](const auto& entry, int k) { return entry.first < k; });
-    return at != properties_.end() && at->first == key ? at->second : nullptr;
+    // The keys of a declared set are 0, 1, 2, ...: the entry at the key's index is the usual answer.
+    if (key >= 0 && static_cast<std::size_t>(key) < count_ && entries_[key].first == key)
+        return entries_[key].second;
+    const Entry* begin = entries_;
+    const Entry* end = begin + count_;
+    const Entry* at = std::lower_bound(begin, end, key, [](const Entry& entry, int k) { return entry.first < k; });
+    return at != end && at->first == key ? at->second : nullptr;
 }
 
 PropertyVariables::PropertyVariables(const PropertyVariables& prototype, const nlohmann::json& object)
@@ -46,7 +118,7 @@ PropertyVariables::PropertyVariables(const PropertyVariables& prototype, const n
 {
     try
     {
-        for (auto& [key, property] : properties_)
+        for (const auto& [key, property] : Properties())
             property->Deserialize(object);
     }
     catch (...)
@@ -58,14 +130,25 @@ PropertyVariables::PropertyVariables(const PropertyVariables& prototype, const n
 
 void PropertyVariables::DeleteAll()
 {
-    for (auto& [key, property] : properties_)
-        delete property;
-    properties_.clear();
+    for (const auto& [key, property] : Properties())
+    {
+        if (InBlock(property))
+            property->~PropertyParent();
+        else
+            delete property;
+    }
+    if (block_ != inline_)
+        ::operator delete(block_);
+    block_ = nullptr;
+    blockSize_ = 0;
+    copyBytes_ = 0;
+    entries_ = nullptr;
+    count_ = 0;
 }
 
 void PropertyVariables::DeserializeAll(const nlohmann::json& object)
 {
-    for (auto& [key, property] : properties_)
+    for (const auto& [key, property] : Properties())
     {
         if (!property->Deserialize(object))
             Trace("A Property could not be properly deserialized.", 1);
@@ -75,7 +158,7 @@ void PropertyVariables::DeserializeAll(const nlohmann::json& object)
 nlohmann::json PropertyVariables::SerializeAll() const
 {
     nlohmann::json result;
-    for (const auto& [key, property] : properties_)
+    for (const auto& [key, property] : Properties())
         AddNamedJson(result, property->Serialize());
     return result;
 }
@@ -83,9 +166,10 @@ nlohmann::json PropertyVariables::SerializeAll() const
 nlohmann::json PropertyVariables::SerializeDiff(const PropertyVariables& other) const
 {
     nlohmann::json result;
-    auto mine = properties_.begin();
-    auto theirs = other.properties_.begin();
-    for (; mine != properties_.end() && theirs != other.properties_.end(); ++mine, ++theirs)
+    const auto mineAll = Properties(), theirsAll = other.Properties();
+    auto mine = mineAll.begin();
+    auto theirs = theirsAll.begin();
+    for (; mine != mineAll.end() && theirs != theirsAll.end(); ++mine, ++theirs)
     {
         if (mine->second->NotEquals(*theirs->second))
             AddNamedJson(result, mine->second->Serialize());
@@ -97,9 +181,10 @@ bool PropertyVariables::Equals(const PropertyVariables& other) const
 {
     if (&other == this)
         return true;
-    auto mine = properties_.begin();
-    auto theirs = other.properties_.begin();
-    for (; mine != properties_.end() && theirs != other.properties_.end(); ++mine, ++theirs)
+    const auto mineAll = Properties(), theirsAll = other.Properties();
+    auto mine = mineAll.begin();
+    auto theirs = theirsAll.begin();
+    for (; mine != mineAll.end() && theirs != theirsAll.end(); ++mine, ++theirs)
     {
         if (mine->second->NotEquals(*theirs->second))
             return false;
@@ -109,7 +194,7 @@ bool PropertyVariables::Equals(const PropertyVariables& other) const
 
 bool PropertyVariables::DrawAll()
 {
-    for (auto& [key, property] : properties_)
+    for (const auto& [key, property] : Properties())
     {
         if (!property->DrawImGui(true, -1))
             return false;

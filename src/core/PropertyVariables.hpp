@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -63,19 +65,31 @@ public:
     // The property under key, or null.
     PropertyParent* Find(int key) const;
     // Takes ownership of the property and files it under the key, which must be new to the set; only
-    // before the set is bound.
+    // before the set is bound (otherwise the property is deleted with a level-1 trace).
     void Add(int key, PropertyParent* property);
     // From now on the set's properties stay where they are (pointers into them are held).
     void MarkBound() { bound_ = true; }
     // The properties in ascending key order.
-    const std::vector<std::pair<int, PropertyParent*>>& Properties() const { return properties_; }
+    std::span<const std::pair<int, PropertyParent*>> Properties() const { return {entries_, count_}; }
 
 private:
-    void DeleteAll();
+    using Entry = std::pair<int, PropertyParent*>;
 
-    // Sorted by key: sets are small and copied often (every object built from an archetype copies
-    // several), so one flat array beats a tree of nodes.
-    std::vector<std::pair<int, PropertyParent*>> properties_;
+    void DeleteAll();
+    bool InBlock(const PropertyParent* property) const;
+
+    // Sets are small and copied often (every object built from an archetype copies several, and loading
+    // a level is bound by the allocator), so a set is one block: its entries, sorted by key, followed by
+    // its properties when it was made by copying (those that cannot be copied in place, and those added
+    // one by one, are heap objects). The block of a copy with one small property (every component's
+    // "Enabled") is kept inside the set itself.
+    static constexpr std::size_t InlineBytes = 64;
+    alignas(std::max_align_t) std::byte inline_[InlineBytes];
+    std::byte* block_ = nullptr;
+    std::size_t blockSize_ = 0;
+    std::size_t copyBytes_ = 0; // the block a copy takes (the layout depends only on the kinds)
+    Entry* entries_ = nullptr;
+    std::size_t count_ = 0;
     bool bound_ = false;
 };
 

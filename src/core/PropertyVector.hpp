@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+#include <memory>
 #include <vector>
 
 #include "core/JsonReaders.hpp"
@@ -9,8 +11,8 @@ namespace Vesk
 {
 
 // A list of properties of one kind E, written as a JSON array under its name. Elements read from JSON
-// are clones of the prototype element, which carries the elements' own names. Owns its elements and its
-// prototype.
+// are clones of the prototype element, which carries the elements' own names. Owns its elements; the
+// prototype, never changed once made, is shared by the copies of a list.
 template <class E> class PropertyVector : public PropertyParent
 {
 public:
@@ -18,17 +20,12 @@ public:
         : name(name), prototype(Cast(prototype.Clone()))
     {
     }
-    PropertyVector(const PropertyVector& other)
-        : PropertyParent(), name(other.name), prototype(Cast(other.prototype->Clone()))
+    PropertyVector(const PropertyVector& other) : PropertyParent(), name(other.name), prototype(other.prototype)
     {
         CopyElements(other);
     }
     PropertyVector& operator=(const PropertyVector&) = delete;
-    ~PropertyVector() override
-    {
-        Clear();
-        delete prototype;
-    }
+    ~PropertyVector() override { Clear(); }
 
     void Clear()
     {
@@ -41,6 +38,7 @@ public:
     void CopyElements(const PropertyVector& other)
     {
         Clear();
+        elements.reserve(other.elements.size());
         for (const E* element : other.elements)
             elements.push_back(Cast(element->Clone()));
     }
@@ -58,23 +56,20 @@ public:
     // it was. An element that answers false stops the reading (it stays in the list).
     bool Deserialize(const nlohmann::json& object) override
     {
-        nlohmann::json array;
+        const nlohmann::json* array = &object;
         if (name && !name->empty())
         {
-            if (!GetSubsection(object, *name, array))
+            array = FindSubsection(object, *name);
+            if (!array)
             {
                 Trace("Could not find requested subsection in JSON!", 1);
                 return false;
             }
         }
-        else
-        {
-            array = object;
-        }
-        if (!array.is_array())
+        if (!array->is_array())
             return false;
         Clear();
-        for (const auto& member : array)
+        for (const auto& member : *array)
         {
             if (!Append()->Deserialize(member))
                 return false;
@@ -121,13 +116,17 @@ public:
     }
 
     PropertyParent* Clone() const override { return new PropertyVector(*this); }
+    std::size_t CopySize() const override
+    {
+        return typeid(*this) == typeid(PropertyVector) ? sizeof(PropertyVector) : 0;
+    }
+    PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyVector(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {
         if (const PropertyVector* list = AsSameKind(*this, other))
         {
-            delete prototype;
-            prototype = Cast(list->prototype->Clone());
+            prototype = list->prototype;
             CopyElements(*list);
             name = list->name;
         }
@@ -153,10 +152,15 @@ public:
 
     std::vector<E*> elements;
     const std::string* name;
-    E* prototype;
+    std::shared_ptr<const E> prototype;
 
 private:
-    static E* Cast(PropertyParent* clone) { return dynamic_cast<E*>(clone); }
+    // A clone of an E is an E.
+    static E* Cast(PropertyParent* clone)
+    {
+        assert(dynamic_cast<E*>(clone));
+        return static_cast<E*>(clone);
+    }
 };
 
 } // namespace Vesk

@@ -5,25 +5,19 @@
 
 namespace Vesk
 {
-namespace
-{
 
-SceneList::Record MakeRecord()
+const PropertyTable<SceneListKey>& SceneList::Table()
 {
-    auto name = [](int key) { return SceneList::PropertyNames(key); };
-    static const std::string noSection;
-    return SceneList::Record(&noSection, {name(1), name(2), name(3)}, {});
+    // Each record's three names are members of its own array element (an empty section).
+    static const PropertyTable<SceneListKey> table{
+        {SceneListKey::Files,
+         {"Files", "", "Name", "File", "Archetypes"},
+         [](const auto& names) {
+             return new PropertyVector<Record>(names[0], Record(names[1], {names[2], names[3], names[4]}, {}));
+         }},
+    };
+    return table;
 }
-
-} // namespace
-
-const std::string* SceneList::PropertyNames(int key)
-{
-    static const PropertyNameTable table{{0, "Files"}, {1, "Name"}, {2, "File"}, {3, "Archetypes"}};
-    return table.Get(key);
-}
-
-SceneList::SceneList() : files(PropertyNames(0), MakeRecord()) {}
 
 void SceneList::Read(const std::string& path)
 {
@@ -35,8 +29,8 @@ void SceneList::Read(const std::string& path)
     }
     nlohmann::json document;
     *stream >> document;
-    files.Deserialize(document);
-    for (const Record* record : files.elements)
+    files->Deserialize(document);
+    for (const Record* record : files->elements)
         table.emplace(record->values[0], std::make_pair(record->values[1], record->values[2]));
 }
 

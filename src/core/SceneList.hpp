@@ -5,11 +5,15 @@
 #include <utility>
 
 #include "core/Hash_String.hpp"
-#include "core/PropertyArray.hpp"
-#include "core/PropertyVector.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
+
+enum class SceneListKey
+{
+    Files
+};
 
 // The scene table read from "Scenes.json": {"Files": [{"Name", "File", "Archetypes"}]}, each scene name
 // with its level file and archetype file. A name listed twice keeps its first entry.
@@ -18,10 +22,10 @@ class SceneList
 public:
     using Record = PropertyArray<Hash_String, 3>;
 
-    SceneList();
+    SceneList() = default;
 
-    // 0 "Files", 1 "Name", 2 "File", 3 "Archetypes".
-    static const std::string* PropertyNames(int key);
+    // "Files": a list of records {"Name", "File", "Archetypes"}.
+    static const PropertyTable<SceneListKey>& Table();
 
     // Reads the scene list file; a missing file traces "Scenes.json File not found in SceneManager." and
     // leaves the table empty. A JSON syntax or type error throws. The first entry that lacks a key ends
@@ -32,7 +36,8 @@ public:
     const std::pair<Hash_String, Hash_String>* Find(const Hash_String& scene) const;
     bool Contains(const Hash_String& scene) const { return Find(scene) != nullptr; }
 
-    PropertyVector<Record> files;
+    PropertySet<SceneListKey> properties{Table()};
+    Bound<PropertyVector<Record>> files = properties.BindProperty<PropertyVector<Record>>(SceneListKey::Files);
     std::map<Hash_String, std::pair<Hash_String, Hash_String>> table;
 };
 

@@ -8,6 +8,7 @@
 #include "core/EventSystem.hpp"
 #include "core/FileUtilities.hpp"
 #include "core/GameObject.hpp"
+#include "core/JsonReaders.hpp"
 #include "core/LoaderHooks.hpp"
 #include "core/MessageData.hpp"
 #include "core/SceneBuffer.hpp"
@@ -210,14 +211,20 @@ void SerialSystem::LoadFile(const Hash_String& name, int mode)
     SceneBuffer& back = Back();
     ReadCameraSettings(back.cameraSettings, document);
     ReadLightLevels(back.lightLevels, document);
-    const json& scene = document["Scene"];
+    json& scene = document["Scene"];
     if (!scene.is_array())
     {
         Trace(name.str() + " had no Scene array!", 1);
         return;
     }
-    for (const json& element : scene)
+    back.objects.reserve(back.objects.size() + scene.size());
+    for (json& element : scene)
+    {
         CreateObject(element);
+        // Released while its nodes are still in the cache, and for the next object's allocations to
+        // reuse, instead of all at once with the document.
+        element = nullptr;
+    }
     BuildTileMapColliders();
 }
 
@@ -247,7 +254,8 @@ void SerialSystem::CreateObject(const json& element)
         Trace("Could not find Archetype by Name.", 1);
         return;
     }
-    if (element.is_object() && element.contains("Tiles"))
+    static const std::string tiles = "Tiles";
+    if (FindMember(element, tiles))
     {
         ExpandTileMap(back, *archetype, element, LevelBounds(back));
         return;

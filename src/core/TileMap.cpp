@@ -15,15 +15,6 @@ namespace Vesk
 namespace
 {
 
-PropertyVariables MakeTileMapProperties()
-{
-    auto name = [](int key) { return TileMapRecord::PropertyNames(key); };
-    const PropertyPair<int, int> index(0, name(1), 0, name(2), name(0));
-    const PropertyPair<float, float> scale(0.0f, name(4), 0.0f, name(5), name(3));
-    const Property<int> columns(name(6), 1);
-    return PropertyVariables{{0, &index}, {1, &scale}, {2, &columns}};
-}
-
 // The largest grid a fold writes.
 constexpr long long MaxFoldedCells = 1 << 22;
 
@@ -47,14 +38,17 @@ void Refill(TileMapRecord& record, int minColumn, int maxColumn, int minRow, int
 
 } // namespace
 
-const std::string* TileMapRecord::PropertyNames(int key)
+const PropertyTable<TileMapKey>& TileMapRecord::Table()
 {
-    static const PropertyNameTable table{{0, "Index"}, {1, "Column"}, {2, "Row"},    {3, "Scale"},
-                                         {4, "Width"}, {5, "Height"}, {6, "Columns"}};
-    return table.Get(key);
+    static const PropertyTable<TileMapKey> table{
+        FieldPair(TileMapKey::Index, "Index", "Column", 0, "Row", 0),
+        FieldPair(TileMapKey::Scale, "Scale", "Width", 0.0f, "Height", 0.0f),
+        Field(TileMapKey::Columns, "Columns", 1),
+    };
+    return table;
 }
 
-TileMapRecord::TileMapRecord() : properties(MakeTileMapProperties()) {}
+TileMapRecord::TileMapRecord() = default;
 
 const Hash_String& TileMapColliderName()
 {

@@ -7,14 +7,20 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Hash_String.hpp"
-#include "core/PropertyPair.hpp"
-#include "core/PropertyVariables.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
 
 class GameObject;
 class SceneBuffer;
+
+enum class TileMapKey
+{
+    Index,
+    Scale,
+    Columns
+};
 
 // One tile map of a loaded level: its start cell ("Index" Column, Row), cell size ("Scale" Width,
 // Height), cells per row ("Columns"), the row-major tile list (0 empty, v > 0 shows sheet frame v - 1)
@@ -26,18 +32,25 @@ public:
     TileMapRecord(const TileMapRecord&) = delete;
     TileMapRecord& operator=(const TileMapRecord&) = delete;
 
-    // 0 "Index", 1 "Column", 2 "Row", 3 "Scale", 4 "Width", 5 "Height", 6 "Columns".
-    static const std::string* PropertyNames(int key);
+    // "Index" {"Column" 0, "Row" 0}, "Scale" {"Width" 0, "Height" 0}, "Columns" 1.
+    static const PropertyTable<TileMapKey>& Table();
 
-    int& Column() const { return properties.Get<PropertyPair<int, int>>(0)->first; }
-    int& Row() const { return properties.Get<PropertyPair<int, int>>(0)->second; }
-    float& Width() const { return properties.Get<PropertyPair<float, float>>(1)->first; }
-    float& Height() const { return properties.Get<PropertyPair<float, float>>(1)->second; }
-    int& Columns() const { return properties.Get<Property<int>>(2)->value; }
+    int& Column() const { return *column; }
+    int& Row() const { return *row; }
+    float& Width() const { return *width; }
+    float& Height() const { return *height; }
+    int& Columns() const { return *columns; }
 
-    PropertyVariables properties;
+    PropertySet<TileMapKey> properties{Table()};
     std::vector<int> tiles;
     GameObject* archetype = nullptr;
+
+private:
+    Bound<int> column = properties.Bind<int>(TileMapKey::Index);
+    Bound<int> row = properties.Bind(TileMapKey::Index, &PropertyPair<int, int>::second);
+    Bound<float> width = properties.Bind<float>(TileMapKey::Scale);
+    Bound<float> height = properties.Bind(TileMapKey::Scale, &PropertyPair<float, float>::second);
+    Bound<int> columns = properties.Bind<int>(TileMapKey::Columns);
 };
 
 // The name of the tile at column c, row r: the archetype's name, c, "x", then -r.

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "core/GameObject.hpp"
+#include "core/PanelColors.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Transform.hpp"
 
@@ -12,8 +13,7 @@ namespace Vesk
 namespace
 {
 
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
+using namespace PanelColors;
 
 // The values the inspector shows, kept while the same transform stays shown.
 struct ShownTransform
@@ -29,7 +29,10 @@ ShownTransform& Shown()
     return shown;
 }
 
-float DegreesToRadians(float degrees) { return static_cast<float>(degrees * 2.0 * 3.14159 / 360.0); }
+float DegreesToRadians(float degrees)
+{
+    return static_cast<float>(degrees * 2.0 * 3.14159 / 360.0);
+}
 
 } // namespace
 
@@ -70,7 +73,8 @@ void Transform::EditorWindow(unsigned index)
     }
 
     ImGui::TextColored(Yellow, "Scale: ");
-    const ImGuiInputTextFlags floatFlags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CharsScientific;
+    const ImGuiInputTextFlags floatFlags =
+        ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CharsScientific;
     ImGui::TextColored(LightBlue, "X: ");
     ImGui::SameLine();
     if (ImGui::InputFloat("##Width", &shown.width, 1.0f, 10.0f, "%.2f", floatFlags))

@@ -1,7 +1,5 @@
 #include "core/TriggerPart.hpp"
 
-#include <imgui.h>
-
 #include "core/Cause.hpp"
 #include "core/Effect.hpp"
 #include "core/JsonReaders.hpp"
@@ -9,6 +7,7 @@
 
 namespace Vesk
 {
+
 const PropertyTable<TriggerKey>& TriggerPart::Table()
 {
     static const PropertyTable<TriggerKey> table{
@@ -42,27 +41,6 @@ nlohmann::json TriggerPart::SerializeDiff(const Component& other) const
     const auto* part = dynamic_cast<const TriggerPart*>(&other);
     const bool same = part && part->name == name && part->typeName == typeName;
     return same ? properties.SerializeDiff(part->properties) : properties.SerializeAll();
-}
-
-bool TriggerPart::DrawImGui()
-{
-    ImGui::TextUnformatted((name.str() + ": " + typeName.str()).c_str());
-    const bool drawn = properties.DrawAll();
-    if (!drawn)
-        Trace("Error in IMGUI Field of Base " + name.str() + " of " + typeName.str(), 2);
-    return drawn;
-}
-
-bool TriggerPart::DrawOwnPanel(bool baseDrawn, PropertyVariables& own)
-{
-    if (!baseDrawn)
-        return false;
-    if (!own.DrawAll())
-    {
-        Trace("Error in IMGUI Field of " + typeName.str(), 2);
-        return false;
-    }
-    return true;
 }
 
 NamedJson TriggerPart::Typed(NamedJson form) const
@@ -112,13 +90,6 @@ void Cause::ActivateTarget()
 {
     if (target)
         target->Activate();
-}
-
-void Cause::EditorWindow(unsigned index)
-{
-    const std::string label = PadText(2, std::to_string(index), false) + ". " + typeName.str();
-    if (ImGui::CollapsingHeader(label.c_str()))
-        ImGui::TextDisabled("%s", "Sorry, this Component has no Editor functionality yet!");
 }
 
 bool CreateCause(const nlohmann::json& object, const std::string& key, Cause*& out)

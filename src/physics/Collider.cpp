@@ -2,13 +2,12 @@
 
 #include <ostream>
 
-#include <imgui.h>
-
 #include "core/ContactReceiver.hpp"
 #include "core/GameObject.hpp"
 
 namespace Vesk
 {
+
 const Hash_String& Collider::Family()
 {
     static const Hash_String family("Collider");
@@ -41,13 +40,6 @@ void Collider::Update(float)
 {
     if (owner && owner->visible)
         (new ComponentHandleMessageData(this))->Post();
-}
-
-void Collider::EditorWindow(unsigned index)
-{
-    const std::string label = std::to_string(index) + ". " + GetTypeName().str();
-    if (ImGui::CollapsingHeader(label.c_str()))
-        ImGui::TextDisabled("%s", "Sorry, this Component has no Editor functionality yet!");
 }
 
 void Collider::WriteName(std::ostream& out) const { out << shapeName.str(); }

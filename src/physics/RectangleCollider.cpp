@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <imgui.h>
-
 #include "core/CameraView.hpp"
 #include "core/ComponentRegistry.hpp"
 #include "core/GameObject.hpp"
@@ -19,29 +17,12 @@ namespace
 
 const RegisterPrototype<Component, RectangleCollider> rectanglePrototype;
 
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
-
 // The world position of a transform, its matrix brought up to date first.
 glm::vec2 WorldCentre(Transform& transform)
 {
     if (transform.dirty)
         transform.UpdateMatrix();
     return transform.WorldPosition();
-}
-
-// The values the inspector edits, kept while the same rectangle stays shown.
-struct ShownRectangle
-{
-    const RectangleCollider* shown = nullptr;
-    float width = 0.0f, height = 0.0f;
-    int layer = 0;
-};
-
-ShownRectangle& Shown()
-{
-    static ShownRectangle shown;
-    return shown;
 }
 
 } // namespace
@@ -80,35 +61,6 @@ bool RectangleCollider::IsInView(Transform* transform)
     const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
     const float halfDiagonal = std::sqrt((*width / 2.0f) * (*width / 2.0f) + (*height / 2.0f) * (*height / 2.0f));
     return !(distance > halfDiagonal + camera->CullingRadius());
-}
-
-void RectangleCollider::EditorWindow(unsigned index)
-{
-    ShownRectangle& shown = Shown();
-    if (shown.shown != this)
-    {
-        shown.shown = this;
-        shown.width = *width;
-        shown.height = *height;
-        shown.layer = static_cast<int>(*layer);
-    }
-    const std::string label = std::to_string(index) + ". " + GetTypeName().str();
-    if (!ImGui::CollapsingHeader(label.c_str()))
-        return;
-
-    ImGui::TextColored(Yellow, "Scale: ");
-    ImGui::TextColored(LightBlue, "Width: ");
-    ImGui::SameLine();
-    if (ImGui::InputFloat("##Width", &shown.width, 1.0f, 10.0f, "%.2f", ImGuiInputTextFlags_EnterReturnsTrue))
-        *width = shown.width;
-    ImGui::TextColored(LightBlue, "Height: ");
-    ImGui::SameLine();
-    if (ImGui::InputFloat("##Height", &shown.height, 1.0f, 10.0f, "%.2f", ImGuiInputTextFlags_EnterReturnsTrue))
-        *height = shown.height;
-    ImGui::TextColored(LightBlue, "Collision Layer: ");
-    ImGui::SameLine();
-    if (ImGui::InputInt("##ColLayer", &shown.layer, 1, 2, ImGuiInputTextFlags_EnterReturnsTrue))
-        *layer = static_cast<unsigned>(shown.layer);
 }
 
 CollisionData RectangleCollider::Collide(Collider* mover, RigidBody*, Transform* moverTransform)

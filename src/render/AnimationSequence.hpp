@@ -2,18 +2,23 @@
 
 #include <glm/vec2.hpp>
 
-#include "core/Component.hpp"
+#include "core/ComponentBase.hpp"
 #include "render/Sequence.hpp"
 
 namespace Vesk
 {
+
+enum class AnimationSequenceKey
+{
+    Sequences
+};
 
 class SpriteSheet;
 
 // Plays named frame sequences on the owner's SpriteSheet: a list of sequences ("Sequences") with one
 // current, advanced every update; a changed frame is written into the sheet (marked dirty). Gameplay
 // switches sequences with SetSequence, starts them with Play and polls IsAtLastFrame.
-class AnimationSequence : public Component
+class AnimationSequence : public ComponentBase<AnimationSequence, Component, AnimationSequenceKey>
 {
 public:
     using SequenceList = PropertyVector<Property<Sequence>>;
@@ -26,26 +31,15 @@ public:
 
     // "Animation".
     static const Hash_String& Family();
-    // 0 "Sequences", 1 "Sequence".
-    static const std::string* PropertyNames(int key);
+    // "AnimationSequence".
+    static const Hash_String& TypeName();
+    // "Sequences": a list of "Sequence" elements, empty by default.
+    static const PropertyTable<AnimationSequenceKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override
-    {
-        return new AnimationSequence(*this, object);
-    }
-    Component* Clone() const override { return new AnimationSequence(*this); }
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeRelativeWith(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeWith(properties); }
     void Start() override { SetOwner(owner); }
     void Update(float dt) override;
     void Draw() override {}
     void SpareHook() override {}
-    const Hash_String& GetTypeName() const override { return typeName; }
     // Stores the owner and finds its SpriteSheet ("Parent of Animation Component has no SpriteSheet." when
     // its first sprite is missing or another kind).
     void SetOwner(GameObject* newOwner) override;
@@ -81,11 +75,9 @@ public:
     Sequence* Current() const;
     std::size_t Count() const { return sequences->elements.size(); }
 
-    PropertyVariables properties;
-    SequenceList* sequences;
+    Bound<SequenceList> sequences = BindProperty<SequenceList>(AnimationSequenceKey::Sequences);
     SpriteSheet* sheet = nullptr;
     int current = 0;
-    Hash_String typeName{"AnimationSequence"};
 };
 
 } // namespace Vesk

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <imgui.h>
-
 #include "core/GameObject.hpp"
 #include "core/PrototypeRegistry.hpp"
 #include "platform/spine/Spine.hpp"
@@ -15,21 +13,6 @@ namespace
 {
 
 const RegisterPrototype<Component, AnimationSpine> animationSpinePrototype;
-
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-
-// The panel's fields, shared by every AnimationSpine shown.
-struct PlayFields
-{
-    bool loop = true;
-    char name[255] = "";
-};
-
-PlayFields& Fields()
-{
-    static PlayFields fields;
-    return fields;
-}
 
 } // namespace
 
@@ -45,21 +28,14 @@ const Hash_String& AnimationSpine::TypeName()
     return type;
 }
 
-AnimationSpine::AnimationSpine() : Component(Family()) {}
+AnimationSpine::AnimationSpine() : ComponentBase(Family()) {}
 
-AnimationSpine::AnimationSpine(const AnimationSpine& other) : Component(other) {}
+AnimationSpine::AnimationSpine(const AnimationSpine& other) : ComponentBase(other) {}
 
 AnimationSpine::AnimationSpine(const AnimationSpine& prototype, const nlohmann::json& object)
-    : Component(prototype, object)
+    : ComponentBase(prototype, object)
 {
 }
-
-NamedJson AnimationSpine::SerializeRelative(const Component& archetype) const
-{
-    return NamedJson(TypeName(), Component::SerializeRelative(archetype).value);
-}
-
-NamedJson AnimationSpine::Serialize() const { return NamedJson(TypeName(), Component::Serialize().value); }
 
 void AnimationSpine::SetOwner(GameObject* newOwner)
 {
@@ -160,36 +136,6 @@ std::vector<std::string> AnimationSpine::GetEvents() const
 {
     const SourceSpine* source = sprite ? sprite->SpineSource() : nullptr;
     return source ? source->events : std::vector<std::string>{};
-}
-
-void AnimationSpine::EditorWindow(unsigned index)
-{
-    const std::string label = std::to_string(index) + ". " + GetName().str();
-    if (!ImGui::CollapsingHeader(label.c_str()))
-        return;
-    PlayFields& fields = Fields();
-    ImGui::TextColored(Yellow, "Play Animation: ");
-    ImGui::Checkbox("Loop", &fields.loop);
-    ImGui::SetNextItemWidth(200.0f);
-    ImGui::InputText("##", fields.name, sizeof fields.name);
-    ImGui::SameLine();
-    if (ImGui::Button("Play"))
-    {
-        SpriteSpine* spine = owner ? dynamic_cast<SpriteSpine*>(owner->FindComponent(Sprite::Family())) : nullptr;
-        SourceSpine* source = spine ? spine->SpineSource() : nullptr;
-        if (source && source->skeleton && source->state)
-        {
-            if (spAnimation* animation = spSkeletonData_findAnimation(source->skeleton->data, fields.name))
-            {
-                source->justSet = true;
-                spAnimationState_setAnimation(source->state, 0, animation, fields.loop ? 1 : 0);
-                source->playing = true;
-                source->hasAnimation = true;
-            }
-        }
-    }
-    if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("Won't crash if the string doesn't exist, but won't play anything either.");
 }
 
 } // namespace Vesk

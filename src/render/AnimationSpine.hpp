@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/BoneSource.hpp"
-#include "core/Component.hpp"
+#include "core/ComponentBase.hpp"
 
 namespace Vesk
 {
@@ -16,7 +16,7 @@ struct spBone;
 // name, read the track time, ask whether the animation still plays and read the Spine events of the last
 // draw; a Transform following a bone finds it here. A request made before the sprite is found waits and
 // is applied once, at the first update with a sprite. No properties besides "Enabled". Main thread only.
-class AnimationSpine : public Component, public BoneSource
+class AnimationSpine : public ComponentBase<AnimationSpine>, public BoneSource
 {
 public:
     AnimationSpine();
@@ -28,16 +28,11 @@ public:
     static const Hash_String& Family();
     static const Hash_String& TypeName();
 
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new AnimationSpine(*this, object); }
-    Component* Clone() const override { return new AnimationSpine(*this); }
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    NamedJson Serialize() const override;
     void Start() override { SetOwner(owner); }
     // Applies a pending request once a sprite exists.
     void Update(float dt) override;
     void Draw() override {}
     void SpareHook() override {}
-    const Hash_String& GetTypeName() const override { return TypeName(); }
     // Stores the owner and finds its SpriteSpine ("Parent of Animation Component has no SpriteSpine." when
     // its first sprite is missing or another kind). A null owner changes nothing.
     void SetOwner(GameObject* newOwner) override;

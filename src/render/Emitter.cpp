@@ -16,15 +16,6 @@ namespace
 
 const RegisterPrototype<Component, Emitter> emitterPrototype;
 
-PropertyVariables MakeEmitterProperties()
-{
-    auto name = [](int key) { return Emitter::PropertyNames(key); };
-    const Property<int> number(name(0), 100);
-    const Property<int> rate(name(1), 0);
-    const Property<float> timer(name(2), 0.5f);
-    return PropertyVariables{{0, &number}, {1, &rate}, {2, &timer}};
-}
-
 } // namespace
 
 const Hash_String& Emitter::Family()
@@ -33,24 +24,26 @@ const Hash_String& Emitter::Family()
     return family;
 }
 
-const std::string* Emitter::PropertyNames(int key)
+const PropertyTable<EmitterKey>& Emitter::Table()
 {
-    static const PropertyNameTable table{{0, "ParticleNumber"}, {1, "EmitterRate"}, {2, "EmissionTimer"}};
-    return table.Get(key);
+    static const PropertyTable<EmitterKey> table{
+        Field(EmitterKey::ParticleNumber, "ParticleNumber", 100),
+        Field(EmitterKey::EmitterRate, "EmitterRate", 0),
+        Field(EmitterKey::EmissionTimer, "EmissionTimer", 0.5f),
+    };
+    return table;
 }
 
-Emitter::Emitter(GameObject* owner) : Sprite(Family(), owner), properties(MakeEmitterProperties()) { BindValues(); }
+Emitter::Emitter(GameObject* owner) : ComponentBase(Family(), owner) {}
 
-Emitter::Emitter(const Emitter& other) : Sprite(other), properties(other.properties)
+Emitter::Emitter(const Emitter& other) : ComponentBase(other)
 {
-    BindValues();
     AttachManagerFromJson(nlohmann::json::object(), other.manager);
 }
 
 Emitter::Emitter(const Emitter& prototype, const nlohmann::json& object)
-    : Sprite(prototype, object), properties(prototype.properties, object)
+    : ComponentBase(prototype, object)
 {
-    BindValues();
     if (*particleNumber < 0)
     {
         PostTrace("Emitter \"ParticleNumber\" " + std::to_string(*particleNumber) + " is negative: the pool is empty.", 2);
@@ -60,13 +53,6 @@ Emitter::Emitter(const Emitter& prototype, const nlohmann::json& object)
 }
 
 Emitter::~Emitter() { delete manager; }
-
-void Emitter::BindValues()
-{
-    particleNumber = &properties.Get<Property<int>>(0)->value;
-    emitterRate = &properties.Get<Property<int>>(1)->value;
-    emissionTimer = &properties.Get<Property<float>>(2)->value;
-}
 
 void Emitter::ApplyShaderRule()
 {
@@ -86,7 +72,7 @@ void Emitter::AttachManagerFromJson(const nlohmann::json& object, const Particle
     }
     else
     {
-        for (const auto& [kind, prototype] : ParticleManagerRegistry::Entries())
+        for (const auto& [kind, prototype] : ParticleManagerRegistry::Global().Entries())
         {
             if (object.contains(kind.str()))
             {
@@ -117,7 +103,7 @@ void Emitter::SetManager(ParticleManager* newManager)
 nlohmann::json Emitter::SerializeDiff(const Component& other) const
 {
     const auto* same = dynamic_cast<const Emitter*>(&other);
-    nlohmann::json out = same ? properties.SerializeDiff(same->properties) : properties.SerializeAll();
+    nlohmann::json out = ComponentBase::SerializeDiff(other);
     if (!manager)
         return out;
     if (!out.is_object())
@@ -127,19 +113,9 @@ nlohmann::json Emitter::SerializeDiff(const Component& other) const
     return out;
 }
 
-bool Emitter::DrawImGui()
-{
-    return Component::DrawImGui() && spriteProperties.DrawAll() && properties.DrawAll();
-}
-
-NamedJson Emitter::SerializeRelative(const Component& archetype) const
-{
-    return SerializeSpriteRelative(archetype, SerializeDiff(archetype));
-}
-
 NamedJson Emitter::Serialize() const
 {
-    NamedJson result = SerializeSprite(properties);
+    NamedJson result = ComponentBase::Serialize();
     if (manager)
         AddNamedJson(result.value, manager->WriteJson());
     return result;

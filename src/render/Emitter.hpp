@@ -7,6 +7,13 @@ namespace Vesk
 
 class ParticleManager;
 
+enum class EmitterKey
+{
+    ParticleNumber,
+    EmitterRate,
+    EmissionTimer
+};
+
 // The sprite component that gives an object a particle effect (family and type name "Emitter"). It owns
 // one particle manager ("Shape" or "Texture", its JSON member of that name) that keeps the particle pool;
 // the sprite batch draws one instance per live particle. Its own properties: "ParticleNumber" (pool size,
@@ -16,7 +23,7 @@ class ParticleManager;
 // An Emitter with a manager is always visible (updated and drawn whatever the camera sees); one without
 // (the registered prototype) never is. Built on the loading task; started, updated, emitted and drawn on
 // the main thread.
-class Emitter : public Sprite
+class Emitter : public ComponentBase<Emitter, Sprite, EmitterKey>
 {
 public:
     // Default properties and no manager (the registered prototype).
@@ -30,15 +37,14 @@ public:
     ~Emitter() override;
 
     static const Hash_String& Family();
-    // 0 "ParticleNumber", 1 "EmitterRate", 2 "EmissionTimer".
-    static const std::string* PropertyNames(int key);
+    // "ParticleNumber" 100, "EmitterRate" 0, "EmissionTimer" 0.5.
+    static const PropertyTable<EmitterKey>& Table();
 
+    // With the manager's member: its written form, or its differences from the other Emitter's manager.
     nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new Emitter(*this, object); }
-    Component* Clone() const override { return new Emitter(*this); }
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override;
     NamedJson Serialize() const override;
+    // The base panel, the sprite's and then the Emitter's properties, each only after the former succeeded.
+    bool DrawImGui() override;
     bool IsInView(Transform*) override { return manager != nullptr; }
     // The rate rule, then the manager's pool reset. Nothing without a manager.
     void Start() override;
@@ -61,14 +67,12 @@ public:
     // The inspector's particle editor panel. Needs a Dear ImGui frame.
     void DrawParticleEditor(unsigned index);
 
-    PropertyVariables properties;
-    int* particleNumber;
-    int* emitterRate;
-    float* emissionTimer;
+    Bound<int> particleNumber = Bind<int>(EmitterKey::ParticleNumber);
+    Bound<int> emitterRate = Bind<int>(EmitterKey::EmitterRate);
+    Bound<float> emissionTimer = Bind<float>(EmitterKey::EmissionTimer);
     ParticleManager* manager = nullptr;
 
 private:
-    void BindValues();
     void ApplyShaderRule();
 };
 

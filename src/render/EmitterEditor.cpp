@@ -8,6 +8,7 @@
 #include "core/FileChooser.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
+#include "core/PanelColors.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/Utilities.hpp"
 #include "render/Emitter.hpp"
@@ -21,7 +22,7 @@ namespace Vesk
 namespace
 {
 
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
+using PanelColors::Yellow;
 const ImVec4 White(1.0f, 1.0f, 1.0f, 1.0f);
 const ImVec4 Hint(0.75f, 0.75f, 0.75f, 0.75f);
 const ImVec4 Warning(1.0f, 0.3f, 0.3f, 1.0f);
@@ -81,7 +82,7 @@ const std::vector<std::string>& ManagerKinds()
 {
     static const std::vector<std::string> kinds = [] {
         std::vector<std::string> names;
-        for (const auto& [name, prototype] : ParticleManagerRegistry::Entries())
+        for (const auto& [name, prototype] : ParticleManagerRegistry::Global().Entries())
             names.push_back(name.str());
         return names;
     }();
@@ -92,7 +93,7 @@ const std::vector<std::string>& OriginKinds()
 {
     static const std::vector<std::string> kinds = [] {
         std::vector<std::string> names;
-        for (const auto& [name, prototype] : ParticleOriginRegistry::Entries())
+        for (const auto& [name, prototype] : ParticleOriginRegistry::Global().Entries())
             names.push_back(name.str().substr(6)); // without "Origin"
         return names;
     }();
@@ -135,7 +136,7 @@ bool CommitEmissionTimer(Emitter& emitter, float value)
 
 void PickParticleType(Emitter& emitter, const Hash_String& kind)
 {
-    ParticleManager* prototype = ParticleManagerRegistry::Find(kind);
+    ParticleManager* prototype = ParticleManagerRegistry::Global().Find(kind);
     if (!prototype || !emitter.manager)
         return;
     emitter.SetManager(prototype->CloneFrom(*emitter.manager, &emitter));
@@ -175,6 +176,11 @@ bool ApplyToArchetype(Emitter& emitter)
 }
 
 } // namespace EmitterEditor
+
+bool Emitter::DrawImGui()
+{
+    return Component::DrawImGui() && Sprite::properties.DrawAll() && properties.DrawAll();
+}
 
 void Emitter::DrawParticleEditor(unsigned index)
 {
@@ -352,7 +358,7 @@ void Emitter::DrawParticleEditor(unsigned index)
     if (ImGui::CollapsingHeader("Behaviors"))
     {
         int column = 0;
-        for (const auto& [name, behavior] : ParticleBehaviorRegistry::Entries())
+        for (const auto& [name, behavior] : ParticleBehaviorRegistry::Global().Entries())
         {
             bool has = manager->FindBehavior(name) != nullptr;
             if (ImGui::Checkbox(name.c_str(), &has))

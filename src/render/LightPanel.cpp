@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "core/FileChooser.hpp"
+#include "core/PanelColors.hpp"
 #include "render/Light.hpp"
 
 namespace Vesk
@@ -11,9 +12,8 @@ namespace Vesk
 namespace
 {
 
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-const ImVec4 Teal(0.0f, 1.0f, 0.8f, 1.0f);
-const ImVec4 LightBlue(0.04f, 0.9f, 1.0f, 1.0f);
+using namespace PanelColors;
+
 const char* const BlendNames[] = {"Add", "Subtract", "Multiply"};
 constexpr int NoBlendSelected = 3;
 
@@ -50,8 +50,8 @@ void Light::EditorWindow(unsigned index)
 {
     LightFields& fields = Fields();
     if (!fields.chooser)
-        fields.chooser = std::make_unique<FileChooser>("Texture: ", "./Kolt_Assets/Art_Assets/LightTextures/", ".png",
-                                                       texture->str(), false);
+        fields.chooser = std::make_unique<FileChooser>("Texture: ", "./Kolt_Assets/Art_Assets/LightTextures/",
+                                                       ".png", texture->str(), false);
     if (fields.shown != this)
     {
         fields.shown = this;

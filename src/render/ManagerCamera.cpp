@@ -66,6 +66,7 @@ void ManagerCamera::Clear()
     position_ = glm::vec3(0.0f);
     shakeOffset_ = glm::vec2(0.0f);
     shakeAmount_ = 0.0f;
+    ViewWritten();
 }
 
 void ManagerCamera::OnMessage(MessageData* message, void* owner)
@@ -96,6 +97,7 @@ void ManagerCamera::OnMessage(MessageData* message, void* owner)
             camera->speed_ = options->speed;
         if (options->useHeight)
             camera->height_ = options->viewHeight;
+        camera->ViewWritten();
         break;
     }
     case MessageType::Mouse:
@@ -171,6 +173,7 @@ void ManagerCamera::Update(float dt)
     lastPosition_ = position_;
     lastHeight_ = height_;
     lastShake_ = shakeOffset_;
+    ViewWritten();
 }
 
 void ManagerCamera::Follow(float dt)
@@ -259,7 +262,7 @@ float ManagerCamera::WantedHeight() const
     return wanted;
 }
 
-glm::mat4 ManagerCamera::GetViewProjection(float parallax, glm::vec2 objectPosition) const
+ManagerCamera::ParallaxView ManagerCamera::ViewFor(float parallax) const
 {
     float e = 1.0f, f = 0.0f;
     if (parallax > 0.0f)
@@ -267,17 +270,46 @@ glm::mat4 ManagerCamera::GetViewProjection(float parallax, glm::vec2 objectPosit
         e = 1.0f / (parallax + 1.0f);
         f = 1.0f - e;
     }
-    glm::vec2 centre;
-    float height, aspect;
+    const glm::vec2 centre = glm::vec2(position_) + shakeOffset_;
+    return {parallax, glm::vec2(2.0f / (height_ * aspect_), 2.0f / height_), centre * e, f};
+}
+
+glm::mat4 ManagerCamera::GetViewProjection(float parallax, glm::vec2 objectPosition) const
+{
+    // Every parallax of 0 or less (or not a number) is the world's own.
+    if (!(parallax > 0.0f))
+        parallax = 0.0f;
+    ParallaxView view;
+    if (std::this_thread::get_id() == mainThread_)
+    {
+        const unsigned version = viewVersion_.load(std::memory_order_acquire);
+        if (version != viewsVersion_)
+        {
+            views_.clear();
+            viewsVersion_ = version;
+        }
+        auto found = std::find_if(views_.begin(), views_.end(),
+                                  [parallax](const ParallaxView& kept) { return kept.parallax == parallax; });
+        if (found == views_.end())
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            views_.push_back(ViewFor(parallax));
+            found = views_.end() - 1;
+        }
+        view = *found;
+    }
+    else
     {
         std::lock_guard<std::mutex> guard(lock_);
-        centre = glm::vec2(position_) + shakeOffset_;
-        height = height_;
-        aspect = aspect_;
+        view = ViewFor(parallax);
     }
-    const glm::vec2 t = -(objectPosition * f) - centre * e;
-    const glm::mat4 scale = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f / (height * aspect), 2.0f / height, 1.0f));
-    return glm::translate(scale, glm::vec3(t, 0.0f));
+    // scale(s) x translate(t): the scale's diagonal and the scaled translation.
+    const glm::vec2 t = -(objectPosition * view.lag) - view.centre;
+    glm::mat4 matrix(1.0f);
+    matrix[0][0] = view.scale.x;
+    matrix[1][1] = view.scale.y;
+    matrix[3] = glm::vec4(view.scale.x * t.x, view.scale.y * t.y, 0.0f, 1.0f);
+    return matrix;
 }
 
 const glm::mat4& ManagerCamera::GetHudMatrix()
@@ -359,6 +391,7 @@ void ManagerCamera::SetView(float height, float aspect)
     height_ = height;
     aspect_ = aspect;
     cullingRadius_ = HalfDiagonal(height_, aspect_);
+    ViewWritten();
 }
 
 } // namespace Vesk

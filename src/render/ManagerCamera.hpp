@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -62,7 +63,9 @@ public:
     void Draw() override {}
 
     // The matrix that draws an object at objectPosition with a parallax p: parallax 0 (or less) moves with
-    // the world; a larger p puts the object at 1 / (p + 1) of its offset from the camera.
+    // the world; a larger p puts the object at 1 / (p + 1) of its offset from the camera. On the main
+    // thread the view behind it is worked out once per parallax value until the view next changes, so that
+    // a frame's sprites neither take the lock nor rebuild the projection; other threads read under the lock.
     glm::mat4 GetViewProjection(float parallax, glm::vec2 objectPosition) const;
     // The HUD layer's matrix: units of a 1920 by 1080 screen centred on the origin, whatever the window
     // size and the camera.
@@ -100,6 +103,18 @@ private:
         CamFollow* follow;
     };
 
+    // The view for one parallax value: GetViewProjection's scale, the camera's centre times e and f.
+    struct ParallaxView
+    {
+        float parallax;
+        glm::vec2 scale;
+        glm::vec2 centre;
+        float lag;
+    };
+    ParallaxView ViewFor(float parallax) const; // lock held
+    // A new view from here on (lock held): the kept parallax views are stale.
+    void ViewWritten() { viewVersion_.fetch_add(1, std::memory_order_release); }
+
     // The follow and zoom steps of the update (lock held).
     void Follow(float dt);
     glm::vec3 FollowTarget(float dt) const;
@@ -123,6 +138,11 @@ private:
     float lastHeight_ = 500.0f;
     glm::vec2 lastShake_{0.0f};
     std::vector<Tracked> tracked_; // main thread only
+    std::atomic<unsigned> viewVersion_{0};
+    // The parallax views worked out since the view last changed (main thread only).
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    mutable std::vector<ParallaxView> views_;
+    mutable unsigned viewsVersion_ = 0;
 };
 
 // The cursor in window pixels (y downwards), written by the camera from mouse messages, and in world

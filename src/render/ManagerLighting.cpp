@@ -29,6 +29,8 @@ namespace
 // The light targets are this many rows shorter than the window.
 constexpr int ShortRows = 25;
 constexpr int MaxBlurPasses = 16;
+// The first blur pass reaches this many taps past its centre on either side.
+constexpr int TapReach = 4;
 
 void LightMessageCallback(MessageData* message, void* owner) { ManagerLighting::OnLightMessage(message, owner); }
 
@@ -114,8 +116,48 @@ std::pair<int, int> BlurTargetSize(int windowWidth, int windowHeight, float down
     return {scaled(windowWidth), scaled(windowHeight - ShortRows)};
 }
 
+BloomLayout BloomLayoutFor(int mapWidth, int mapHeight, int blurWidth, int blurHeight)
+{
+    BloomLayout layout;
+    mapWidth = std::max(mapWidth, 1);
+    mapHeight = std::max(mapHeight, 1);
+    blurWidth = std::max(blurWidth, 1);
+    blurHeight = std::max(blurHeight, 1);
+    layout.height = std::min(blurHeight + 1, mapHeight);
+    const int ratio = mapWidth / blurWidth;
+    if (mapWidth % blurWidth == 0 && ratio % 2 == 0)
+    {
+        // Blur column i's taps read the column pairs starting at ratio i + ratio / 2 - 1 + 2k: pair
+        // number m starts at column 2m + (ratio / 2 - 1) mod 2, and the taps of column i are the pairs
+        // half i + (half - 1) / 2 + k, stored TapReach columns further right so that the pairs beyond
+        // the left edge have columns of their own.
+        const int half = ratio / 2;
+        const int firstPair = (half - 1) / 2;
+        const int width = half * (blurWidth - 1) + firstPair + 2 * TapReach + 1;
+        if (width <= mapWidth)
+        {
+            layout.pairColumns = true;
+            layout.wholeTexels = true;
+            layout.width = width;
+            layout.tapScale = static_cast<float>(half);
+            layout.tapShift = static_cast<float>(firstPair + TapReach) - 0.5f * static_cast<float>(half) + 0.5f;
+            layout.tapStride = 1.0f;
+            return layout;
+        }
+    }
+    // The light map's own columns, read by the first pass where its linear filter falls.
+    layout.width = mapWidth;
+    layout.tapScale = static_cast<float>(mapWidth) / static_cast<float>(blurWidth);
+    layout.wholeTexels = mapWidth == blurWidth;
+    return layout;
+}
+
 ManagerLighting::ManagerLighting() = default;
-ManagerLighting::~ManagerLighting() = default;
+ManagerLighting::~ManagerLighting()
+{
+    if (texelSampler_ != 0)
+        glDeleteSamplers(1, &texelSampler_);
+}
 
 void ManagerLighting::Init()
 {
@@ -127,6 +169,14 @@ void ManagerLighting::Init()
     blur_[0] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
     blur_[1] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (texelSampler_ == 0)
+    {
+        glGenSamplers(1, &texelSampler_);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 }
 
 void ManagerLighting::Shutdown()
@@ -136,6 +186,9 @@ void ManagerLighting::Shutdown()
     output_.reset();
     blur_[0].reset();
     blur_[1].reset();
+    if (texelSampler_ != 0)
+        glDeleteSamplers(1, &texelSampler_);
+    texelSampler_ = 0;
 }
 
 unsigned ManagerLighting::LightMapTexture() const
@@ -278,23 +331,41 @@ void ManagerLighting::DrawLights()
 
 void ManagerLighting::Bloom(float cutoff, int passes)
 {
-    // Every bloom pass covers its whole target with opaque texels: blending would only cost time.
+    // Every bloom pass covers what it draws with opaque texels: blending would only cost time.
     glDisable(GL_BLEND);
-    if (ShaderProgram* extract = Program("Extract"); extract && extract->Use())
+    const bool mixing = Program("Mix") != nullptr;
+    // Without blur passes the mix adds the cleared blur target, so nothing reads the bright parts; without
+    // the mix the output keeps them, whole.
+    if (ShaderProgram* extract = Program("Extract"); extract && (passes > 0 || !mixing) && extract->Use())
     {
+        // Laid out for blur targets of the output's own size the bright parts are the whole extract.
+        const int blurWidth = mixing ? blur_[0]->Width() : output_->Width();
+        const int blurHeight = mixing ? blur_[0]->Height() : output_->Height();
+        const BloomLayout layout = BloomLayoutFor(output_->Width(), output_->Height(), blurWidth, blurHeight);
         extract->SetFloat("BloomCutoff", cutoff);
+        extract->SetInt("BlurWidth", blurWidth);
+        extract->SetInt("BlurHeight", blurHeight);
+        extract->SetInt("PairColumns", layout.pairColumns ? 1 : 0);
         output_->Bind();
+        glViewport(0, 0, layout.width, layout.height);
         lightMap_->BindTexture(0);
         Framebuffer::DrawScreenQuad();
-    }
-    if (ShaderProgram* blur = Program("Blur"); blur && blur->Use())
-    {
-        for (int i = 0; i < 2 * passes; ++i)
+        if (ShaderProgram* blur = Program("Blur"); mixing && blur && blur->Use())
         {
-            blur_[i % 2]->Bind();
-            blur->SetInt("horizontal", i % 2 == 0 ? 1 : 0);
-            (i == 0 ? output_ : blur_[(i - 1) % 2])->BindTexture(0);
-            Framebuffer::DrawScreenQuad();
+            for (int i = 0; i < 2 * passes; ++i)
+            {
+                blur_[i % 2]->Bind();
+                blur->SetInt("horizontal", i % 2 == 0 ? 1 : 0);
+                const bool first = i == 0;
+                blur->SetFloat("TapScale", first ? layout.tapScale : 1.0f);
+                blur->SetFloat("TapShift", first ? layout.tapShift : 0.0f);
+                blur->SetFloat("TapStride", first ? layout.tapStride : 2.0f);
+                (first ? output_ : blur_[(i - 1) % 2])->BindTexture(0);
+                // Taps on texel centres read one texel each; filtering them would only cost time.
+                glBindSampler(0, !first || layout.wholeTexels ? texelSampler_ : 0);
+                Framebuffer::DrawScreenQuad();
+            }
+            glBindSampler(0, 0);
         }
     }
     glUseProgram(0);
@@ -314,8 +385,10 @@ void ManagerLighting::MixPass()
     // Mix draws over the whole output opaquely, so the output needs no clear first.
     output_->Bind();
     lightMap_->BindTexture(0);
+    glBindSampler(0, texelSampler_);
     blur_[1]->BindTexture(1);
     Framebuffer::DrawScreenQuad();
+    glBindSampler(0, 0);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glActiveTexture(GL_TEXTURE0);

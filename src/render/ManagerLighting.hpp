@@ -36,8 +36,9 @@ std::string BlendTypeString(LightBlendType type);
 // cleared to the ambient level, into which every light registered for the frame is blended by its group.
 // With bloom on, the bright parts (above the cutoff) are extracted, blurred in two smaller targets (the
 // window over "Downsampling", which counts as at least 1; at least 1 by 1) "BlurPasses" times each way
-// (clamped to [0, 16]) and added back into the output target. The finished map is left on texture unit 1
-// for the sprite programs, and the texture program's "Ambient" is set. Main thread only.
+// (clamped to [0, 16]) and added back into the output target. The extract writes only what the first blur
+// pass reads, laid out in a corner of the output target (see BloomLayout). The finished map is left on
+// texture unit 1 for the sprite programs, and the texture program's "Ambient" is set. Main thread only.
 class ManagerLighting final : public Manager
 {
 public:
@@ -85,11 +86,33 @@ private:
     void Bloom(float cutoff, int passes);
 
     std::map<LightBlendType, std::vector<Entry>> groups_;
+    // Reads whole texels on unit 0 without filtering them, for the passes whose taps fall on texel
+    // centres (0 before Init and after Shutdown).
+    unsigned texelSampler_ = 0;
     std::unique_ptr<Framebuffer> lightMap_;
     std::unique_ptr<Framebuffer> output_;
     std::unique_ptr<Framebuffer> blur_[2];
     bool bloomOn_ = true;
 };
+
+// Where the bright parts go in the output target and where the first blur pass finds its taps there. The
+// first pass reads every tap with a linear filter between two rows of the light map (and, when the light
+// map is an even multiple of the blur width, midway between two columns): the extract writes those mixes
+// once per blur row (and per pair of columns) instead of the whole map, and the first pass then reads
+// whole texels. TapScale, TapShift and TapStride place the first pass's taps (see Blur.frag).
+struct BloomLayout
+{
+    bool pairColumns = false;
+    bool wholeTexels = false; // the first pass's taps fall on texel centres
+    int width = 1;            // the part of the output target the extract writes, from its corner
+    int height = 1;
+    float tapScale = 1.0f;
+    float tapShift = 0.0f;
+    float tapStride = 2.0f;
+};
+// The layout for a light map (and output) of mapWidth x mapHeight and blur targets of blurWidth x
+// blurHeight.
+BloomLayout BloomLayoutFor(int mapWidth, int mapHeight, int blurWidth, int blurHeight);
 
 // The blur targets' size for a window and a downsampling factor: (width, height - 25) over the factor
 // (a factor below 1, or not a number, counts as 1), truncated, at least 1 each.

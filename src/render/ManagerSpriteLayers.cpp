@@ -78,6 +78,7 @@ void PrefetchAhead(const std::vector<SpriteEntry>& group, std::size_t i)
 
 void ManagerSpriteLayers::Draw()
 {
+    batch.BeginPass();
     for (auto& [number, layer] : layers_)
     {
         if (!layer->enabled)
@@ -88,12 +89,16 @@ void ManagerSpriteLayers::Draw()
                 continue;
             for (auto& [shader, group] : order.groups)
             {
+                if (group.empty())
+                    continue;
+                // Hashed once per group: the batch tells shaders apart by hash.
+                const Hash_String name(shader);
                 for (std::size_t i = 0; i < group.size(); ++i)
                 {
                     PrefetchAhead(group, i);
                     const SpriteEntry& entry = group[i];
                     if (entry.alive && *entry.alive && entry.sprite)
-                        batch.Add(entry.sprite, shader);
+                        batch.Add(entry.sprite, name);
                 }
                 batch.Flush();
             }

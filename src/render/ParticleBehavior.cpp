@@ -347,12 +347,12 @@ public:
     void OnSpawn(Particle& particle, ParticleManager& manager) override
     {
         static const Hash_String left("Spin Left"), right("Spin Right");
-        if (ParticleBehavior* spin = ParticleBehaviorRegistry::Find(RandomFlip() == 1 ? left : right))
+        if (ParticleBehavior* spin = ParticleBehaviorRegistry::Global().Find(RandomFlip() == 1 ? left : right))
             spin->OnSpawn(particle, manager);
     }
 };
 
-template <class T> bool File() { return ParticleBehaviorRegistry::Register(new T); }
+template <class T> bool File() { return ParticleBehaviorRegistry::Global().Register(new T); }
 
 const bool prototypesFiled = [] {
     File<BehaviorFloatUp>();
@@ -379,22 +379,5 @@ const bool prototypesFiled = [] {
 }();
 
 } // namespace
-
-ParticleBehaviorRegistry::Map& ParticleBehaviorRegistry::Entries()
-{
-    static auto* map = new Map;
-    return *map;
-}
-
-bool ParticleBehaviorRegistry::Register(ParticleBehavior* prototype)
-{
-    return prototype && Entries().emplace(prototype->GetName(), prototype).second;
-}
-
-ParticleBehavior* ParticleBehaviorRegistry::Find(const Hash_String& behaviorName)
-{
-    auto it = Entries().find(behaviorName);
-    return it == Entries().end() ? nullptr : it->second;
-}
 
 } // namespace Vesk

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <map>
-
 #include "core/Hash_String.hpp"
+#include "core/PrototypeRegistry.hpp"
 
 namespace Vesk
 {
@@ -35,14 +34,6 @@ protected:
 // Every behaviour by name, in ascending hash order: "Up", "Down", "Right", "Left", "Left and Right",
 // "Back and Forth", "Up and Down", "Out", "Follow", "Fade In", "Fade Out", "Scale Up", "Scale Down",
 // "Scale", "Hue Shift: Red", "Hue Shift: Green", "Hue Shift: Blue", "Spin Right", "Spin Left", "Spin".
-class ParticleBehaviorRegistry
-{
-public:
-    using Map = std::map<Hash_String, ParticleBehavior*>;
-    static Map& Entries();
-    // Files the prototype unless its name is present (the first stays).
-    static bool Register(ParticleBehavior* prototype);
-    static ParticleBehavior* Find(const Hash_String& behaviorName);
-};
+using ParticleBehaviorRegistry = PrototypeRegistry<ParticleBehavior, ByName>;
 
 } // namespace Vesk

@@ -21,28 +21,6 @@ namespace Vesk
 namespace
 {
 
-PropertyVariables MakeManagerProperties()
-{
-    auto n = [](int index) { return ParticleManager::KeyNames(index); };
-    using FloatPair = PropertyPair<float, float>;
-    const FloatPair speed(10.0f, n(1), 20.0f, n(2), n(0));
-    const PropertyArray<float, 4> size(n(3), {n(4), n(5), n(6), n(7)}, {10.0f, 10.0f, 20.0f, 20.0f});
-    const FloatPair angle(0.0f, n(9), 0.0f, n(10), n(8));
-    const PropertyArray<float, 6> color(n(11), {n(12), n(13), n(14), n(15), n(16), n(17)},
-                                        {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f});
-    const FloatPair alpha(1.0f, n(19), 1.0f, n(20), n(18));
-    const FloatPair life(1.0f, n(22), 10.0f, n(23), n(21));
-    const Property<bool> loop(n(24), true);
-    const Property<MeshTypeConversion> mesh(n(25), MeshTypeConversion(SpriteMeshType::Square));
-    const Property<bool> uniform(n(26), true);
-    const FloatPair interval(0.0f, n(28), 5.0f, n(29), n(27));
-    const Property<int> vertices(n(30), 16);
-    const PropertyPair<bool, bool> flip(true, n(32), true, n(33), n(31));
-    return PropertyVariables{{0, &speed}, {1, &size},    {2, &angle},    {3, &color},     {4, &alpha},
-                             {5, &life},  {6, &loop},    {7, &mesh},     {8, &uniform},   {9, &interval},
-                             {10, &vertices}, {11, &flip}};
-}
-
 // low' = 0 when low is negative, else min(low, max(high, 0)); high' = max(high, low').
 ParticleRange ClampRange(float low, float high)
 {
@@ -53,31 +31,12 @@ ParticleRange ClampRange(float low, float high)
 }
 
 const bool prototypesFiled = [] {
-    ParticleManagerRegistry::Register(new ParticleManager(ParticleManager::ShapeName()));
-    ParticleManagerRegistry::Register(new ParticleManagerTexture);
+    ParticleManagerRegistry::Global().Register(new ParticleManager(ParticleManager::ShapeName()));
+    ParticleManagerRegistry::Global().Register(new ParticleManagerTexture);
     return true;
 }();
 
 } // namespace
-
-// ---- registry ----
-
-ParticleManagerRegistry::Map& ParticleManagerRegistry::Entries()
-{
-    static auto* map = new Map;
-    return *map;
-}
-
-bool ParticleManagerRegistry::Register(ParticleManager* prototype)
-{
-    return prototype && Entries().emplace(prototype->typeName, prototype).second;
-}
-
-ParticleManager* ParticleManagerRegistry::Find(const Hash_String& typeName)
-{
-    auto it = Entries().find(typeName);
-    return it == Entries().end() ? nullptr : it->second;
-}
 
 // ---- names ----
 
@@ -93,38 +52,42 @@ const Hash_String& ParticleManager::TextureName()
     return name;
 }
 
-const std::string* ParticleManager::KeyNames(int index)
+const PropertyTable<ParticleManagerKey>& ParticleManager::Table()
 {
-    static const PropertyNameTable table{
-        {0, "Speed"},      {1, "Low"},          {2, "High"},   {3, "Size"},         {4, "WidthLow"},
-        {5, "HeightLow"},  {6, "WidthHigh"},    {7, "HeightHigh"}, {8, "Angle"},    {9, "Low"},
-        {10, "High"},      {11, "Color"},       {12, "RLow"},  {13, "GLow"},        {14, "BLow"},
-        {15, "RHigh"},     {16, "GHigh"},       {17, "BHigh"}, {18, "Alpha"},       {19, "Low"},
-        {20, "High"},      {21, "Life"},        {22, "Low"},   {23, "High"},        {24, "Loop"},
-        {25, "Mesh"},      {26, "UniformSize"}, {27, "Interval"}, {28, "Low"},      {29, "High"},
-        {30, "MeshVertices"}, {31, "Random Flip"}, {32, "X"},  {33, "Y"}};
-    return table.Get(index);
+    using Key = ParticleManagerKey;
+    static const PropertyTable<Key> table{
+        FieldPair(Key::Speed, "Speed", "Low", 10.0f, "High", 20.0f),
+        FieldArray<float, 4>(Key::Size, "Size", {"WidthLow", "HeightLow", "WidthHigh", "HeightHigh"},
+                             {10.0f, 10.0f, 20.0f, 20.0f}),
+        FieldPair(Key::Angle, "Angle", "Low", 0.0f, "High", 0.0f),
+        FieldArray<float, 6>(Key::Color, "Color", {"RLow", "GLow", "BLow", "RHigh", "GHigh", "BHigh"},
+                             {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f}),
+        FieldPair(Key::Alpha, "Alpha", "Low", 1.0f, "High", 1.0f),
+        FieldPair(Key::Life, "Life", "Low", 1.0f, "High", 10.0f),
+        Field(Key::Loop, "Loop", true),
+        Field(Key::Mesh, "Mesh", MeshTypeConversion(SpriteMeshType::Square)),
+        Field(Key::UniformSize, "UniformSize", true),
+        FieldPair(Key::Interval, "Interval", "Low", 0.0f, "High", 5.0f),
+        Field(Key::MeshVertices, "MeshVertices", 16),
+        FieldPair(Key::RandomFlip, "Random Flip", "X", true, "Y", true),
+    };
+    return table;
 }
 
 // ---- construction ----
 
-ParticleManager::ParticleManager(const Hash_String& kind) : variables(MakeManagerProperties()), typeName(kind)
-{
-    BindValues();
-}
+ParticleManager::ParticleManager(const Hash_String& kind) : variables(Table()), typeName(kind) {}
 
 ParticleManager::ParticleManager(const Hash_String& kind, const ParticleManager& templateManager,
                                  const nlohmann::json& object, Emitter* owner)
     : emitter(owner), variables(templateManager.variables, object), typeName(kind)
 {
-    BindValues();
     ClampMeshVertices();
 }
 
 ParticleManager::ParticleManager(const Hash_String& kind, const ParticleManager& other, Emitter* owner)
     : emitter(owner), variables(other.variables), typeName(kind), behaviors(other.behaviors)
 {
-    BindValues();
 }
 
 ParticleManager::~ParticleManager()
@@ -132,22 +95,6 @@ ParticleManager::~ParticleManager()
     ClearPool();
     delete origin;
     delete source;
-}
-
-void ParticleManager::BindValues()
-{
-    speed = variables.Get<FloatPair>(0);
-    size = variables.Get<PropertyArray<float, 4>>(1);
-    angle = variables.Get<FloatPair>(2);
-    color = variables.Get<PropertyArray<float, 6>>(3);
-    alpha = variables.Get<FloatPair>(4);
-    life = variables.Get<FloatPair>(5);
-    loop = &variables.Get<Property<bool>>(6)->value;
-    mesh = &variables.Get<Property<MeshTypeConversion>>(7)->value;
-    uniformSize = &variables.Get<Property<bool>>(8)->value;
-    interval = variables.Get<FloatPair>(9);
-    meshVertices = &variables.Get<Property<int>>(10)->value;
-    randomFlip = variables.Get<PropertyPair<bool, bool>>(11);
 }
 
 void ParticleManager::ClampMeshVertices()
@@ -175,7 +122,7 @@ void ParticleManager::ReadJson(const nlohmann::json& object, const ParticleOrigi
         made = templateOrigin->CreateFromJson(object);
     else
     {
-        for (const auto& [kind, prototype] : ParticleOriginRegistry::Entries())
+        for (const auto& [kind, prototype] : ParticleOriginRegistry::Global().Entries())
         {
             if (object.contains(kind.str()))
             {
@@ -460,7 +407,7 @@ ParticleBehavior* ParticleManager::FindBehavior(const Hash_String& behaviorName)
 
 void ParticleManager::AddBehavior(const Hash_String& behaviorName)
 {
-    if (ParticleBehavior* behavior = ParticleBehaviorRegistry::Find(behaviorName))
+    if (ParticleBehavior* behavior = ParticleBehaviorRegistry::Global().Find(behaviorName))
         behaviors.emplace(behaviorName, behavior);
 }
 
@@ -468,7 +415,7 @@ void ParticleManager::RemoveBehavior(const Hash_String& behaviorName) { behavior
 
 void ParticleManager::SetOrigin(const Hash_String& kind)
 {
-    ParticleOrigin* prototype = ParticleOriginRegistry::Find(kind);
+    ParticleOrigin* prototype = ParticleOriginRegistry::Global().Find(kind);
     if (!prototype)
         return;
     ParticleOrigin* made = origin ? prototype->CloneFrom(*origin) : prototype->Clone();

@@ -11,9 +11,8 @@
 
 #include "core/Hash_String.hpp"
 #include "core/NamedJson.hpp"
-#include "core/PropertyArray.hpp"
-#include "core/PropertyPair.hpp"
-#include "core/PropertyVariables.hpp"
+#include "core/PrototypeRegistry.hpp"
+#include "core/PropertyTable.hpp"
 #include "render/SpriteEnums.hpp"
 
 namespace Vesk
@@ -24,6 +23,22 @@ class Particle;
 class ParticleBehavior;
 class ParticleOrigin;
 class Source;
+
+enum class ParticleManagerKey
+{
+    Speed,
+    Size,
+    Angle,
+    Color,
+    Alpha,
+    Life,
+    Loop,
+    Mesh,
+    UniformSize,
+    Interval,
+    MeshVertices,
+    RandomFlip
+};
 
 // A low and high bound, each never negative, low never above high once a setter or a reset cached it.
 struct ParticleRange
@@ -63,9 +78,11 @@ public:
 
     static const Hash_String& ShapeName();
     static const Hash_String& TextureName();
-    // The 34 JSON names: "Speed", "Low", "High", "Size", ... "Random Flip", "X", "Y"; a missing index
-    // throws std::out_of_range("invalid map<K, T> key").
-    static const std::string* KeyNames(int index);
+    // "Speed" {"Low" 10, "High" 20}, "Size" {"WidthLow" 10, "HeightLow" 10, "WidthHigh" 20,
+    // "HeightHigh" 20}, "Angle" {0, 0}, "Color" {"RLow", "GLow", "BLow" 0, "RHigh", "GHigh", "BHigh" 1},
+    // "Alpha" {1, 1}, "Life" {1, 10}, "Loop" true, "Mesh" "Square", "UniformSize" true, "Interval"
+    // {0, 5}, "MeshVertices" 16, "Random Flip" {"X" true, "Y" true}.
+    static const PropertyTable<ParticleManagerKey>& Table();
 
     // Behaviours from "Behavior" (when present), origin from the object or the template, and a source of
     // this kind for the Emitter (a clone of the template's when it is of this kind).
@@ -121,6 +138,7 @@ public:
     // Stores the mesh and a segment count clamped to [3, 65533].
     void SetMesh(const std::string& meshName, int vertices);
 
+    const Hash_String& GetTypeName() const { return typeName; }
     bool Loop() const { return *loop; }
     float AlphaHigh() const;
     bool UniformSize() const { return *uniformSize; }
@@ -134,7 +152,7 @@ public:
 
     Emitter* emitter = nullptr;
     ParticleOrigin* origin = nullptr;
-    PropertyVariables variables;
+    PropertySet<ParticleManagerKey> variables;
     ParticleRange lifeRange, speedRange, angleRange, intervalRange;
     ParticleSizeRange sizeRange;
     ParticleColorRange colorRange;
@@ -148,18 +166,19 @@ public:
 
     using FloatPair = PropertyPair<float, float>;
     // Direct references into `variables`, valid for the manager's life.
-    FloatPair* speed;                  // "Low", "High"
-    PropertyArray<float, 4>* size;     // WidthLow, HeightLow, WidthHigh, HeightHigh
-    FloatPair* angle;                  // degrees
-    PropertyArray<float, 6>* color;    // RLow, GLow, BLow, RHigh, GHigh, BHigh
-    FloatPair* alpha;
-    FloatPair* life;                   // seconds
-    bool* loop;
-    MeshTypeConversion* mesh;
-    bool* uniformSize;
-    FloatPair* interval;               // seconds
-    int* meshVertices;
-    PropertyPair<bool, bool>* randomFlip;
+    Bound<FloatPair> speed = variables.BindProperty<FloatPair>(ParticleManagerKey::Speed); // "Low", "High"
+    Bound<PropertyArray<float, 4>> size = variables.BindProperty<PropertyArray<float, 4>>(ParticleManagerKey::Size);
+    Bound<FloatPair> angle = variables.BindProperty<FloatPair>(ParticleManagerKey::Angle); // degrees
+    Bound<PropertyArray<float, 6>> color = variables.BindProperty<PropertyArray<float, 6>>(ParticleManagerKey::Color);
+    Bound<FloatPair> alpha = variables.BindProperty<FloatPair>(ParticleManagerKey::Alpha);
+    Bound<FloatPair> life = variables.BindProperty<FloatPair>(ParticleManagerKey::Life); // seconds
+    Bound<bool> loop = variables.Bind<bool>(ParticleManagerKey::Loop);
+    Bound<MeshTypeConversion> mesh = variables.Bind<MeshTypeConversion>(ParticleManagerKey::Mesh);
+    Bound<bool> uniformSize = variables.Bind<bool>(ParticleManagerKey::UniformSize);
+    Bound<FloatPair> interval = variables.BindProperty<FloatPair>(ParticleManagerKey::Interval); // seconds
+    Bound<int> meshVertices = variables.Bind<int>(ParticleManagerKey::MeshVertices);
+    Bound<PropertyPair<bool, bool>> randomFlip =
+        variables.BindProperty<PropertyPair<bool, bool>>(ParticleManagerKey::RandomFlip);
 
 protected:
     // The template's properties read from the object (absent keys keep its values); nothing else copied.
@@ -185,19 +204,11 @@ protected:
     virtual bool Textured() const { return false; }
 
 private:
-    void BindValues();
     void ClampMeshVertices();
 };
 
 // The manager kinds by type name, walked in ascending hash order ("Shape", then "Texture"). Filled before
 // main with one prototype of each kind, only read afterwards.
-class ParticleManagerRegistry
-{
-public:
-    using Map = std::map<Hash_String, ParticleManager*>;
-    static Map& Entries();
-    static bool Register(ParticleManager* prototype);
-    static ParticleManager* Find(const Hash_String& typeName);
-};
+using ParticleManagerRegistry = PrototypeRegistry<ParticleManager>;
 
 } // namespace Vesk

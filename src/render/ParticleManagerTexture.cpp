@@ -13,25 +13,16 @@ namespace Vesk
 namespace
 {
 
-PropertyVariables MakeTextureProperties()
-{
-    auto n = [](int index) { return ParticleManagerTexture::KeyNames(index); };
-    const Property<Hash_String> texture(n(0), Hash_String(""));
-    const Property<unsigned> rows(n(1), 1u);
-    const Property<unsigned> columns(n(2), 1u);
-    const Property<unsigned> start(n(3), 0u);
-    const Property<Sequence> sequence(n(4), Sequence());
-    return PropertyVariables{{0, &texture}, {1, &rows}, {2, &columns}, {3, &start}, {4, &sequence}};
-}
-
 // The template's texture properties read from the object; the Sequence only when the object has one
 // (its reader warns about a missing member, which is the usual case for unanimated sheets).
-PropertyVariables ReadTextureProperties(const PropertyVariables& templateVariables, const nlohmann::json& object)
+PropertySet<ParticleTextureKey> ReadTextureProperties(const PropertySet<ParticleTextureKey>& templateVariables,
+                                                      const nlohmann::json& object)
 {
-    PropertyVariables read(templateVariables);
+    PropertySet<ParticleTextureKey> read(templateVariables);
+    const std::string& sequenceName = ParticleManagerTexture::TextureTable().Name(ParticleTextureKey::Sequence);
     for (const auto& [key, property] : read.Properties())
     {
-        if (key == 4 && !object.contains(*ParticleManagerTexture::KeyNames(4)))
+        if (key == static_cast<int>(ParticleTextureKey::Sequence) && !object.contains(sequenceName))
             continue;
         property->Deserialize(object);
     }
@@ -40,41 +31,32 @@ PropertyVariables ReadTextureProperties(const PropertyVariables& templateVariabl
 
 } // namespace
 
-const std::string* ParticleManagerTexture::KeyNames(int index)
+const PropertyTable<ParticleTextureKey>& ParticleManagerTexture::TextureTable()
 {
-    static const PropertyNameTable table{{0, "Texture"}, {1, "Rows"}, {2, "Columns"}, {3, "StartFrame"}, {4, "Sequence"}};
-    return table.Get(index);
+    static const PropertyTable<ParticleTextureKey> table{
+        Field(ParticleTextureKey::Texture, "Texture", Hash_String("")),
+        Field(ParticleTextureKey::Rows, "Rows", 1u),
+        Field(ParticleTextureKey::Columns, "Columns", 1u),
+        Field(ParticleTextureKey::StartFrame, "StartFrame", 0u),
+        Field(ParticleTextureKey::Sequence, "Sequence", Sequence()),
+    };
+    return table;
 }
 
-ParticleManagerTexture::ParticleManagerTexture()
-    : ParticleManager(TextureName()), textureVariables(MakeTextureProperties())
-{
-    BindTexture();
-}
+ParticleManagerTexture::ParticleManagerTexture() : ParticleManager(TextureName()), textureVariables(TextureTable()) {}
 
 ParticleManagerTexture::ParticleManagerTexture(const ParticleManagerTexture& templateManager,
                                                const nlohmann::json& object, Emitter* owner)
     : ParticleManager(TextureName(), templateManager, object, owner),
       textureVariables(ReadTextureProperties(templateManager.textureVariables, object))
 {
-    BindTexture();
 }
 
 ParticleManagerTexture::ParticleManagerTexture(const ParticleManager& other, const ParticleManagerTexture* textureSource,
                                                Emitter* owner)
     : ParticleManager(TextureName(), other, owner),
-      textureVariables(textureSource ? PropertyVariables(textureSource->textureVariables) : MakeTextureProperties())
+      textureVariables(textureSource ? textureSource->textureVariables : PropertySet<ParticleTextureKey>(TextureTable()))
 {
-    BindTexture();
-}
-
-void ParticleManagerTexture::BindTexture()
-{
-    texture = &textureVariables.Get<Property<Hash_String>>(0)->value;
-    rows = &textureVariables.Get<Property<unsigned>>(1)->value;
-    columns = &textureVariables.Get<Property<unsigned>>(2)->value;
-    startFrame = &textureVariables.Get<Property<unsigned>>(3)->value;
-    sequence = &textureVariables.Get<Property<Sequence>>(4)->value;
 }
 
 ParticleManager* ParticleManagerTexture::CreateFromJson(const nlohmann::json& object, Emitter* owner) const

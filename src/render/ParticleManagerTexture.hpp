@@ -6,6 +6,15 @@
 namespace Vesk
 {
 
+enum class ParticleTextureKey
+{
+    Texture,
+    Rows,
+    Columns,
+    StartFrame,
+    Sequence
+};
+
 // The "Texture" particle manager: particles drawn as cells of a texture sheet ("Texture", "Rows",
 // "Columns"), starting on "StartFrame" or, when its "Sequence" has frames, on the Sequence's first frame,
 // and animated together by that shared Sequence. A non-looping Sequence plays once per Emitter::Emit: the
@@ -17,8 +26,8 @@ public:
     // The prototype: defaults, no Emitter, origin or source.
     ParticleManagerTexture();
 
-    // 0 "Texture", 1 "Rows", 2 "Columns", 3 "StartFrame", 4 "Sequence".
-    static const std::string* KeyNames(int index);
+    // "Texture" "", "Rows" 1, "Columns" 1, "StartFrame" 0, "Sequence" (empty).
+    static const PropertyTable<ParticleTextureKey>& TextureTable();
 
     ParticleManager* CreateFromJson(const nlohmann::json& object, Emitter* owner) const override;
     ParticleManager* CloneFrom(const ParticleManager& other, Emitter* owner) const override;
@@ -46,12 +55,12 @@ public:
     // The cell a new particle starts on.
     int FirstFrame() const;
 
-    PropertyVariables textureVariables;
-    Hash_String* texture;
-    unsigned* rows;
-    unsigned* columns;
-    unsigned* startFrame;
-    Sequence* sequence;
+    PropertySet<ParticleTextureKey> textureVariables;
+    Bound<Hash_String> texture = textureVariables.Bind<Hash_String>(ParticleTextureKey::Texture);
+    Bound<unsigned> rows = textureVariables.Bind<unsigned>(ParticleTextureKey::Rows);
+    Bound<unsigned> columns = textureVariables.Bind<unsigned>(ParticleTextureKey::Columns);
+    Bound<unsigned> startFrame = textureVariables.Bind<unsigned>(ParticleTextureKey::StartFrame);
+    Bound<Sequence> sequence = textureVariables.Bind<Sequence>(ParticleTextureKey::Sequence);
     bool sequenceDone = false;
 
 protected:
@@ -61,7 +70,6 @@ private:
     ParticleManagerTexture(const ParticleManagerTexture& templateManager, const nlohmann::json& object, Emitter* owner);
     // Shared properties from other; texture properties copied from textureSource or, without one, defaults.
     ParticleManagerTexture(const ParticleManager& other, const ParticleManagerTexture* textureSource, Emitter* owner);
-    void BindTexture();
 };
 
 } // namespace Vesk

@@ -4,9 +4,6 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/Property.hpp"
-#include "core/PropertyArray.hpp"
-#include "core/PropertyPair.hpp"
 #include "core/Transform.hpp"
 #include "core/Utilities.hpp"
 
@@ -19,12 +16,14 @@ constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
 
 using FloatPair = PropertyPair<float, float>;
 
-PropertyVariables MakeBase(const Hash_String& kind)
+// The base table of one kind: the position's sub-object is named by the kind.
+template <const Hash_String& (*Kind)()> const PropertyTable<OriginKey>& BaseTable()
 {
-    auto name = [](int key) { return ParticleOrigin::PropertyNames(key); };
-    const FloatPair position(0.0f, name(0), 0.0f, name(1), &kind.str());
-    const Property<bool> attached(name(2), true);
-    return PropertyVariables{{0, &position}, {1, &attached}};
+    static const PropertyTable<OriginKey> table{
+        FieldPair(OriginKey::Position, Kind().c_str(), "X", 0.0f, "Y", 0.0f),
+        Field(OriginKey::Attached, "Attached", true),
+    };
+    return table;
 }
 
 // A fresh set of the target's kinds (and subsection names) holding the source's values.
@@ -37,18 +36,18 @@ void AssignAll(PropertyVariables& target, const PropertyVariables& source)
     }
 }
 
-PropertyVariables MakeBaseFrom(const Hash_String& kind, const ParticleOrigin& other)
+PropertySet<OriginKey> MakeBaseFrom(const Hash_String& kind, const ParticleOrigin& other)
 {
-    PropertyVariables base = MakeBase(kind);
+    PropertySet<OriginKey> base(ParticleOrigin::Table(kind));
     AssignAll(base, other.properties);
     return base;
 }
 
-PropertyVariables MakeBaseRead(const Hash_String& kind, const ParticleOrigin& other, const nlohmann::json* object)
+PropertySet<OriginKey> MakeBaseRead(const Hash_String& kind, const ParticleOrigin& other, const nlohmann::json* object)
 {
     if (!object)
         return MakeBaseFrom(kind, other);
-    return PropertyVariables(MakeBaseFrom(kind, other), *object);
+    return PropertySet<OriginKey>(MakeBaseFrom(kind, other), *object);
 }
 
 // Members of part added to out where out lacks them; objects under the same key are merged one level down.
@@ -73,75 +72,42 @@ void MergeInto(nlohmann::json& out, const nlohmann::json& part)
     }
 }
 
-// The own properties of a shape kind: the same one-member layout for every copy, named by the kind.
-PropertyVariables MakeLineOwn()
+// The own set of a shape kind: the source's values (or the defaults), then read from the object when
+// there is one.
+template <class Key>
+PropertySet<Key> MakeOwn(const PropertyTable<Key>& table, const PropertySet<Key>* source, const nlohmann::json* object)
 {
-    auto name = [](int key) { return ParticleOriginLine::PropertyNames(key); };
-    const FloatPair end(0.5f, name(0), 0.5f, name(1), &ParticleOrigin::LineName().str());
-    return PropertyVariables{{0, &end}};
-}
-
-PropertyVariables MakeCircleOwn()
-{
-    const PropertyArray<float, 1> radius(&ParticleOrigin::CircleName().str(), {ParticleOriginCircle::PropertyNames(0)},
-                                         {0.5f});
-    return PropertyVariables{{0, &radius}};
-}
-
-PropertyVariables MakeRectangleOwn()
-{
-    auto name = [](int key) { return ParticleOriginRectangle::PropertyNames(key); };
-    const FloatPair size(1.0f, name(0), 1.0f, name(1), &ParticleOrigin::RectangleName().str());
-    return PropertyVariables{{0, &size}};
-}
-
-// The own set: the source's values (or the defaults), then read from the object when there is one.
-PropertyVariables MakeOwn(PropertyVariables (*make)(), const PropertyVariables* source, const nlohmann::json* object)
-{
-    PropertyVariables own = make();
+    PropertySet<Key> own(table);
     if (source)
         AssignAll(own, *source);
     if (!object)
         return own;
     // Absent members keep the copied values without a trace.
-    return PropertyVariables(own, *object);
+    return PropertySet<Key>(own, *object);
 }
 
 const bool prototypesFiled = [] {
-    ParticleOriginRegistry::Register(new ParticleOrigin);
-    ParticleOriginRegistry::Register(new ParticleOriginLine);
-    ParticleOriginRegistry::Register(new ParticleOriginCircle);
-    ParticleOriginRegistry::Register(new ParticleOriginRectangle);
+    ParticleOriginRegistry& registry = ParticleOriginRegistry::Global();
+    registry.Register(new ParticleOrigin);
+    registry.Register(new ParticleOriginLine);
+    registry.Register(new ParticleOriginCircle);
+    registry.Register(new ParticleOriginRectangle);
     return true;
 }();
 
 } // namespace
 
-// ---- registry ----
-
-ParticleOriginRegistry::Map& ParticleOriginRegistry::Entries()
-{
-    static auto* map = new Map;
-    return *map;
-}
-
-bool ParticleOriginRegistry::Register(ParticleOrigin* prototype)
-{
-    return prototype && Entries().emplace(prototype->GetName(), prototype).second;
-}
-
-ParticleOrigin* ParticleOriginRegistry::Find(const Hash_String& typeName)
-{
-    auto it = Entries().find(typeName);
-    return it == Entries().end() ? nullptr : it->second;
-}
-
 // ---- point (base) ----
 
-const std::string* ParticleOrigin::PropertyNames(int key)
+const PropertyTable<OriginKey>& ParticleOrigin::Table(const Hash_String& kind)
 {
-    static const PropertyNameTable table{{0, "X"}, {1, "Y"}, {2, "Attached"}};
-    return table.Get(key);
+    if (kind == LineName())
+        return BaseTable<&ParticleOrigin::LineName>();
+    if (kind == CircleName())
+        return BaseTable<&ParticleOrigin::CircleName>();
+    if (kind == RectangleName())
+        return BaseTable<&ParticleOrigin::RectangleName>();
+    return BaseTable<&ParticleOrigin::PointName>();
 }
 
 const Hash_String& ParticleOrigin::PointName()
@@ -170,20 +136,11 @@ const Hash_String& ParticleOrigin::RectangleName()
 
 ParticleOrigin::ParticleOrigin() : ParticleOrigin(PointName()) {}
 
-ParticleOrigin::ParticleOrigin(const Hash_String& kind) : properties(MakeBase(kind)), typeName(kind) { BindValues(); }
+ParticleOrigin::ParticleOrigin(const Hash_String& kind) : properties(Table(kind)), typeName(kind) {}
 
 ParticleOrigin::ParticleOrigin(const Hash_String& kind, const ParticleOrigin& other, const nlohmann::json* object)
     : properties(MakeBaseRead(kind, other, object)), typeName(kind)
 {
-    BindValues();
-}
-
-void ParticleOrigin::BindValues()
-{
-    auto* position = properties.Get<FloatPair>(0);
-    x = &position->first;
-    y = &position->second;
-    attached = &properties.Get<Property<bool>>(1)->value;
 }
 
 ParticleOrigin* ParticleOrigin::CreateFromJson(const nlohmann::json& object) const
@@ -248,27 +205,20 @@ void ParticleOrigin::SetPosition(float newX, float newY)
 
 // ---- line ----
 
-const std::string* ParticleOriginLine::PropertyNames(int key)
+const PropertyTable<OriginLineKey>& ParticleOriginLine::Table()
 {
-    static const PropertyNameTable table{{0, "EndX"}, {1, "EndY"}};
-    return table.Get(key);
+    static const PropertyTable<OriginLineKey> table{
+        FieldPair(OriginLineKey::End, LineName().c_str(), "EndX", 0.5f, "EndY", 0.5f),
+    };
+    return table;
 }
 
-ParticleOriginLine::ParticleOriginLine() : ParticleOrigin(LineName()), own(MakeLineOwn()) { BindOwn(); }
+ParticleOriginLine::ParticleOriginLine() : ParticleOrigin(LineName()), own(Table()) {}
 
-ParticleOriginLine::ParticleOriginLine(const ParticleOrigin& base, const PropertyVariables* ownSource,
+ParticleOriginLine::ParticleOriginLine(const ParticleOrigin& base, const PropertySet<OriginLineKey>* ownSource,
                                        const nlohmann::json* object)
-    : ParticleOrigin(LineName(), base, object),
-      own(MakeOwn(&MakeLineOwn, ownSource, object))
+    : ParticleOrigin(LineName(), base, object), own(MakeOwn(Table(), ownSource, object))
 {
-    BindOwn();
-}
-
-void ParticleOriginLine::BindOwn()
-{
-    auto* end = own.Get<FloatPair>(0);
-    endX = &end->first;
-    endY = &end->second;
 }
 
 ParticleOrigin* ParticleOriginLine::CreateFromJson(const nlohmann::json& object) const
@@ -314,23 +264,21 @@ void ParticleOriginLine::SetEnd(float newX, float newY)
 
 // ---- circle ----
 
-const std::string* ParticleOriginCircle::PropertyNames(int key)
+const PropertyTable<OriginCircleKey>& ParticleOriginCircle::Table()
 {
-    static const PropertyNameTable table{{0, "Radius"}};
-    return table.Get(key);
+    static const PropertyTable<OriginCircleKey> table{
+        FieldArray<float, 1>(OriginCircleKey::Radius, CircleName().c_str(), {"Radius"}, {0.5f}),
+    };
+    return table;
 }
 
-ParticleOriginCircle::ParticleOriginCircle() : ParticleOrigin(CircleName()), own(MakeCircleOwn()) { BindOwn(); }
+ParticleOriginCircle::ParticleOriginCircle() : ParticleOrigin(CircleName()), own(Table()) {}
 
-ParticleOriginCircle::ParticleOriginCircle(const ParticleOrigin& base, const PropertyVariables* ownSource,
+ParticleOriginCircle::ParticleOriginCircle(const ParticleOrigin& base, const PropertySet<OriginCircleKey>* ownSource,
                                            const nlohmann::json* object)
-    : ParticleOrigin(CircleName(), base, object),
-      own(MakeOwn(&MakeCircleOwn, ownSource, object))
+    : ParticleOrigin(CircleName(), base, object), own(MakeOwn(Table(), ownSource, object))
 {
-    BindOwn();
 }
-
-void ParticleOriginCircle::BindOwn() { radius = &own.Get<PropertyArray<float, 1>>(0)->values[0]; }
 
 ParticleOrigin* ParticleOriginCircle::CreateFromJson(const nlohmann::json& object) const
 {
@@ -380,30 +328,21 @@ void ParticleOriginCircle::SetAttached(bool value)
 
 // ---- rectangle ----
 
-const std::string* ParticleOriginRectangle::PropertyNames(int key)
+const PropertyTable<OriginRectangleKey>& ParticleOriginRectangle::Table()
 {
-    static const PropertyNameTable table{{0, "Width"}, {1, "Height"}};
-    return table.Get(key);
+    static const PropertyTable<OriginRectangleKey> table{
+        FieldPair(OriginRectangleKey::Size, RectangleName().c_str(), "Width", 1.0f, "Height", 1.0f),
+    };
+    return table;
 }
 
-ParticleOriginRectangle::ParticleOriginRectangle() : ParticleOrigin(RectangleName()), own(MakeRectangleOwn())
-{
-    BindOwn();
-}
+ParticleOriginRectangle::ParticleOriginRectangle() : ParticleOrigin(RectangleName()), own(Table()) {}
 
-ParticleOriginRectangle::ParticleOriginRectangle(const ParticleOrigin& base, const PropertyVariables* ownSource,
+ParticleOriginRectangle::ParticleOriginRectangle(const ParticleOrigin& base,
+                                                 const PropertySet<OriginRectangleKey>* ownSource,
                                                  const nlohmann::json* object)
-    : ParticleOrigin(RectangleName(), base, object),
-      own(MakeOwn(&MakeRectangleOwn, ownSource, object))
+    : ParticleOrigin(RectangleName(), base, object), own(MakeOwn(Table(), ownSource, object))
 {
-    BindOwn();
-}
-
-void ParticleOriginRectangle::BindOwn()
-{
-    auto* size = own.Get<FloatPair>(0);
-    width = &size->first;
-    height = &size->second;
 }
 
 ParticleOrigin* ParticleOriginRectangle::CreateFromJson(const nlohmann::json& object) const

@@ -7,12 +7,31 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Hash_String.hpp"
-#include "core/PropertyVariables.hpp"
+#include "core/PrototypeRegistry.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
 
 class Transform;
+
+enum class OriginKey
+{
+    Position,
+    Attached
+};
+enum class OriginLineKey
+{
+    End
+};
+enum class OriginCircleKey
+{
+    Radius
+};
+enum class OriginRectangleKey
+{
+    Size
+};
 
 // Where a particle manager places its particles: at a point ("OriginPoint", this class), on a segment
 // ("OriginLine"), in a disc ("OriginCircle") or in a rectangle ("OriginRectangle"). The coordinates are
@@ -31,8 +50,9 @@ public:
     ParticleOrigin(const ParticleOrigin&) = delete;
     ParticleOrigin& operator=(const ParticleOrigin&) = delete;
 
-    // 0 "X", 1 "Y", 2 "Attached".
-    static const std::string* PropertyNames(int key);
+    // The base properties of a kind: the position {"X" 0, "Y" 0} in the sub-object named by the kind,
+    // and "Attached" true.
+    static const PropertyTable<OriginKey>& Table(const Hash_String& kind);
     // The four kind names (stable texts: the properties name their subsection with them).
     static const Hash_String& PointName();
     static const Hash_String& LineName();
@@ -67,10 +87,12 @@ public:
     float X() const { return *x; }
     float Y() const { return *y; }
 
-    PropertyVariables properties;
-    float* x;
-    float* y;
-    bool* attached;
+    using FloatPair = PropertyPair<float, float>;
+
+    PropertySet<OriginKey> properties;
+    Bound<float> x = properties.Bind<float>(OriginKey::Position);
+    Bound<float> y = properties.Bind(OriginKey::Position, &FloatPair::second);
+    Bound<bool> attached = properties.Bind<bool>(OriginKey::Attached);
 
 protected:
     // Base properties of a kind (the position's subsection named by the kind).
@@ -85,9 +107,6 @@ protected:
                   const PropertyVariables* referenceOwn) const;
 
     Hash_String typeName;
-
-private:
-    void BindValues();
 };
 
 // A segment from the end point (EndX, EndY) to the position.
@@ -95,8 +114,8 @@ class ParticleOriginLine : public ParticleOrigin
 {
 public:
     ParticleOriginLine();
-    // 0 "EndX", 1 "EndY".
-    static const std::string* PropertyNames(int key);
+    // The end {"EndX" 0.5, "EndY" 0.5} in the "OriginLine" sub-object.
+    static const PropertyTable<OriginLineKey>& Table();
 
     ParticleOrigin* CreateFromJson(const nlohmann::json& object) const override;
     ParticleOrigin* CloneFrom(const ParticleOrigin& other) const override;
@@ -107,13 +126,13 @@ public:
     void SetAttached(bool value) override;
     void SetEnd(float newX, float newY) override;
 
-    PropertyVariables own;
-    float* endX;
-    float* endY;
+    PropertySet<OriginLineKey> own;
+    Bound<float> endX = own.Bind<float>(OriginLineKey::End);
+    Bound<float> endY = own.Bind(OriginLineKey::End, &FloatPair::second);
 
 private:
-    ParticleOriginLine(const ParticleOrigin& base, const PropertyVariables* ownSource, const nlohmann::json* object);
-    void BindOwn();
+    ParticleOriginLine(const ParticleOrigin& base, const PropertySet<OriginLineKey>* ownSource,
+                       const nlohmann::json* object);
 };
 
 // A disc of "Radius" around the position.
@@ -121,8 +140,8 @@ class ParticleOriginCircle : public ParticleOrigin
 {
 public:
     ParticleOriginCircle();
-    // 0 "Radius".
-    static const std::string* PropertyNames(int key);
+    // {"Radius" 0.5} in the "OriginCircle" sub-object.
+    static const PropertyTable<OriginCircleKey>& Table();
 
     ParticleOrigin* CreateFromJson(const nlohmann::json& object) const override;
     ParticleOrigin* CloneFrom(const ParticleOrigin& other) const override;
@@ -133,12 +152,12 @@ public:
     void SetAttached(bool value) override;
     void SetRadius(float value) override { *radius = value; }
 
-    PropertyVariables own;
-    float* radius;
+    PropertySet<OriginCircleKey> own;
+    Bound<float> radius{&own.Get<PropertyArray<float, 1>>(OriginCircleKey::Radius)->values[0]};
 
 private:
-    ParticleOriginCircle(const ParticleOrigin& base, const PropertyVariables* ownSource, const nlohmann::json* object);
-    void BindOwn();
+    ParticleOriginCircle(const ParticleOrigin& base, const PropertySet<OriginCircleKey>* ownSource,
+                         const nlohmann::json* object);
 };
 
 // A Width by Height rectangle centred on the position.
@@ -146,8 +165,8 @@ class ParticleOriginRectangle : public ParticleOrigin
 {
 public:
     ParticleOriginRectangle();
-    // 0 "Width", 1 "Height".
-    static const std::string* PropertyNames(int key);
+    // The size {"Width" 1, "Height" 1} in the "OriginRectangle" sub-object.
+    static const PropertyTable<OriginRectangleKey>& Table();
 
     ParticleOrigin* CreateFromJson(const nlohmann::json& object) const override;
     ParticleOrigin* CloneFrom(const ParticleOrigin& other) const override;
@@ -158,26 +177,17 @@ public:
     void SetAttached(bool value) override;
     void SetSize(float newWidth, float newHeight) override;
 
-    PropertyVariables own;
-    float* width;
-    float* height;
+    PropertySet<OriginRectangleKey> own;
+    Bound<float> width = own.Bind<float>(OriginRectangleKey::Size);
+    Bound<float> height = own.Bind(OriginRectangleKey::Size, &FloatPair::second);
 
 private:
-    ParticleOriginRectangle(const ParticleOrigin& base, const PropertyVariables* ownSource,
+    ParticleOriginRectangle(const ParticleOrigin& base, const PropertySet<OriginRectangleKey>* ownSource,
                             const nlohmann::json* object);
-    void BindOwn();
 };
 
-// The prototype origin of every kind by type name, walked in ascending hash order ("OriginRectangle",
+// The prototype origin of every kind by its name, walked in ascending hash order ("OriginRectangle",
 // "OriginCircle", "OriginLine", "OriginPoint"). Filled before main, only read afterwards.
-class ParticleOriginRegistry
-{
-public:
-    using Map = std::map<Hash_String, ParticleOrigin*>;
-    static Map& Entries();
-    // Files the prototype unless its name is present (the first stays). Answers whether it was filed.
-    static bool Register(ParticleOrigin* prototype);
-    static ParticleOrigin* Find(const Hash_String& typeName);
-};
+using ParticleOriginRegistry = PrototypeRegistry<ParticleOrigin, ByName>;
 
 } // namespace Vesk

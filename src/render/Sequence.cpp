@@ -4,31 +4,24 @@
 
 namespace Vesk
 {
-namespace
-{
 
-PropertyVariables MakeSequenceProperties()
+const PropertyTable<SequenceKey>& Sequence::Table()
 {
-    auto name = [](int key) { return Sequence::PropertyNames(key); };
-    const Property<Hash_String> sequenceName(name(0), Hash_String(""));
-    const Property<bool> loop(name(1), false);
-    const Sequence::FrameList frames(name(2), Sequence::Frame(0u, name(3), 0.0f, name(4), nullptr));
-    return PropertyVariables{{0, &sequenceName}, {1, &loop}, {2, &frames}};
+    static const PropertyTable<SequenceKey> table{
+        Field(SequenceKey::Name, "Name", Hash_String("")),
+        Field(SequenceKey::Loop, "Loop", false),
+        {SequenceKey::Array,
+         {"Array", "Frame", "Delay"},
+         [](const auto& names) { return new FrameList(names[0], Frame(0u, names[1], 0.0f, names[2], nullptr)); }},
+    };
+    return table;
 }
 
-} // namespace
-
-const std::string* Sequence::PropertyNames(int key)
-{
-    static const PropertyNameTable table{{0, "Name"}, {1, "Loop"}, {2, "Array"}, {3, "Frame"}, {4, "Delay"}};
-    return table.Get(key);
-}
-
-Sequence::Sequence() : properties(MakeSequenceProperties()) { Refresh(); }
+Sequence::Sequence() { Refresh(); }
 
 Sequence::Sequence(const Sequence& other) : properties(other.properties) { Refresh(); }
 
-Sequence::Sequence(const nlohmann::json& object) : properties(MakeSequenceProperties())
+Sequence::Sequence(const nlohmann::json& object)
 {
     properties.DeserializeAll(object);
     Refresh();
@@ -50,9 +43,9 @@ Sequence& Sequence::operator=(const Sequence& other)
 
 void Sequence::Refresh()
 {
-    name = properties.Get<Property<Hash_String>>(0)->value;
-    loop = properties.Get<Property<bool>>(1)->value;
-    frames = properties.Get<FrameList>(2);
+    name = properties.Get<Property<Hash_String>>(SequenceKey::Name)->value;
+    loop = properties.Get<Property<bool>>(SequenceKey::Loop)->value;
+    frames = properties.Get<FrameList>(SequenceKey::Array);
     Rewind();
 }
 

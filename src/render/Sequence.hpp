@@ -1,14 +1,16 @@
 #pragma once
 
-#include <imgui.h>
-
-#include "core/Property.hpp"
-#include "core/PropertyPair.hpp"
-#include "core/PropertyVariables.hpp"
-#include "core/PropertyVector.hpp"
+#include "core/PropertyTable.hpp"
 
 namespace Vesk
 {
+
+enum class SequenceKey
+{
+    Name,
+    Loop,
+    Array
+};
 
 // A named frame sequence of a sprite sheet ("Name", "Loop", "Array" of "Frame"/"Delay" pairs) with its
 // play state. While playing, each Advance steps one pair once more than the pair's delay has passed (the
@@ -31,8 +33,8 @@ public:
     virtual bool Equals(const Sequence& other) const;
     virtual bool NotEquals(const Sequence& other) const { return !Equals(other); }
 
-    // 0 "Name", 1 "Loop", 2 "Array", 3 "Frame", 4 "Delay".
-    static const std::string* PropertyNames(int key);
+    // "Name" "", "Loop" false, "Array" of {"Frame", "Delay"} pairs, empty.
+    static const PropertyTable<SequenceKey>& Table();
 
     void Advance(float dt);
     // The frame of the pair at the cursor (0 for an empty list) and its delay (-1 for an empty list).
@@ -45,7 +47,7 @@ public:
     // Stopped on the first pair, elapsed 0, frameChanged set.
     void Rewind();
 
-    PropertyVariables properties;
+    PropertySet<SequenceKey> properties{Table()};
     Hash_String name;
     bool loop = false;
     FrameList* frames = nullptr;
@@ -73,8 +75,7 @@ template <> struct PropertyKind<Sequence>
     static void Release(Sequence&) {}
     static bool Draw(Sequence& value, const std::string&, std::int8_t)
     {
-        ImGui::TextUnformatted("Sequence");
-        ImGui::SameLine();
+        PropertyParent::DrawLabel("Sequence", -1);
         return value.properties.DrawAll();
     }
 };

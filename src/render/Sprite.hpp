@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "core/Component.hpp"
-#include "core/PropertyArray.hpp"
-#include "core/PropertyPair.hpp"
+#include "core/ComponentBase.hpp"
 #include "render/SpriteEnums.hpp"
 
 namespace Vesk
@@ -13,6 +11,17 @@ namespace Vesk
 class Source;
 class Transform;
 
+enum class SpriteKey
+{
+    LayerType,
+    LayerPrecedence,
+    Parallax,
+    ObjectLight,
+    Shader,
+    Flip,
+    Color
+};
+
 // The base of every drawable component: draw layer, order within the layer, parallax, light factor,
 // shader, flips and colour. A sprite does not draw itself in the frame loop: every frame a sprite of a
 // started, visible object whose alpha is not zero posts its registration; the graphics system rebuilds
@@ -20,7 +29,7 @@ class Transform;
 // in layer and precedence order in the next draw pass. The source is first built when the object is
 // attached. Each concrete sprite owns its source (`source`) and deletes it in its destructor.
 // Main thread only once its object is live.
-class Sprite : public Component
+class Sprite : public PropertyLevel<Sprite, Component, SpriteKey>
 {
 public:
     explicit Sprite(GameObject* owner = nullptr);
@@ -29,14 +38,10 @@ public:
     Sprite(const Sprite& prototype, const nlohmann::json& object);
 
     static const Hash_String& Family();
-    // 0 "LayerType", 1 "LayerPrecedence", 2 "Parallax", 3 "ObjectLight", 4 "Shader", 5 "Flip", 6 "X",
-    // 7 "Y", 8 "Color", 9 "R", 10 "G", 11 "B", 12 "A".
-    static const std::string* PropertyNames(int key);
-
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override;
-    NamedJson Serialize() const override;
+    // "LayerType" Midground, "LayerPrecedence" 0, "Parallax" 0, "ObjectLight" 0, "Shader" Color,
+    // "Flip" {"X" false, "Y" false}, "Color" {"R", "G", "B", "A" 1}. The concrete sprites' forms hold
+    // them under their type name.
+    static const PropertyTable<SpriteKey>& Table();
     // The source's view test; false without a source or a transform.
     bool IsInView(Transform* transform) override = 0;
     void Start() override { SetOwner(owner); }
@@ -68,27 +73,18 @@ public:
     void CommitParallax(float value);
     void CommitLightFactor(float value);
 
-    PropertyVariables spriteProperties;
-    DrawLayerConversion* layer;
-    int* precedence;
-    float* parallax;
-    float* objectLight;
-    ShaderTypeConversion* shader;
-    bool* flipX;
-    bool* flipY;
-    std::array<float, 4>* colorProperty;
-    std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
+    Bound<DrawLayerConversion> layer = Bind<DrawLayerConversion>(SpriteKey::LayerType);
+    Bound<int> precedence = Bind<int>(SpriteKey::LayerPrecedence);
+    Bound<float> parallax = Bind<float>(SpriteKey::Parallax);
+    Bound<float> objectLight = Bind<float>(SpriteKey::ObjectLight);
+    Bound<ShaderTypeConversion> shader = Bind<ShaderTypeConversion>(SpriteKey::Shader);
+    Bound<bool> flipX = Bind<bool>(SpriteKey::Flip);
+    Bound<bool> flipY = Bind(SpriteKey::Flip, &PropertyPair<bool, bool>::second);
+    Bound<std::array<float, 4>> colorProperty = Bind(SpriteKey::Color, &PropertyArray<float, 4>::values);
+    std::array<float, 4> color = *colorProperty;
     Transform* transform = nullptr;
     bool dirty = false;
     Source* source = nullptr; // owned by the concrete sprite
-
-protected:
-    // Own properties of a concrete sprite merged over the sprite's, named with the type name.
-    NamedJson SerializeSprite(const PropertyVariables& own) const;
-    NamedJson SerializeSpriteRelative(const Component& archetype, const nlohmann::json& ownDiff) const;
-
-private:
-    void BindValues();
 };
 
 } // namespace Vesk

@@ -1,9 +1,14 @@
 #include "render/SpriteBatch.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/WindowSystem.hpp"
 #include "render/FrameUniformFlags.hpp"
+#include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/Mesh.hpp"
 #include "render/SourceShape.hpp"
@@ -90,19 +95,64 @@ const TextureLocations& TextureTable(unsigned program)
     return table;
 }
 
-const Hash_String& ProgramOfClass(const std::string& name)
+const Hash_String& ProgramOfClass(const Hash_String& name)
 {
     static const Hash_String colour("ParticleColor"), texture("ParticleTexture");
     return SpriteBatch::IsColorClass(name) ? colour : texture;
 }
 
+// Whether the blending in force leaves the screen as it was under a fragment of alpha 0: a source factor
+// of the source alpha (or zero) and a destination factor of one minus it (or one), added.
+bool BlendKeepsClearTexels()
+{
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint rgb = 0, alpha = 0, sourceRgb = 0, sourceAlpha = 0, destinationRgb = 0, destinationAlpha = 0;
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &rgb);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &alpha);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &sourceRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destinationRgb);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &destinationAlpha);
+    const auto source = [](GLint factor) { return factor == GL_SRC_ALPHA || factor == GL_ZERO; };
+    const auto destination = [](GLint factor) { return factor == GL_ONE_MINUS_SRC_ALPHA || factor == GL_ONE; };
+    return rgb == GL_FUNC_ADD && alpha == GL_FUNC_ADD && source(sourceRgb) && source(sourceAlpha) &&
+           destination(destinationRgb) && destination(destinationAlpha);
+}
+
 } // namespace
 
-bool SpriteBatch::IsColorClass(const std::string& name) { return name == "Color" || name == "ParticleColor"; }
+bool SpriteBatch::IsColorClass(const Hash_String& name)
+{
+    static const Hash_String color("Color"), particleColor("ParticleColor");
+    return name == color || name == particleColor;
+}
 
-void SpriteBatch::Add(Sprite* sprite) { Add(sprite, sprite->shader->text); }
+void SpriteBatch::BeginPass()
+{
+    GLint active = GL_TEXTURE0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(static_cast<GLenum>(active));
+    lightMap_ = static_cast<unsigned>(bound);
+    lightMapAway_ = false;
+    square_ = ManagerMesh::GetMesh("Square", 0);
+}
 
-void SpriteBatch::Add(Sprite* sprite, const std::string& shaderText)
+void SpriteBatch::ShowLightMap(bool lit)
+{
+    if (lightMap_ == 0 || lit != lightMapAway_)
+        return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lit ? lightMap_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    lightMapAway_ = !lit;
+}
+
+void SpriteBatch::Add(Sprite* sprite) { Add(sprite, Hash_String(sprite->shader->text)); }
+
+void SpriteBatch::Add(Sprite* sprite, const Hash_String& shaderText)
 {
     static const Hash_String shapeType("SpriteShape"), sheetType("SpriteSheet"), spineType("SpriteSpine"),
         emitterType("Emitter");
@@ -131,9 +181,10 @@ void SpriteBatch::Add(Sprite* sprite, const std::string& shaderText)
             }
         }
         spine = true;
+        ShowLightMap(true);
         sprite->Render();
         // The skeleton drew with a program of its own: the next batched sprite binds its program afresh.
-        shaderName.clear();
+        shaderName = Hash_String();
     }
     else if (type == emitterType)
     {
@@ -144,7 +195,7 @@ void SpriteBatch::Add(Sprite* sprite, const std::string& shaderText)
         Flush();
 }
 
-void SpriteBatch::SetShader(const std::string& name)
+void SpriteBatch::SetShader(const Hash_String& name)
 {
     shaderName = name;
     program = ManagerShader::GetShader(ProgramOfClass(name));
@@ -155,7 +206,7 @@ void SpriteBatch::SetShader(const std::string& name)
     }
 }
 
-void SpriteBatch::SelectShader(const std::string& name)
+void SpriteBatch::SelectShader(const Hash_String& name)
 {
     if (name == shaderName)
         return;
@@ -173,7 +224,7 @@ void SpriteBatch::SelectShader(const std::string& name)
     }
 }
 
-void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
+void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh, bool cover)
 {
     // The mesh decides, not its name alone: "Circle" stands for circles of every segment count.
     if (sourceMesh == mesh && !meshName.empty())
@@ -182,6 +233,30 @@ void SpriteBatch::SelectMesh(const std::string& name, Mesh* sourceMesh)
         Flush();
     meshName = name;
     mesh = sourceMesh;
+    meshIsCover = cover;
+}
+
+Mesh* SpriteBatch::SheetMesh(const SourceSheet& source, bool& cover)
+{
+    cover = false;
+    if (!useCovers || !source.mesh || source.mesh != square_ || !source.texture || ScreenWidth() <= 0 ||
+        ScreenHeight() <= 0)
+        return source.mesh;
+    // The whole texture, unscaled: one cell of a larger sheet would need a cover of its own.
+    if (source.scale != glm::mat2(1.0f) || source.offset != glm::vec2(0.0f))
+        return source.mesh;
+    // Upright only: a turned square's edges and the cover's inner corners would fall a rounding apart,
+    // and a pixel on them could be drawn twice or not at all.
+    const glm::mat4& m = source.GetMatrix();
+    if (m[0][1] != 0.0f || m[1][0] != 0.0f)
+        return source.mesh;
+    const float area = std::abs(m[0][0] * m[1][1]) * static_cast<float>(ScreenWidth()) *
+                       static_cast<float>(ScreenHeight()) / 4.0f;
+    if (!(area >= MinCoverArea))
+        return source.mesh;
+    Mesh* found = covers_.For(*source.texture);
+    cover = found != nullptr;
+    return cover ? found : source.mesh;
 }
 
 void SpriteBatch::SelectTexture(const Hash_String& path, Texture* sourceTexture)
@@ -194,7 +269,7 @@ void SpriteBatch::SelectTexture(const Hash_String& path, Texture* sourceTexture)
     texture = sourceTexture;
 }
 
-void SpriteBatch::AddShape(SpriteShape& shape, const std::string& shaderText)
+void SpriteBatch::AddShape(SpriteShape& shape, const Hash_String& shaderText)
 {
     SelectShader(shaderText);
     SourceShape* source = shape.ShapeSource();
@@ -205,17 +280,20 @@ void SpriteBatch::AddShape(SpriteShape& shape, const std::string& shaderText)
     tints[count] = glm::vec4(shape.color[0], shape.color[1], shape.color[2], shape.color[3]);
 }
 
-void SpriteBatch::AddSheet(SpriteSheet& sheet, const std::string& shaderText)
+void SpriteBatch::AddSheet(SpriteSheet& sheet, const Hash_String& shaderText)
 {
     SelectShader(shaderText);
     SourceSheet* source = sheet.SheetSource();
     SelectTexture(*sheet.texture, source->texture);
-    SelectMesh(sheet.mesh->text, source->mesh);
+    // The cell and the matrix first: they decide whether the sheet draws on its texture's cover.
     source->SetFrame(sheet.frame, *sheet.rows, *sheet.columns);
-    scales[count] = source->scale;
-    frames[count] = source->offset;
     source->ComputeMatrix(sheet.transform);
     source->computed = false;
+    bool cover = false;
+    Mesh* sheetMesh = SheetMesh(*source, cover);
+    SelectMesh(sheet.mesh->text, sheetMesh, cover);
+    scales[count] = source->scale;
+    frames[count] = source->offset;
     transforms[count] = source->GetMatrix();
     lights[count] = *sheet.objectLight;
     tints[count] = glm::vec4(sheet.color[0], sheet.color[1], sheet.color[2], sheet.color[3]);
@@ -260,6 +338,8 @@ void SpriteBatch::UploadColorClass()
 void SpriteBatch::UploadTextureClass()
 {
     BatchColorCorrection().WriteOnce(program->Handle());
+    // mix(1, light, clamp(factor, 0, 1)) is 1 for a factor of 0 or less: such a draw needs no light map.
+    ShowLightMap(std::any_of(lights.begin(), lights.begin() + count, [](float light) { return !(light <= 0.0f); }));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->id);
 
@@ -277,7 +357,7 @@ void SpriteBatch::UploadTextureClass()
     table.frames.Set(count, [&](int location, int first, int n) {
         glUniform2fv(location, n, glm::value_ptr(frames[first]));
     });
-    mesh->DrawInstanced(count);
+    (meshIsCover && !BlendKeepsClearTexels() ? square_ : mesh)->DrawInstanced(count);
 }
 
 void SpriteBatch::ReleaseProgram()
@@ -287,6 +367,7 @@ void SpriteBatch::ReleaseProgram()
         glUseProgram(0);
         programBound = false;
     }
+    ShowLightMap(true);
 }
 
 } // namespace Vesk

@@ -13,7 +13,7 @@
 namespace Vesk
 {
 
-void SpriteBatch::AddEmitter(Sprite& sprite, const std::string& shaderText)
+void SpriteBatch::AddEmitter(Sprite& sprite, const Hash_String& shaderText)
 {
     auto* emitter = dynamic_cast<Emitter*>(&sprite);
     if (!emitter || !emitter->manager)

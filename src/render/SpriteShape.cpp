@@ -1,7 +1,5 @@
 #include "render/SpriteShape.hpp"
 
-#include <imgui.h>
-
 #include "core/ComponentRegistry.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
@@ -14,12 +12,6 @@ namespace
 
 const RegisterPrototype<Component, SpriteShape> spriteShapePrototype;
 
-PropertyVariables MakeShapeProperties()
-{
-    const Property<MeshTypeConversion> mesh(SpriteShape::PropertyNames(0), MeshTypeConversion(SpriteMeshType::Square));
-    return PropertyVariables{{0, &mesh}};
-}
-
 } // namespace
 
 const Hash_String& SpriteShape::TypeName()
@@ -28,45 +20,28 @@ const Hash_String& SpriteShape::TypeName()
     return type;
 }
 
-const std::string* SpriteShape::PropertyNames(int key)
+const PropertyTable<SpriteShapeKey>& SpriteShape::Table()
 {
-    static const PropertyNameTable table{{0, "Mesh"}};
-    return table.Get(key);
+    static const PropertyTable<SpriteShapeKey> table{
+        Field(SpriteShapeKey::Mesh, "Mesh", MeshTypeConversion(SpriteMeshType::Square)),
+    };
+    return table;
 }
 
-void SpriteShape::BindValues() { mesh = &properties.Get<Property<MeshTypeConversion>>(0)->value; }
+SpriteShape::SpriteShape(GameObject* owner) : ComponentBase(owner) { source = new SourceShape(this); }
 
-SpriteShape::SpriteShape(GameObject* owner) : Sprite(owner), properties(MakeShapeProperties())
+SpriteShape::SpriteShape(const SpriteShape& other) : ComponentBase(other)
 {
-    BindValues();
-    source = new SourceShape(this);
-}
-
-SpriteShape::SpriteShape(const SpriteShape& other) : Sprite(other), properties(other.properties)
-{
-    BindValues();
     source = other.source ? other.source->Clone(this) : new SourceShape(this);
 }
 
 SpriteShape::SpriteShape(const SpriteShape& prototype, const nlohmann::json& object)
-    : Sprite(prototype, object), properties(prototype.properties, object)
+    : ComponentBase(prototype, object)
 {
-    BindValues();
     source = prototype.source ? prototype.source->Clone(this) : new SourceShape(this);
 }
 
 SpriteShape::~SpriteShape() { delete source; }
-
-nlohmann::json SpriteShape::SerializeDiff(const Component& other) const
-{
-    return OwnPropertiesDiff(*this, other);
-}
-
-bool SpriteShape::DrawImGui()
-{
-    const bool sprite = Sprite::DrawImGui();
-    return properties.DrawAll() && sprite;
-}
 
 bool SpriteShape::IsInView(Transform* transformToTest)
 {
@@ -89,14 +64,6 @@ void SpriteShape::RebuildSource()
     source->SetShader(ManagerShader::GetShader(Hash_String(shader->text)));
     ShapeSource()->mesh = ManagerMesh::GetMesh(mesh->text, 100);
     dirty = false;
-}
-
-void SpriteShape::EditorWindow(unsigned index)
-{
-    ImGui::CollapsingHeader((std::to_string(index) + ". Shape Sprite").c_str());
-    DrawSpriteEditor(*this);
-    ImGui::TextUnformatted("");
-    ImGui::Separator();
 }
 
 } // namespace Vesk

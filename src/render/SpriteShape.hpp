@@ -6,8 +6,13 @@
 namespace Vesk
 {
 
+enum class SpriteShapeKey
+{
+    Mesh
+};
+
 // Draws a mesh ("Mesh", default "Square") in the sprite's flat colour.
-class SpriteShape : public Sprite
+class SpriteShape : public ComponentBase<SpriteShape, Sprite, SpriteShapeKey>
 {
 public:
     // Default properties and a new source; the prototype has no owner.
@@ -19,20 +24,10 @@ public:
     ~SpriteShape() override;
 
     static const Hash_String& TypeName();
-    // 0 "Mesh".
-    static const std::string* PropertyNames(int key);
+    // "Mesh" "Square".
+    static const PropertyTable<SpriteShapeKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new SpriteShape(*this, object); }
-    Component* Clone() const override { return new SpriteShape(*this); }
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeSpriteRelative(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeSprite(properties); }
     bool IsInView(Transform* transformToTest) override;
-    const Hash_String& GetTypeName() const override { return TypeName(); }
     // "<index>. Shape Sprite" header, then the shared sprite block whether or not the header is open.
     void EditorWindow(unsigned index) override;
     void Render() override;
@@ -42,11 +37,7 @@ public:
     // The source as its own kind (the constructors make it one).
     SourceShape* ShapeSource() const { return static_cast<SourceShape*>(source); }
 
-    PropertyVariables properties;
-    MeshTypeConversion* mesh;
-
-private:
-    void BindValues();
+    Bound<MeshTypeConversion> mesh = Bind<MeshTypeConversion>(SpriteShapeKey::Mesh);
 };
 
 } // namespace Vesk

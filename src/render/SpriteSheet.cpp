@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include <imgui.h>
-
 #include "core/ComponentRegistry.hpp"
-#include "core/FileChooser.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerTexture.hpp"
@@ -19,32 +16,6 @@ namespace
 
 const RegisterPrototype<Component, SpriteSheet> spriteSheetPrototype;
 
-PropertyVariables MakeSheetProperties()
-{
-    auto name = [](int key) { return SpriteSheet::PropertyNames(key); };
-    const Property<MeshTypeConversion> mesh(name(0), MeshTypeConversion(SpriteMeshType::None, ""));
-    const Property<Hash_String> texture(name(1), Hash_String(""));
-    const Property<unsigned> rows(name(2), 0u);
-    const Property<unsigned> columns(name(3), 0u);
-    const Property<unsigned> frame(name(4), 0u);
-    return PropertyVariables{{0, &mesh}, {1, &texture}, {2, &rows}, {3, &columns}, {4, &frame}};
-}
-
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-
-// The sheet panel's edit buffers, shared by every sheet shown.
-struct SheetFields
-{
-    int frame = 0;
-    std::unique_ptr<FileChooser> texture;
-};
-
-SheetFields& Fields()
-{
-    static SheetFields fields;
-    return fields;
-}
-
 } // namespace
 
 const Hash_String& SpriteSheet::TypeName()
@@ -53,53 +24,32 @@ const Hash_String& SpriteSheet::TypeName()
     return type;
 }
 
-const std::string* SpriteSheet::PropertyNames(int key)
+const PropertyTable<SpriteSheetKey>& SpriteSheet::Table()
 {
-    static const PropertyNameTable table{{0, "Mesh"}, {1, "Texture"}, {2, "Rows"}, {3, "Columns"}, {4, "Frame"}};
-    return table.Get(key);
+    static const PropertyTable<SpriteSheetKey> table{
+        Field(SpriteSheetKey::Mesh, "Mesh", MeshTypeConversion(SpriteMeshType::None, "")),
+        Field(SpriteSheetKey::Texture, "Texture", Hash_String("")),
+        Field(SpriteSheetKey::Rows, "Rows", 0u),
+        Field(SpriteSheetKey::Columns, "Columns", 0u),
+        Field(SpriteSheetKey::Frame, "Frame", 0u),
+    };
+    return table;
 }
 
-void SpriteSheet::BindValues()
-{
-    mesh = &properties.Get<Property<MeshTypeConversion>>(0)->value;
-    texture = &properties.Get<Property<Hash_String>>(1)->value;
-    rows = &properties.Get<Property<unsigned>>(2)->value;
-    columns = &properties.Get<Property<unsigned>>(3)->value;
-    frameProperty = &properties.Get<Property<unsigned>>(4)->value;
-    frame = *frameProperty;
-}
+SpriteSheet::SpriteSheet() : ComponentBase(Family(), nullptr) { source = new SourceSheet(this); }
 
-SpriteSheet::SpriteSheet() : properties(MakeSheetProperties())
+SpriteSheet::SpriteSheet(const SpriteSheet& other) : ComponentBase(other)
 {
-    BindValues();
-    source = new SourceSheet(this);
-}
-
-SpriteSheet::SpriteSheet(const SpriteSheet& other) : Sprite(other), properties(other.properties)
-{
-    BindValues();
     source = other.source ? other.source->Clone(this) : new SourceSheet(this);
 }
 
 SpriteSheet::SpriteSheet(const SpriteSheet& prototype, const nlohmann::json& object)
-    : Sprite(prototype, object), properties(prototype.properties, object)
+    : ComponentBase(prototype, object)
 {
-    BindValues();
     source = prototype.source ? prototype.source->Clone(this) : new SourceSheet(this);
 }
 
 SpriteSheet::~SpriteSheet() { delete source; }
-
-nlohmann::json SpriteSheet::SerializeDiff(const Component& other) const
-{
-    return OwnPropertiesDiff(*this, other);
-}
-
-bool SpriteSheet::DrawImGui()
-{
-    const bool sprite = Sprite::DrawImGui();
-    return properties.DrawAll() && sprite;
-}
 
 bool SpriteSheet::IsInView(Transform* transformToTest)
 {
@@ -134,35 +84,6 @@ void SpriteSheet::CommitFrameIndex(int value)
     const long long last = static_cast<long long>(CellCount()) - 1;
     frame = static_cast<unsigned>(std::clamp(static_cast<long long>(value), 0LL, last));
     dirty = true;
-}
-
-void SpriteSheet::EditorWindow(unsigned index)
-{
-    SheetFields& fields = Fields();
-    if (!fields.texture)
-        fields.texture =
-            std::make_unique<FileChooser>("Texture: ", "./Kolt_Assets/Art_Assets/", ".png", texture->str(), true);
-    fields.texture->SetSelection(texture->str());
-    fields.frame = static_cast<int>(frame);
-
-    if (!ImGui::CollapsingHeader((std::to_string(index) + ". Sprite Sheet").c_str()))
-        return;
-
-    ImGui::TextColored(Yellow, "Frame Index: ");
-    if (ImGui::InputInt("##FrameIndex", &fields.frame, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue))
-        CommitFrameIndex(fields.frame);
-
-    DrawSpriteEditor(*this);
-    ImGui::TextUnformatted("");
-    ImGui::Separator();
-
-    fields.texture->Draw();
-    const Hash_String chosen(fields.texture->GetSelection());
-    if (chosen != *texture)
-    {
-        *texture = chosen;
-        dirty = true;
-    }
 }
 
 } // namespace Vesk

@@ -6,11 +6,20 @@
 namespace Vesk
 {
 
+enum class SpriteSheetKey
+{
+    Mesh,
+    Texture,
+    Rows,
+    Columns,
+    Frame
+};
+
 // Draws one cell of a texture sheet: "Mesh" (usually "Square"), "Texture" (the image path), "Rows" and
 // "Columns" of the sheet, and "Frame". "Frame" keeps the value read from JSON; `frame` is the cell shown,
 // changed by animation and the inspector (which then mark the sprite dirty, so the next registration
 // applies it). Cell 0 is the image's top-left cell; rows or columns below 1 count as 1.
-class SpriteSheet : public Sprite
+class SpriteSheet : public ComponentBase<SpriteSheet, Sprite, SpriteSheetKey>
 {
 public:
     SpriteSheet();
@@ -21,20 +30,10 @@ public:
     ~SpriteSheet() override;
 
     static const Hash_String& TypeName();
-    // 0 "Mesh", 1 "Texture", 2 "Rows", 3 "Columns", 4 "Frame".
-    static const std::string* PropertyNames(int key);
+    // "Mesh" none, "Texture" "", "Rows" 0, "Columns" 0, "Frame" 0.
+    static const PropertyTable<SpriteSheetKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new SpriteSheet(*this, object); }
-    Component* Clone() const override { return new SpriteSheet(*this); }
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeSpriteRelative(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeSprite(properties); }
     bool IsInView(Transform* transformToTest) override;
-    const Hash_String& GetTypeName() const override { return TypeName(); }
     // "<index>. Sprite Sheet" header with the frame index, the shared sprite block and the texture chooser.
     void EditorWindow(unsigned index) override;
     void Render() override;
@@ -50,16 +49,13 @@ public:
     // The source as its own kind (the constructors make it one).
     SourceSheet* SheetSource() const { return static_cast<SourceSheet*>(source); }
 
-    PropertyVariables properties;
-    MeshTypeConversion* mesh;
-    Hash_String* texture;
-    unsigned* rows;
-    unsigned* columns;
-    unsigned* frameProperty;
-    unsigned frame = 0;
+    Bound<MeshTypeConversion> mesh = Bind<MeshTypeConversion>(SpriteSheetKey::Mesh);
+    Bound<Hash_String> texture = Bind<Hash_String>(SpriteSheetKey::Texture);
+    Bound<unsigned> rows = Bind<unsigned>(SpriteSheetKey::Rows);
+    Bound<unsigned> columns = Bind<unsigned>(SpriteSheetKey::Columns);
+    Bound<unsigned> frameProperty = Bind<unsigned>(SpriteSheetKey::Frame);
+    unsigned frame = *frameProperty;
 
-private:
-    void BindValues();
 };
 
 } // namespace Vesk

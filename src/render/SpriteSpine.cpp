@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include <imgui.h>
-
 #include "core/ComponentRegistry.hpp"
-#include "core/FileChooser.hpp"
 #include "platform/spine/AnimationState.hpp"
 #include "render/ManagerShader.hpp"
 
@@ -17,34 +14,6 @@ namespace
 
 const RegisterPrototype<Component, SpriteSpine> spriteSpinePrototype;
 
-PropertyVariables MakeSpineProperties()
-{
-    auto name = [](int key) { return SpriteSpine::PropertyNames(key); };
-    const Property<Hash_String> json(name(0), Hash_String(""));
-    const Property<Hash_String> atlas(name(1), Hash_String(""));
-    const Property<float> mix(name(2), 0.0f);
-    const Property<float> scalar(name(3), 0.0f);
-    return PropertyVariables{{0, &json}, {1, &atlas}, {2, &mix}, {3, &scalar}};
-}
-
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
-
-// The Spine panel's edit buffers, shared by every Spine sprite shown; reloaded when another is shown.
-struct SpineFields
-{
-    float mixTime = 0.0f;
-    float scalar = 0.0f;
-    std::unique_ptr<FileChooser> json;
-    std::unique_ptr<FileChooser> atlas;
-    const SpriteSpine* shown = nullptr;
-};
-
-SpineFields& Fields()
-{
-    static SpineFields fields;
-    return fields;
-}
-
 } // namespace
 
 const Hash_String& SpriteSpine::TypeName()
@@ -53,53 +22,35 @@ const Hash_String& SpriteSpine::TypeName()
     return type;
 }
 
-const std::string* SpriteSpine::PropertyNames(int key)
+const PropertyTable<SpriteSpineKey>& SpriteSpine::Table()
 {
-    static const PropertyNameTable table{{0, "SpineJSON"}, {1, "SpineAtlas"}, {2, "MixTime"}, {3, "Scalar"}};
-    return table.Get(key);
+    static const PropertyTable<SpriteSpineKey> table{
+        Field(SpriteSpineKey::SpineJson, "SpineJSON", Hash_String("")),
+        Field(SpriteSpineKey::SpineAtlas, "SpineAtlas", Hash_String("")),
+        Field(SpriteSpineKey::MixTime, "MixTime", 0.0f),
+        Field(SpriteSpineKey::Scalar, "Scalar", 0.0f),
+    };
+    return table;
 }
 
-void SpriteSpine::BindValues()
-{
-    json = &properties.Get<Property<Hash_String>>(0)->value;
-    atlas = &properties.Get<Property<Hash_String>>(1)->value;
-    mixTime = &properties.Get<Property<float>>(2)->value;
-    scalar = &properties.Get<Property<float>>(3)->value;
-}
+SpriteSpine::SpriteSpine() : ComponentBase(Family(), nullptr) { source = new SourceSpine(this); }
 
-SpriteSpine::SpriteSpine() : properties(MakeSpineProperties())
+SpriteSpine::SpriteSpine(const SpriteSpine& other) : ComponentBase(other)
 {
-    BindValues();
-    source = new SourceSpine(this);
-}
-
-SpriteSpine::SpriteSpine(const SpriteSpine& other) : Sprite(other), properties(other.properties)
-{
-    BindValues();
     source = other.source ? other.source->Clone(this) : new SourceSpine(this);
 }
 
 SpriteSpine::SpriteSpine(const SpriteSpine& prototype, const nlohmann::json& object)
-    : Sprite(prototype, object), properties(prototype.properties, object)
+    : ComponentBase(prototype, object)
 {
-    BindValues();
     source = prototype.source ? prototype.source->Clone(this) : new SourceSpine(this);
 }
 
 SpriteSpine::~SpriteSpine()
 {
     // The editor's panel may remember this sprite; a new one at the same address must reload the fields.
-    if (Fields().shown == this)
-        Fields().shown = nullptr;
+    ForgetPanel(this);
     delete source;
-}
-
-nlohmann::json SpriteSpine::SerializeDiff(const Component& other) const { return OwnPropertiesDiff(*this, other); }
-
-bool SpriteSpine::DrawImGui()
-{
-    const bool sprite = Sprite::DrawImGui();
-    return properties.DrawAll() && sprite;
 }
 
 bool SpriteSpine::IsInView(Transform* transformToTest) { return source ? source->IsVisible(transformToTest) : false; }
@@ -146,56 +97,6 @@ void SpriteSpine::CommitScalar(float value)
 {
     *scalar = std::clamp(value, 0.0f, 3.0f);
     dirty = true;
-}
-
-void SpriteSpine::EditorWindow(unsigned index)
-{
-    if (!ImGui::CollapsingHeader((std::to_string(index) + ". Spine Sprite").c_str()))
-        return;
-    SpineFields& fields = Fields();
-    if (!fields.json)
-    {
-        fields.json = std::make_unique<FileChooser>("Json: ", "./Kolt_Assets/Art_Assets/", ".json", json->str(), true);
-        fields.atlas = std::make_unique<FileChooser>("Atlas: ", "./Kolt_Assets/Art_Assets/", ".txt", atlas->str(), true);
-    }
-    if (fields.shown != this)
-    {
-        fields.mixTime = *mixTime;
-        fields.scalar = *scalar;
-        fields.json->SetSelection(json->str());
-        fields.atlas->SetSelection(atlas->str());
-        fields.shown = this;
-    }
-    fields.json->Draw();
-    fields.atlas->Draw();
-    if (ImGui::Button("ResetTextures", ImVec2(200, 30)))
-    {
-        const Hash_String chosenJson(fields.json->GetSelection());
-        const Hash_String chosenAtlas(fields.atlas->GetSelection());
-        if (chosenJson != *json)
-            *json = chosenJson;
-        if (chosenAtlas != *atlas)
-            *atlas = chosenAtlas;
-        dirty = true;
-    }
-    const ImGuiInputTextFlags commit = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CharsScientific;
-    ImGui::TextColored(Yellow, "MixTime: ");
-    ImGui::SameLine();
-    if (ImGui::InputFloat("##MixTimeSpine", &fields.mixTime, 0.1f, 1.0f, "%0.2f", commit))
-    {
-        CommitMixTime(fields.mixTime);
-        fields.mixTime = *mixTime;
-    }
-    ImGui::TextColored(Yellow, "Scalar: ");
-    ImGui::SameLine();
-    if (ImGui::InputFloat("##ScalarSpine", &fields.scalar, 0.001f, 10.0f, "%0.2f", commit))
-    {
-        CommitScalar(fields.scalar);
-        fields.scalar = *scalar;
-    }
-    DrawSpriteEditor(*this);
-    ImGui::TextUnformatted("");
-    ImGui::Separator();
 }
 
 } // namespace Vesk

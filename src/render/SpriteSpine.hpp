@@ -6,12 +6,20 @@
 namespace Vesk
 {
 
+enum class SpriteSpineKey
+{
+    SpineJson,
+    SpineAtlas,
+    MixTime,
+    Scalar
+};
+
 // Draws a Spine skeleton: "SpineJSON" (the skeleton file), "SpineAtlas" (its atlas), "MixTime" (the
 // default mix between animations, seconds) and "Scalar" (the skeleton's scale, above 0). The source
 // loads the skeleton when the sprite is rebuilt (at attach, or when dirty at a registration) with both
 // paths given; animations are requested through the object's AnimationSpine, and the sprite's update
 // advances them. Data should use "Shader": "Texture".
-class SpriteSpine : public Sprite
+class SpriteSpine : public ComponentBase<SpriteSpine, Sprite, SpriteSpineKey>
 {
 public:
     SpriteSpine();
@@ -22,24 +30,14 @@ public:
     ~SpriteSpine() override;
 
     static const Hash_String& TypeName();
-    // 0 "SpineJSON", 1 "SpineAtlas", 2 "MixTime", 3 "Scalar".
-    static const std::string* PropertyNames(int key);
+    // "SpineJSON" "", "SpineAtlas" "", "MixTime" 0, "Scalar" 0.
+    static const PropertyTable<SpriteSpineKey>& Table();
 
-    nlohmann::json SerializeDiff(const Component& other) const override;
-    Component* CreateFromJson(const nlohmann::json& object) const override { return new SpriteSpine(*this, object); }
-    Component* Clone() const override { return new SpriteSpine(*this); }
-    bool DrawImGui() override;
-    NamedJson SerializeRelative(const Component& archetype) const override
-    {
-        return SerializeSpriteRelative(archetype, SerializeDiff(archetype));
-    }
-    NamedJson Serialize() const override { return SerializeSprite(properties); }
     // The source's view test; false without a source.
     bool IsInView(Transform* transformToTest) override;
     // Advances the animation state by dt times the source's time scale (with a loaded skeleton), then
     // clears the source's justSet.
     void Update(float dt) override;
-    const Hash_String& GetTypeName() const override { return TypeName(); }
     // "<index>. Spine Sprite": file choosers, "ResetTextures", mix time, scale and the shared block.
     void EditorWindow(unsigned index) override;
     // Poses and draws the skeleton through the source.
@@ -54,14 +52,14 @@ public:
     // The source as its own kind (the constructors make it one).
     SourceSpine* SpineSource() const { return static_cast<SourceSpine*>(source); }
 
-    PropertyVariables properties;
-    Hash_String* json;
-    Hash_String* atlas;
-    float* mixTime;
-    float* scalar;
+    Bound<Hash_String> json = Bind<Hash_String>(SpriteSpineKey::SpineJson);
+    Bound<Hash_String> atlas = Bind<Hash_String>(SpriteSpineKey::SpineAtlas);
+    Bound<float> mixTime = Bind<float>(SpriteSpineKey::MixTime);
+    Bound<float> scalar = Bind<float>(SpriteSpineKey::Scalar);
 
 private:
-    void BindValues();
+    // Makes the panel forget the sprite it shows when that is this one (defined with the panel).
+    static void ForgetPanel(const SpriteSpine* sprite);
 };
 
 } // namespace Vesk

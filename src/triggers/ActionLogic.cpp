@@ -1,7 +1,5 @@
 #include "triggers/ActionLogic.hpp"
 
-#include <imgui.h>
-
 #include "core/Cause.hpp"
 #include "core/Effect.hpp"
 #include "core/PrototypeRegistry.hpp"
@@ -12,8 +10,6 @@ namespace
 {
 
 const RegisterPrototype<Component, ActionLogic> actionLogicPrototype;
-
-const ImVec4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 
 bool IsEmptyForm(const nlohmann::json& value)
 {
@@ -191,42 +187,6 @@ bool ActionLogic::PickEffect(const Hash_String& type)
     fresh->Start();
     effect = fresh;
     return true;
-}
-
-void ActionLogic::EditorWindow(unsigned index)
-{
-    ImGui::PushID(static_cast<int>(index));
-    if (ImGui::CollapsingHeader("ActionLogic"))
-    {
-        ImGui::TextColored(Yellow, "Cause: ");
-        ImGui::SameLine();
-        if (ImGui::BeginCombo("##Cause", cause ? cause->GetTypeName().c_str() : ""))
-        {
-            for (const auto& [type, prototype] : CauseRegistry::Global().Entries())
-            {
-                if (ImGui::Selectable(type.c_str(), false))
-                    PickCause(type);
-            }
-            ImGui::EndCombo();
-        }
-        if (cause)
-            cause->EditorWindow(index);
-
-        ImGui::TextColored(Yellow, "Effect: ");
-        ImGui::SameLine();
-        if (ImGui::BeginCombo("##Effect", effect ? effect->GetTypeName().c_str() : ""))
-        {
-            for (const auto& [type, prototype] : EffectRegistry::Global().Entries())
-            {
-                if (ImGui::Selectable(type.c_str(), false))
-                    PickEffect(type);
-            }
-            ImGui::EndCombo();
-        }
-        if (effect)
-            effect->EditorWindow(index);
-    }
-    ImGui::PopID();
 }
 
 } // namespace Vesk

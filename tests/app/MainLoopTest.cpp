@@ -132,6 +132,25 @@ TEST_F(MainLoopTest, EverySystemGetsTheFramePeriodInPlaceOrder)
     }
 }
 
+TEST_F(MainLoopTest, BetweenFramesTheLoopWaitsOnlyForWhatIsLeftOfThePeriod)
+{
+    recorders[10]->onUpdate = [](int frame) {
+        if (frame == 2)
+            Running() = false;
+    };
+    RunMainLoop(clock);
+
+    ASSERT_EQ(log.frame, 2);
+    ASSERT_FALSE(clock.Waits().empty());
+    // The first reading after the start is one millisecond in: the rest of the period is asked for.
+    EXPECT_NEAR(clock.Waits().front(), FramePeriod - 0.001, 1e-9);
+    for (double wait : clock.Waits())
+    {
+        EXPECT_GT(wait, 0.0);
+        EXPECT_LE(wait, FramePeriod);
+    }
+}
+
 TEST_F(MainLoopTest, FramesStartOnePeriodApartAndASlowFrameIsNotCaughtUp)
 {
     recorders[5]->onUpdate = [this](int frame) {

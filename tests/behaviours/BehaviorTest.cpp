@@ -20,7 +20,8 @@ enum class PacerKey
     Range
 };
 
-// Walks back and forth: "Speed" (2) and "Range" {"Min", "Max"} (-1, 1); the distance walked is run-time state.
+// Walks back and forth: "Speed" (2) and "Range" {"Min", "Max"} (-1, 1); the distance walked is run-time
+// state.
 class PacerBehavior : public ComponentBase<PacerBehavior, Behavior, PacerKey>
 {
 public:
@@ -78,7 +79,8 @@ TEST_F(BehaviorTest, WrittenUnderItsClassNameInTheBehaviorFamily)
     EXPECT_TRUE(pacer.GetTypeName() == "PacerBehavior");
     const NamedJson written = pacer.Serialize();
     EXPECT_EQ(written.name.str(), "PacerBehavior");
-    EXPECT_EQ(written.value, (json{{"Enabled", true}, {"Speed", 2.0}, {"Range", {{"Min", -1.0}, {"Max", 1.0}}}}));
+    EXPECT_EQ(written.value,
+              (json{{"Enabled", true}, {"Speed", 2.0}, {"Range", {{"Min", -1.0}, {"Max", 1.0}}}}));
 }
 
 TEST_F(BehaviorTest, ACopyHasItsOwnValuesAndFreshRunTimeState)
@@ -99,8 +101,10 @@ TEST_F(BehaviorTest, ACopyHasItsOwnValuesAndFreshRunTimeState)
 
 TEST_F(BehaviorTest, ReadOverThePrototypeAndWrittenBackAsDifferences)
 {
-    GameObject* archetype = Keep(new GameObject(json{{"Name", "Walker"}, {"PacerBehavior", {{"Speed", 4.0}}}}));
-    GameObject* level = Keep(new GameObject(*archetype, json{{"Name", "W1"}, {"PacerBehavior", {{"Range", {{"Max", 9.0}}}}}}));
+    GameObject* archetype =
+        Keep(new GameObject(json{{"Name", "Walker"}, {"PacerBehavior", {{"Speed", 4.0}}}}));
+    GameObject* level = Keep(
+        new GameObject(*archetype, json{{"Name", "W1"}, {"PacerBehavior", {{"Range", {{"Max", 9.0}}}}}}));
     auto* pacer = level->GetComponent<PacerBehavior>();
     ASSERT_NE(pacer, nullptr);
     EXPECT_EQ(*pacer->speed, 4.0f) << "a member the level does not name keeps the archetype's value";
@@ -109,7 +113,8 @@ TEST_F(BehaviorTest, ReadOverThePrototypeAndWrittenBackAsDifferences)
 
     GameObject* same = Keep(new GameObject(*archetype, json{{"Name", "W2"}}));
     const json written = same->Serialize(archetype);
-    ASSERT_TRUE(written.contains("PacerBehavior")) << "a behaviour the archetype has is written even unchanged";
+    ASSERT_TRUE(written.contains("PacerBehavior"))
+        << "a behaviour the archetype has is written even unchanged";
     EXPECT_TRUE(written["PacerBehavior"].is_null());
     GameObject* reread = Keep(new GameObject(*archetype, written));
     EXPECT_EQ(*reread->GetComponent<PacerBehavior>()->speed, 4.0f);

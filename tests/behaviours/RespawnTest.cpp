@@ -260,7 +260,7 @@ TEST_F(RespawnTest, TheTeleportResetsTheEnemiesTheirClassesFiled)
     auto enemy = [&](const char* name, bool transformed, std::vector<Component*> behaviours) {
         auto* object = new GameObject;
         object->SetName(Hash_String(name));
-        object->properties.Get<Property<Hash_String>>(1)->value = Hash_String("TestEnemy");
+        object->properties.Get<Property<Hash_String>>(GameObjectKey::Tag)->value = Hash_String("TestEnemy");
         if (transformed)
             object->AddComponent(CreateComponent(Hash_String("Transform"), json::object()));
         for (Component* behaviour : behaviours)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "behaviours/FlameBehavior.hpp"
+#include "behaviours/PlayerParts.hpp"
 #include "behaviours/PlayerBehavior.hpp"
 #include "behaviours/PlayerStates.hpp"
 #include "behaviours/RespawnBehavior.hpp"
@@ -61,26 +62,16 @@ public:
     bool open = true;
 };
 
-class RoomWorld : public ::testing::Test
+class RoomWorld : public ::testing::Test, protected PlayerParts
 {
 protected:
     void SetUp() override
     {
         world = std::make_unique<WorldHarness>(WorldHarness::Folder{RoomData}, "Game_LevelOne");
         ASSERT_TRUE(world->ready);
-        olvi = world->Find("Olvi");
-        ASSERT_NE(olvi, nullptr);
-        for (Component* component : olvi->GetComponentsByName(Behavior::Family()))
-        {
-            if (auto* found = dynamic_cast<PlayerBehavior*>(component))
-                player = found;
-        }
-        respawn = olvi->GetComponent<RespawnBehavior>();
-        body = olvi->GetComponent<RigidBody>();
-        transform = olvi->GetComponent<Transform>();
-        flame = world->Get<FlameBehavior>("Flame");
+        ASSERT_TRUE(FindPlayer(*world));
         fade = world->Get<SpriteShape>("FadeBox");
-        ASSERT_TRUE(player && respawn && body && transform && flame && fade);
+        ASSERT_NE(fade, nullptr);
         // Two steps land the player on the floor it was placed on.
         world->Frames(3);
         ASSERT_TRUE(Grounded());
@@ -107,7 +98,7 @@ protected:
     {
         auto* object = new GameObject;
         object->SetName(Hash_String(name));
-        object->properties.Get<Property<Hash_String>>(1)->value = Hash_String(tag);
+        object->properties.Get<Property<Hash_String>>(GameObjectKey::Tag)->value = Hash_String(tag);
         object->AddComponent(CreateComponent(Hash_String("Transform"), {{"X", x}, {"Y", y}}));
         object->AddComponent(
             CreateComponent(Hash_String("Rectangle"), {{"Width", 80.0}, {"Height", 200.0}, {"Layer", 2}}));
@@ -123,12 +114,6 @@ protected:
     }
 
     std::unique_ptr<WorldHarness> world;
-    GameObject* olvi = nullptr;
-    PlayerBehavior* player = nullptr;
-    RespawnBehavior* respawn = nullptr;
-    RigidBody* body = nullptr;
-    Transform* transform = nullptr;
-    FlameBehavior* flame = nullptr;
     SpriteShape* fade = nullptr;
 };
 

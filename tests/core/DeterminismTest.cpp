@@ -1,8 +1,8 @@
 // Guards refactorings that must not change what the engine does: the crate fixture level and the shipped
 // splash scene (then the first level's pause) are run headless for a few hundred frames, and every
 // frame's live transforms, contact sides and audio commands, plus the saved forms of every object, are
-// folded into one hash compared with a constant. Object ids, pointers and the random particle draws are left out; positions,
-// contacts, sounds and the written JSON are in.
+// folded into one hash compared with a constant. Object ids, pointers and the random particle draws are left
+// out; positions, contacts, sounds and the written JSON are in.
 //
 // A change meant to alter the simulation updates the constant (the failure prints the new value) in the
 // same commit, saying why.
@@ -78,8 +78,8 @@ void HashObjects(StateHash& hash, const SceneBuffer& buffer)
         if (const auto* transform = object->GetComponent<Transform>())
         {
             for (float value : {transform->position.x, transform->position.y, transform->boneOffset.x,
-                                transform->boneOffset.y, *transform->rotation, *transform->width, *transform->height,
-                                *transform->x, *transform->y})
+                                transform->boneOffset.y, *transform->rotation, *transform->width,
+                                *transform->height, *transform->x, *transform->y})
                 hash.Float(value);
         }
         for (const Component* component : object->GetComponentsByName(Collider::Family()))
@@ -194,7 +194,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
             HashAudio(hash, *harness.audio);
         }
     }
-    EXPECT_EQ(hash.Value(), 0x0e2fc01c2205d6feull) << std::hex << "0x" << hash.Value();
+    EXPECT_EQ(hash.Value(), 0xc8162dd42cc05f06ull) << std::hex << "0x" << hash.Value();
 }
 
 } // namespace

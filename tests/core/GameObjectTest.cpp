@@ -258,7 +258,7 @@ TEST_F(GameObjectTest, OverrideFormWritesDifferencesAndReadsThemBack)
     EXPECT_EQ(olvi->Serialize(archetype), (json{{"Name", "Olvi"}, {"Archetype", "Player"}, {"RespawnBehavior", nullptr}}));
 
     *olvi->GetComponent<Transform>()->x = 12.0f;
-    auto* tags = olvi->properties.Get<PropertyVector<Property<Hash_String>>>(3);
+    auto* tags = olvi->properties.Get<PropertyVector<Property<Hash_String>>>(GameObjectKey::EditorType);
     tags->Append()->value = Hash_String("Hero");
     const json written = olvi->Serialize(archetype);
     EXPECT_EQ(written["Transform"], (json{{"X", 12.0}}));
@@ -405,7 +405,7 @@ TEST_F(GameObjectTest, SceneBufferLookupsAndPause)
         auto* object = new GameObject;
         object->SetName(name);
         if (std::string(name) == "Web")
-            object->properties.Get<Property<Hash_String>>(1)->value = Hash_String("Pause");
+            object->properties.Get<Property<Hash_String>>(GameObjectKey::Tag)->value = Hash_String("Pause");
         EXPECT_TRUE(buffer.AddObject(object, false));
     }
     auto* unnamed = new GameObject;

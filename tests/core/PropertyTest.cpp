@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Property.hpp"
+#include "core/PropertyTable.hpp"
 #include "support/BusFixture.hpp"
 
 namespace Vesk
@@ -211,20 +212,57 @@ TEST(MergeJson, LibraryErrorsPropagate)
     EXPECT_EQ(MakeImGuiErrorJson(), json("Error in IMGUI Field of "));
 }
 
-TEST(PropertyNameTable, MissingKeyThrows)
+TEST(PropertyTable, MissingKeyThrows)
 {
-    const PropertyNameTable table{{0, "Enabled"}};
-    EXPECT_EQ(*table.Get(0), "Enabled");
-    EXPECT_EQ(table.Get(0), table.Get(0)); // the same text for the whole run
+    enum class Key
+    {
+        Enabled,
+        Missing
+    };
+    const PropertyTable<Key> table{Field(Key::Enabled, "Enabled", true)};
+    EXPECT_EQ(table.Name(Key::Enabled), "Enabled");
+    EXPECT_EQ(&table.Name(Key::Enabled), &table.Name(Key::Enabled)); // the same text for the whole run
     try
     {
-        table.Get(1);
+        table.Name(Key::Missing);
         FAIL();
     }
     catch (const std::out_of_range& error)
     {
         EXPECT_STREQ(error.what(), "invalid map<K, T> key");
     }
+}
+
+TEST(PropertyTable, ASetHoldsEveryKeyWithItsDefaultInKeyOrder)
+{
+    enum class Key
+    {
+        Speed,
+        Velocity,
+        Tint
+    };
+    // Declared out of order: the set is ordered by key, and so is reading.
+    const PropertyTable<Key> table{
+        FieldArray<float, 2>(Key::Tint, "Tint", {"R", "G"}, {0.5f, 0.25f}),
+        Field(Key::Speed, "Speed", 2.0f),
+        FieldPair(Key::Velocity, "Velocity", "X", 1.0f, "Y", -1.0f),
+    };
+    EXPECT_EQ(table.Name(Key::Velocity), "Velocity") << "a pair is written under its section";
+    PropertySet<Key> set(table);
+    std::vector<int> keys;
+    for (const auto& [key, property] : set.Properties())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(set.SerializeAll(), (json{{"Speed", 2.0}, {"Velocity", {{"X", 1.0}, {"Y", -1.0}}},
+                                        {"Tint", {{"R", 0.5}, {"G", 0.25}}}}));
+
+    Bound<float> y = set.Bind(Key::Velocity, &PropertyPair<float, float>::second);
+    PropertySet<Key> read(set, json{{"Velocity", {{"Y", 3.0}}}});
+    EXPECT_EQ(*y, -1.0f) << "a set read from it is a copy";
+    EXPECT_EQ(*read.Bind(Key::Velocity, &PropertyPair<float, float>::second), 3.0f);
+    EXPECT_EQ(*read.Bind<float>(Key::Speed), 2.0f) << "an absent member keeps the default";
+    EXPECT_THROW(PropertySet<Key>(set, json{{"Speed", "fast"}}), json::type_error);
+    EXPECT_DEBUG_DEATH(set.Add(7, new Property<bool>(nullptr)), "bound");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The camera's follow, zoom, shake and matrices, without a window: targets register through the bus as
 // in the game.
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -236,6 +237,57 @@ TEST_F(CameraTest, ParallaxMovesObjectsByAFractionOfTheirOffsetFromTheCamera)
     }
     EXPECT_NEAR(drawnAt(1.0f).x, offset.x / 2.0f, 1e-3f);
     EXPECT_NEAR(drawnAt(3.0f).y, offset.y / 4.0f, 1e-3f);
+}
+
+TEST_F(CameraTest, TheViewProjectionFollowsEveryChangeOfTheViewAtOnce)
+{
+    // The matrix from the readable view: scale(2 / (height x aspect), 2 / height) x translate(t).
+    const auto expected = [&](float parallax, glm::vec2 object) {
+        const float e = parallax > 0.0f ? 1.0f / (parallax + 1.0f) : 1.0f;
+        const glm::vec2 centre = glm::vec2(camera.Position()) + camera.ShakeOffset();
+        const glm::vec2 t = -(object * (1.0f - e)) - centre * e;
+        const glm::mat4 scale = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f / (camera.Height() * camera.Aspect()),
+                                                                      2.0f / camera.Height(), 1.0f));
+        return glm::translate(scale, glm::vec3(t, 0.0f));
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"position", [&] {
+             Options([](CamOptionsMessageData& o) {
+                 o.usePosition = true;
+                 o.positionX = 70.0f;
+                 o.positionY = -30.0f;
+             });
+         }},
+        {"height", [&] {
+             Options([](CamOptionsMessageData& o) {
+                 o.useHeight = true;
+                 o.viewHeight = 900.0f;
+             });
+         }},
+        {"shake", [&] {
+             CameraShakeSettings::Change([](CameraShakeSettings& shake) { shake.maximum = 100.0f; });
+             (new CamShakeMessageData(40.0f))->Send();
+             camera.Update(Step);
+         }},
+        {"view", [&] { camera.SetView(1080.0f, 2.0f); }},
+        {"clear", [&] { camera.Clear(); }},
+    };
+    const glm::vec2 objects[] = {{0.0f, 0.0f}, {300.0f, -150.0f}};
+    for (const auto& [name, change] : changes)
+    {
+        for (float parallax : {0.0f, 2.0f, -1.0f})
+            (void)camera.GetViewProjection(parallax, objects[1]);
+        change();
+        for (float parallax : {0.0f, 2.0f, -1.0f, 0.5f})
+            for (const glm::vec2& object : objects)
+            {
+                const glm::mat4 wanted = expected(parallax, object);
+                EXPECT_EQ(camera.GetViewProjection(parallax, object), wanted) << name << " " << parallax;
+                glm::mat4 elsewhere;
+                std::thread([&] { elsewhere = camera.GetViewProjection(parallax, object); }).join();
+                EXPECT_EQ(elsewhere, wanted) << name << " " << parallax;
+            }
+    }
 }
 
 TEST_F(CameraTest, TheHudMatrixIsAFixedNineteenTwentyByTenEightyScreen)

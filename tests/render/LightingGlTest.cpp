@@ -1,5 +1,6 @@
 // The light pass read back from its targets and from the screen: ambient level, target sizes, light
 // placement, blend groups, bloom and the GL state the pass leaves for the sprite pass.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -473,6 +474,106 @@ TEST_F(LightingGlTest, BlurPassesAreKeptWithinZeroAndSixteen)
     EXPECT_TRUE(sixteen.rgba == many.rgba);
     const auto [cx, cy] = TexelOf(sixteen, 0, 0);
     EXPECT_GT(sixteen.At(cx + 55, cy)[0], 0.05f);
+}
+
+// The bloom of a full-size chain, worked out on the processor from the light map: the bright parts of
+// every texel, a first horizontal pass from them with nine linearly filtered taps two texels apart at the
+// blur targets' size, passes of nine whole texels two apart between the blur targets, and the light map
+// plus the last blur target filtered up to its size, never below zero.
+Texels ReferenceBloom(const Texels& map, int blurWidth, int blurHeight, float cutoff, int passes)
+{
+    const float weights[5] = {0.227027f, 0.1945946f, 0.1216216f, 0.054054f, 0.016216f};
+    const auto index = [](const Texels& t, int x, int y) {
+        return (static_cast<std::size_t>(std::clamp(y, 0, t.height - 1)) * t.width + std::clamp(x, 0, t.width - 1)) * 4;
+    };
+    const auto linear = [&](const Texels& t, float u, float v, int channel) {
+        const float s = u * t.width - 0.5f, r = v * t.height - 0.5f;
+        const int x = static_cast<int>(std::floor(s)), y = static_cast<int>(std::floor(r));
+        const float fx = s - x, fy = r - y;
+        const auto at = [&](int dx, int dy) { return t.rgba[index(t, x + dx, y + dy) + channel]; };
+        return (1 - fy) * ((1 - fx) * at(0, 0) + fx * at(1, 0)) + fy * ((1 - fx) * at(0, 1) + fx * at(1, 1));
+    };
+    Texels bright = map;
+    for (std::size_t i = 0; i < bright.rgba.size(); i += 4)
+    {
+        const float luminance = 0.2126f * map.rgba[i] + 0.7152f * map.rgba[i + 1] + 0.0722f * map.rgba[i + 2];
+        for (int c = 0; c < 3; ++c)
+            bright.rgba[i + c] = luminance > cutoff ? map.rgba[i + c] : 0.0f;
+    }
+    Texels blur[2];
+    for (Texels& target : blur)
+    {
+        target.width = blurWidth;
+        target.height = blurHeight;
+        target.rgba.assign(static_cast<std::size_t>(blurWidth) * blurHeight * 4, 0.0f);
+    }
+    for (int pass = 0; pass < 2 * passes; ++pass)
+    {
+        Texels& out = blur[pass % 2];
+        const Texels& in = pass == 0 ? bright : blur[(pass - 1) % 2];
+        const bool horizontal = pass % 2 == 0;
+        for (int y = 0; y < blurHeight; ++y)
+            for (int x = 0; x < blurWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    float sum = 0.0f;
+                    for (int k = -4; k <= 4; ++k)
+                    {
+                        const float w = weights[std::abs(k)];
+                        const float u = (x + 0.5f) / blurWidth + 2.0f * k / in.width, v = (y + 0.5f) / blurHeight;
+                        const int dx = horizontal ? 2 * k : 0, dy = horizontal ? 0 : 2 * k;
+                        sum += w * (pass == 0 ? linear(in, u, v, c) : in.rgba[index(in, x + dx, y + dy) + c]);
+                    }
+                    out.rgba[index(out, x, y) + c] = sum;
+                }
+    }
+    Texels finished = map;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                const float glow = linear(blur[1], (x + 0.5f) / map.width, (y + 0.5f) / map.height, c);
+                finished.rgba[index(map, x, y) + c] = std::max(map.rgba[index(map, x, y) + c] + glow, 0.0f);
+            }
+    return finished;
+}
+
+TEST_F(LightingGlTest, TheBloomIsTheFullSizeChainsForEveryDownsampling)
+{
+    // Even multiples of the blur width (4, 2, 6, 8), others (3, 2.5) and none (1); lights against the
+    // edges, a subtracted one and a dim one below the cutoff.
+    PlainLight(0.1f, true);
+    Spawn(LightObject("Left", -930, 100, 160, "Add", {3.0f, 2.0f, 1.0f, 1}));
+    Spawn(LightObject("Top", 200, 500, 120, "Add", {1.5f, 2.5f, 3.5f, 1}));
+    Spawn(LightObject("Corner", 940, -520, 90, "Add", {4, 4, 4, 1}));
+    Spawn(LightObject("Middle", -100, -80, 60, "Add", {2.2f, 1.2f, 0.4f, 1}));
+    Spawn(LightObject("Shadow", -100, -80, 30, "Subtract", {3, 3, 3, 1}));
+    Spawn(LightObject("Dim", 500, 0, 100, "Add", {0.8f, 0.8f, 0.8f, 1}));
+    for (const float downsampling : {4.0f, 2.0f, 6.0f, 8.0f, 3.0f, 2.5f, 1.0f})
+    {
+        LightingSettings::Change([&](LightingSettings& s) {
+            s.downsampling = downsampling;
+            s.bloomCutoff = 1.2f;
+            s.blurPasses = 2;
+        });
+        Step();
+        Step();
+        const Texels map = Read(LightingManager()->LightMap());
+        const Texels output = Read(LightingManager()->Output());
+        const Framebuffer* blur = LightingManager()->Blur(1);
+        const Texels expected = ReferenceBloom(map, blur->Width(), blur->Height(), 1.2f, 2);
+        ASSERT_EQ(output.rgba.size(), expected.rgba.size());
+        float worst = 0.0f, glow = 0.0f;
+        for (std::size_t i = 0; i < expected.rgba.size(); ++i)
+        {
+            if (i % 4 == 3)
+                continue;
+            worst = std::max(worst, std::abs(output.rgba[i] - expected.rgba[i]) / (1.0f + std::abs(expected.rgba[i])));
+            glow = std::max(glow, expected.rgba[i] - map.rgba[i]);
+        }
+        EXPECT_GT(glow, 0.2f) << downsampling; // a real halo to compare
+        EXPECT_LT(worst, 4e-3f) << downsampling;
+    }
 }
 
 TEST_F(LightingGlTest, BloomShowsAsAHaloOnTheScreen)

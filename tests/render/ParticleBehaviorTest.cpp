@@ -20,7 +20,7 @@ class ParticleBehaviorTest : public Vesk::Test::ParticleWorld
 protected:
     static ParticleBehavior& Behavior(const char* name)
     {
-        ParticleBehavior* behavior = ParticleBehaviorRegistry::Find(Hash_String(name));
+        ParticleBehavior* behavior = ParticleBehaviorRegistry::Global().Find(Hash_String(name));
         EXPECT_NE(behavior, nullptr) << name;
         return *behavior;
     }
@@ -44,7 +44,7 @@ TEST_F(ParticleBehaviorTest, TheTwentyRunInAscendingHashOrderOfTheirNames)
         "Back and Forth", "Scale Down", "Out", "Spin Right", "Left", "Fade In", "Hue Shift: Green", "Down",
         "Spin Left", "Follow", "Up", "Fade Out", "Right"};
     std::vector<std::string> names;
-    for (const auto& [name, behavior] : ParticleBehaviorRegistry::Entries())
+    for (const auto& [name, behavior] : ParticleBehaviorRegistry::Global().Entries())
         names.push_back(name.str());
     EXPECT_EQ(names, expected);
 

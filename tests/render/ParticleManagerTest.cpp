@@ -247,7 +247,7 @@ TEST_F(ParticleManagerTest, SwitchingShapeToTextureKeepsTheSharedSettingsAndDraw
     Emitter* emitter = StartedEmitter(Vesk::Test::ShapeEmitter(
         json::object(), {{"Behavior", {"Up", "Spin"}}, {"Speed", {{"Low", 4.0}, {"High", 9.0}}},
                          {"OriginCircle", {{"X", 1.0}, {"Y", 2.0}, {"Radius", 7.0}}}, {"Attached", false}}));
-    ParticleManager* texture = ParticleManagerRegistry::Find(ParticleManager::TextureName());
+    ParticleManager* texture = ParticleManagerRegistry::Global().Find(ParticleManager::TextureName());
     ASSERT_NE(texture, nullptr);
     emitter->SetManager(texture->CloneFrom(*emitter->manager, emitter));
     ParticleManager& manager = *emitter->manager;

@@ -20,7 +20,7 @@ class ParticleOriginTest : public Vesk::Test::ParticleWorld
 protected:
     static ParticleOrigin* Read(const json& object)
     {
-        for (const auto& [kind, prototype] : ParticleOriginRegistry::Entries())
+        for (const auto& [kind, prototype] : ParticleOriginRegistry::Global().Entries())
         {
             if (object.contains(kind.str()))
                 return prototype->CreateFromJson(object);
@@ -39,7 +39,7 @@ protected:
 TEST_F(ParticleOriginTest, TheRegistryWalksTheKindsInHashOrder)
 {
     std::vector<std::string> names;
-    for (const auto& [kind, prototype] : ParticleOriginRegistry::Entries())
+    for (const auto& [kind, prototype] : ParticleOriginRegistry::Global().Entries())
         names.push_back(kind.str());
     EXPECT_EQ(names, (std::vector<std::string>{"OriginRectangle", "OriginCircle", "OriginLine", "OriginPoint"}));
 }
@@ -130,7 +130,7 @@ TEST_F(ParticleOriginTest, AttachingResetsTheShapeToTheObjectsUnitSpace)
                           {"OriginRectangle", {0, 0}, {0, 0}, {1, 1}, 0.0f}};
     for (const Case& c : cases)
     {
-        std::unique_ptr<ParticleOrigin> origin(ParticleOriginRegistry::Find(Hash_String(c.kind))->Clone());
+        std::unique_ptr<ParticleOrigin> origin(ParticleOriginRegistry::Global().Find(Hash_String(c.kind))->Clone());
         origin->SetPosition(7, 8);
         origin->SetEnd(3, 3);
         origin->SetRadius(9);
@@ -163,7 +163,7 @@ TEST_F(ParticleOriginTest, OriginsWriteTheirShapeUnderTheirKindAndOnlyDifference
     same->WriteJson(diff, line.get());
     EXPECT_EQ(diff, json({{"OriginLine", {{"EndX", 9.0}, {"EndY", 4.0}}}}));
 
-    std::unique_ptr<ParticleOrigin> circle(ParticleOriginRegistry::Find(ParticleOrigin::CircleName())->CloneFrom(*line));
+    std::unique_ptr<ParticleOrigin> circle(ParticleOriginRegistry::Global().Find(ParticleOrigin::CircleName())->CloneFrom(*line));
     EXPECT_EQ(circle->X(), 1.0f) << "CloneFrom keeps the position and Attached";
     EXPECT_FALSE(circle->Attached());
     EXPECT_EQ(circle->GetRadius(), 0.5f) << "and gives the kind's default shape";

@@ -1,8 +1,13 @@
 // The instanced batch: how many draws it issues for what, and which programs it binds.
+#include <filesystem>
+
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include "core/Transform.hpp"
 #include "render/GraphicsSystem.hpp"
+#include "core/LightingSettings.hpp"
+#include "render/ManagerLighting.hpp"
 #include "render/ManagerShader.hpp"
 #include "render/ManagerSpriteLayers.hpp"
 #include "render/Sprite.hpp"
@@ -52,6 +57,17 @@ protected:
     }
 
     unsigned ProgramHandle(const char* name) { return ManagerShader::GetShader(Hash_String(name))->Handle(); }
+
+    // The ambient level, no bloom and no colour correction: a lit white sprite shows the ambient level.
+    static void PlainLight(float ambient)
+    {
+        LightingSettings::Change([&](LightingSettings& s) {
+            s.ambient = ambient;
+            s.bloom = false;
+            s.gammaOn = false;
+            s.exposureOn = false;
+        });
+    }
 };
 
 TEST_F(SpriteBatchGlTest, TwoHundredFiftyShapesOfOneGroupDrawAsOneHundredOneHundredAndFifty)
@@ -135,6 +151,121 @@ TEST_F(SpriteBatchGlTest, MeshOrTextureChangesSplitTheBatchAndSkeletonsInterrupt
     EXPECT_EQ(seen[3], "draw 1");
     EXPECT_EQ(seen[4], "draw 1");
     EXPECT_EQ(log.instancedDraws.size(), 3u);
+}
+
+TEST_F(SpriteBatchGlTest, UnlitDrawsLeaveTheLightMapOutAndLookTheSame)
+{
+    PlainLight(0.25f);
+    const std::string white = "tests/fixtures/render/Solid_Light.png";
+    auto sheet = [&](const std::string& name, float x, int order, float light) {
+        nlohmann::json form = Sheet("Midground", order, white, 1, 1, 0);
+        form["ObjectLight"] = light;
+        return Spawn(SpriteObject(name, x, 0, 100, 100, "SpriteSheet", form))->GetComponent<Sprite>();
+    };
+    // One draw each (orders apart): unlit, lit, half lit, unlit below zero.
+    Sprite* unlit = sheet("Unlit", -300, 0, 0.0f);
+    Sprite* lit = sheet("Lit", -100, 1, 1.0f);
+    Sprite* half = sheet("Half", 100, 2, 0.5f);
+    Sprite* below = sheet("Below", 300, 3, -2.0f);
+    Step();
+    Step();
+
+    const unsigned lightMap = LightingManager()->LightMapTexture();
+    ASSERT_NE(lightMap, 0u);
+    LightingManager()->Draw();
+    GlCallLog log;
+    DrawLayers({unlit, lit, half, below});
+    EXPECT_EQ(log.unitOne, (std::vector<GLuint>{0, lightMap, lightMap, 0}));
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(static_cast<unsigned>(bound), lightMap) << "the light map is back for what draws next";
+
+    const auto image = StepWithReadback("sprite-batch-unlit");
+    EXPECT_EQ(Rgb(image, 960 - 300, 540), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(Rgb(image, 960 - 100, 540), (std::array<int, 3>{64, 64, 64}));
+    EXPECT_NEAR(Rgb(image, 960 + 100, 540)[0], 159, 1);
+    EXPECT_EQ(Rgb(image, 960 + 300, 540), (std::array<int, 3>{255, 255, 255}));
+}
+
+// A 256 x 128 image, clear but for a ring of opaque colours, a half-clear patch and single texels on
+// either side of the cover's block edges (every 8 texels).
+std::string ClearCentredImage()
+{
+    const int width = 256, height = 128;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    const auto set = [&](int x, int y, std::array<std::uint8_t, 4> p) {
+        std::copy(p.begin(), p.end(), rgba.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 4);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            if (x < 20 || x >= width - 12 || y < 10 || y >= height - 16)
+                set(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(2 * y), 200, 255});
+            else if (x >= 100 && x < 140 && y >= 40 && y < 70)
+                set(x, y, {250, 120, 30, static_cast<std::uint8_t>(3 * (x - 100))});
+        }
+    for (const auto& [x, y] : {std::pair{39, 80}, {40, 88}, {71, 31}, {72, 47}, {200, 95}, {167, 24}})
+        set(x, y, {255, 255, 255, 255});
+    const std::filesystem::path folder = "build/test-fixtures/render";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Clear_Centre.png").string();
+    stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+    return path;
+}
+
+TEST_F(SpriteBatchGlTest, LargeUprightSheetsWithClearPartsDrawOnACoverThatShowsTheSame)
+{
+    PlainLight(1.0f);
+    const std::string image = ClearCentredImage();
+    Spawn(SpriteObject("Backdrop", 0, 0, 1920, 1080, "SpriteShape", Shape("Background", 0, {0.2f, 0.5f, 0.3f, 1})));
+    struct Case
+    {
+        const char* name;
+        float x, y, width, height, rotation;
+        bool flip;
+        float light;
+        bool cover; // turned sprites, and small ones, draw on the square
+    };
+    const Case cases[] = {{"wide", -100, 50, 1280, 640, 0.0f, false, 1.0f, true},
+                          {"flipped-unlit-beyond-the-edge", 700, 300, 1024, 512, 0.0f, true, 0.0f, true},
+                          {"magnified-odd", 13.3f, -7.7f, 777, 333, 0.0f, false, 1.0f, true},
+                          {"turned", 150, -40, 900, 700, 0.3f, false, 0.5f, false},
+                          {"small", 0, 0, 200, 100, 0.0f, false, 1.0f, false}};
+    for (const Case& c : cases)
+    {
+        nlohmann::json form = Sheet("Midground", 0, image, 1, 1, 0);
+        form["ObjectLight"] = c.light;
+        form["Flip"]["X"] = c.flip;
+        nlohmann::json full = SpriteObject(c.name, c.x, c.y, c.width, c.height, "SpriteSheet", form);
+        full["Transform"]["Rotation"] = c.rotation;
+        GameObject* object = Spawn(full);
+        Step();
+        SpriteBatch& batch = SpriteLayersManager()->batch;
+        batch.useCovers = false;
+        const auto square = StepWithReadback(std::string("sprite-batch-square-") + c.name);
+        EXPECT_FALSE(batch.meshIsCover);
+        batch.useCovers = true;
+        const auto covered = StepWithReadback(std::string("sprite-batch-cover-") + c.name);
+        EXPECT_EQ(batch.meshIsCover, c.cover) << c.name;
+        ASSERT_EQ(square.rgba.size(), covered.rgba.size());
+        int differing = 0, worst = 0;
+        for (std::size_t i = 0; i < square.rgba.size(); ++i)
+        {
+            const int d = std::abs(static_cast<int>(square.rgba[i]) - static_cast<int>(covered.rgba[i]));
+            differing += d != 0 ? 1 : 0;
+            worst = std::max(worst, d);
+        }
+        EXPECT_LE(worst, 1) << c.name;
+        EXPECT_LT(differing, 20) << c.name;
+        if (c.width > 400.0f)
+        {
+            EXPECT_GT(covered.CountBrighterThan(250), 30) << c.name << ": the single white texels show";
+        }
+        *object->alive = false;
+        object->started = false;
+    }
 }
 
 } // namespace

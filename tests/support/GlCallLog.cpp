@@ -52,6 +52,12 @@ void GLAPIENTRY GlCallLog::Use(GLuint program)
 
 void GlCallLog::Record(int instances)
 {
+    GLint active = GL_TEXTURE0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(static_cast<GLenum>(active));
+    unitOne.push_back(static_cast<GLuint>(bound));
     instancedDraws.push_back(instances);
     events.push_back("draw " + std::to_string(instances));
 }

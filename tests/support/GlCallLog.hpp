@@ -24,6 +24,7 @@ public:
     void Mark(const std::string& event) { events.push_back(event); }
 
     std::vector<int> instancedDraws; // instance count of each instanced draw, in order
+    std::vector<GLuint> unitOne;     // the texture on unit 1 (the light map's unit) at each instanced draw
     std::vector<GLuint> binds;       // every program made current (0 excluded), in order
     std::vector<std::string> events; // "draw <n>", "use <program>" and marks, in order
 

@@ -4,6 +4,26 @@
 
 namespace Vesk::Test
 {
+namespace
+{
+
+// Where the harness keeps the two keys it presses among ImGui's key slots.
+constexpr int KeyEnter = 257;
+constexpr int KeyA = 65;
+
+// One frame with the key held, one with it released.
+void PressKey(ImGuiHarness& harness, int key, bool control, const std::function<void()>& body)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = control;
+    io.KeysDown[key] = true;
+    harness.Frame(body);
+    io.KeysDown[key] = false;
+    io.KeyCtrl = false;
+    harness.Frame(body);
+}
+
+} // namespace
 
 ImGuiHarness::ImGuiHarness()
 {
@@ -14,6 +34,8 @@ ImGuiHarness::ImGuiHarness()
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(1280, 720);
     io.DeltaTime = 1.0f / 30.0f;
+    io.KeyMap[ImGuiKey_Enter] = KeyEnter;
+    io.KeyMap[ImGuiKey_A] = KeyA;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -50,6 +72,19 @@ void ImGuiHarness::Click(float x, float y, const std::function<void()>& body)
     io.MouseDown[0] = false;
     Frame(body);
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
+void ImGuiHarness::TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body)
+{
+    // The field stays active once the mouse has left it.
+    Click(at.x, at.y, body);
+    PressKey(*this, KeyA, true, body);
+    for (char c : text)
+    {
+        ImGui::GetIO().AddInputCharacter(static_cast<unsigned char>(c));
+        Frame(body);
+    }
+    PressKey(*this, KeyEnter, false, body);
 }
 
 ImGuiID ImGuiHarness::IdOf(const char* label)

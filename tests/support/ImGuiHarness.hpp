@@ -64,6 +64,10 @@ public:
     bool ChooseComboItem(const std::function<ImGuiID()>& combo, const std::string& label,
                          const std::function<void()>& body);
 
+    // Clicks the field at the point, selects its text, types the text and presses Enter, drawing body in
+    // each frame.
+    void TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body);
+
     // The rectangle of the last item drawn in the last frame whose body called RememberItem.
     void RememberItem();
     ImVec2 itemMin{0, 0}, itemMax{0, 0};

@@ -19,13 +19,25 @@
 #include "CaveArt.hpp"
 #include "DarkWallSkeleton.hpp"
 #include "DebugTextures.hpp"
+#include "DirtSheets.hpp"
+#include "FallingPlatformSkeleton.hpp"
+#include "FlowerSkeleton.hpp"
 #include "Image.hpp"
 #include "LanternArt.hpp"
 #include "LightArt.hpp"
 #include "MenuArt.hpp"
+#include "MovingPlatformArt.hpp"
+#include "OnOffPlatformSkeleton.hpp"
 #include "ParticleArt.hpp"
 #include "PlayerSkeleton.hpp"
+#include "ShadowSkeleton.hpp"
+#include "SpiderSkeleton.hpp"
 #include "TitleArt.hpp"
+#include "TorchFlameSheet.hpp"
+#include "TorchSkeleton.hpp"
+#include "WebSheet.hpp"
+#include "WindGustSheet.hpp"
+#include "WormSkeleton.hpp"
 
 namespace
 {
@@ -61,6 +73,19 @@ const std::vector<Asset>& Assets()
         {"Art_Assets/Olvi.png", &MakePlayerPage},
         {"Art_Assets/DarkWall.png", &MakeDarkWallPage},
         {"Art_Assets/Animatic.png", &MakeAnimaticPage},
+        {"Art_Assets/Torch.png", &MakeTorchPage},
+        {"Art_Assets/Flower.png", &MakeFlowerPage},
+        {"Art_Assets/OnOffPlatform.png", &MakeOnOffPlatformPage},
+        {"Art_Assets/FallingPlatform.png", &MakeFallingPlatformPage},
+        {"Art_Assets/Spider.png", &MakeSpiderPage},
+        {"Art_Assets/Worm.png", &MakeWormPage},
+        {"Art_Assets/Shadow.png", &MakeShadowPage},
+        {"Art_Assets/Moving_Platform.png", &MakeMovingPlatform},
+        {"Art_Assets/VFX/Torch_Flame.png", &MakeTorchFlameSheet},
+        {"Art_Assets/VFX/Wind_Gust.png", &MakeWindGustSheet},
+        {"Art_Assets/VFX/Web_Burn.png", &MakeWebSheet},
+        {"Art_Assets/VFX/Burrow.png", &MakeBurrowSheet},
+        {"Art_Assets/VFX/Unburrow.png", &MakeUnburrowSheet},
     };
     return assets;
 }
@@ -80,6 +105,20 @@ const std::vector<TextAsset>& TextAssets()
         {"Art_Assets/DarkWall.json", &MakeDarkWallSkeleton},
         {"Art_Assets/Animatic.txt", &MakeAnimaticAtlas},
         {"Art_Assets/Animatic.json", &MakeAnimaticSkeleton},
+        {"Art_Assets/Torch.txt", &MakeTorchAtlas},
+        {"Art_Assets/Torch.json", &MakeTorchSkeleton},
+        {"Art_Assets/Flower.txt", &MakeFlowerAtlas},
+        {"Art_Assets/Flower.json", &MakeFlowerSkeleton},
+        {"Art_Assets/OnOffPlatform.txt", &MakeOnOffPlatformAtlas},
+        {"Art_Assets/OnOffPlatform.json", &MakeOnOffPlatformSkeleton},
+        {"Art_Assets/FallingPlatform.txt", &MakeFallingPlatformAtlas},
+        {"Art_Assets/FallingPlatform.json", &MakeFallingPlatformSkeleton},
+        {"Art_Assets/Spider.txt", &MakeSpiderAtlas},
+        {"Art_Assets/Spider.json", &MakeSpiderSkeleton},
+        {"Art_Assets/Worm.txt", &MakeWormAtlas},
+        {"Art_Assets/Worm.json", &MakeWormSkeleton},
+        {"Art_Assets/Shadow.txt", &MakeShadowAtlas},
+        {"Art_Assets/Shadow.json", &MakeShadowSkeleton},
     };
     return assets;
 }

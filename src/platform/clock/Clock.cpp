@@ -1,6 +1,7 @@
 #include "platform/clock/Clock.hpp"
 
 #include <chrono>
+#include <thread>
 
 namespace Vesk::Platform
 {
@@ -12,5 +13,11 @@ std::uint64_t SteadyClock::Counter()
 }
 
 std::uint64_t SteadyClock::Frequency() { return 1'000'000'000ull; }
+
+void SteadyClock::Wait(double seconds)
+{
+    if (seconds > 0.0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 } // namespace Vesk::Platform

@@ -20,6 +20,15 @@ TEST(SteadyClockTest, CountsNanosecondsForward)
     EXPECT_GE(after - before, 20'000'000u);
 }
 
+TEST(SteadyClockTest, WaitGivesTheTimeBack)
+{
+    SteadyClock clock;
+    const std::uint64_t before = clock.Counter();
+    clock.Wait(0.015);
+    clock.Wait(-1.0); // nothing to wait for
+    EXPECT_GE(clock.Counter() - before, 15'000'000u);
+}
+
 TEST(ManualClockTest, StepsOnEveryReadingAndFailsWhenTold)
 {
     ManualClock clock(1000, 5, 100);

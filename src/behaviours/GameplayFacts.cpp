@@ -40,8 +40,15 @@ std::string NumberedSoundInstance(const std::string& eventPath)
     return eventPath + std::to_string(SoundInstanceCounts()[eventPath]++);
 }
 
+int& WormSoundPlaying()
+{
+    static auto* playing = new int(0);
+    return *playing;
+}
+
 void ResetGameplayFacts()
 {
+    WormSoundPlaying() = 0;
     SoundInstanceCounts().clear();
     PlayerFacts() = PlayerFrameFacts{};
     LanternRequests() = LanternFacts{};

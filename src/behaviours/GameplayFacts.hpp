@@ -44,6 +44,11 @@ FallFacts& FallMemory();
 // sound at its own position.
 std::string NumberedSoundInstance(const std::string& eventPath);
 
+// Whether some worm has heard that its idle sound instance plays (written by the audio system's answer to
+// the is-playing question, never cleared in the game): from then on every worm only moves its own
+// instance.
+int& WormSoundPlaying();
+
 // Puts every fact above back to its start value (the test harnesses call it before building a world).
 void ResetGameplayFacts();
 

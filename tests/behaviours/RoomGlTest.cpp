@@ -13,31 +13,6 @@ namespace
 
 using namespace Vesk::Test;
 
-// Mean brightness (of red, green and blue) of a rectangle of the image, top row 0.
-double Brightness(const Image& image, int x0, int y0, int x1, int y1)
-{
-    double sum = 0.0;
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-    {
-        for (int x = x0; x < x1; ++x)
-        {
-            const auto p = image.At(x, y);
-            sum += (p[0] + p[1] + p[2]) / 3.0;
-            ++count;
-        }
-    }
-    return count ? sum / count : 0.0;
-}
-
-// Where a world point shows in the 1920 by 1080 window, top row 0.
-std::pair<int, int> OnScreen(glm::vec2 world)
-{
-    const glm::vec3 camera = CameraManager()->ViewCentre();
-    const float scale = 1080.0f / CameraManager()->Height();
-    return {static_cast<int>(960.0f + (world.x - camera.x) * scale), static_cast<int>(540.0f - (world.y - camera.y) * scale)};
-}
-
 // The right end of the lit part of the fuel bar, along its middle row: the last amber pixel.
 int BarEnd(const Image& image)
 {
@@ -82,10 +57,10 @@ TEST_F(RoomGlTest, OlviRunsAndJumpsWithTheLanternLightingTheCave)
     world->Frames(20);
     const Image standing = world->FrameWithReadback("room-standing");
     ASSERT_EQ(standing.width, 1920);
-    const auto [sx, sy] = OnScreen(OlviAt());
+    const auto [sx, sy] = WorldHarness::OnScreen(OlviAt());
     // Light pools around Olvi's lantern; the far corner of the room stays dark.
-    const double lantern = Brightness(standing, sx - 60, sy - 40, sx + 60, sy + 60);
-    const double corner = Brightness(standing, 1500, 60, 1900, 300);
+    const double lantern = standing.Brightness(sx - 60, sy - 40, sx + 60, sy + 60);
+    const double corner = standing.Brightness(1500, 60, 1900, 300);
     EXPECT_GT(lantern, 60.0);
     EXPECT_LT(corner, 25.0);
     EXPECT_GT(lantern, corner + 40.0);
@@ -101,8 +76,8 @@ TEST_F(RoomGlTest, OlviRunsAndJumpsWithTheLanternLightingTheCave)
     const Image jumping = world->FrameWithReadback("room-jumping");
     world->Release(Keys::A);
     EXPECT_GT(OlviAt().y, Room::StandingY + 40.0f) << "in the air";
-    const auto [jx, jy] = OnScreen(OlviAt());
-    EXPECT_GT(Brightness(jumping, jx - 60, jy - 40, jx + 60, jy + 60), 60.0) << "the light goes with the lantern";
+    const auto [jx, jy] = WorldHarness::OnScreen(OlviAt());
+    EXPECT_GT(jumping.Brightness(jx - 60, jy - 40, jx + 60, jy + 60), 60.0) << "the light goes with the lantern";
     (void)running;
 
     // The landing raises dust at Olvi's feet.
@@ -111,8 +86,8 @@ TEST_F(RoomGlTest, OlviRunsAndJumpsWithTheLanternLightingTheCave)
     ASSERT_TRUE(world->FramesUntil([&] { return player->machine.IsIn(PlayerStates::FallRecover::GetInstance()); }, 60));
     world->Frames(2);
     const Image landing = world->FrameWithReadback("room-landing");
-    const auto [lx, ly] = OnScreen(OlviAt());
-    EXPECT_GT(Brightness(landing, lx - 90, ly + 70, lx + 90, ly + 110), Brightness(standing, sx - 90, sy + 70, sx + 90, sy + 110))
+    const auto [lx, ly] = WorldHarness::OnScreen(OlviAt());
+    EXPECT_GT(landing.Brightness(lx - 90, ly + 70, lx + 90, ly + 110), standing.Brightness(sx - 90, sy + 70, sx + 90, sy + 110))
         << "dust over the floor at the feet";
 
     // Later the bar has burnt down a little.
@@ -123,12 +98,12 @@ TEST_F(RoomGlTest, OlviRunsAndJumpsWithTheLanternLightingTheCave)
     EXPECT_GT(drained, fullBar - 30);
 
     // Q puts the lantern out: the cave around Olvi goes dark.
-    const auto [ox, oy] = OnScreen(OlviAt());
-    const double lit = Brightness(later, ox - 150, oy - 150, ox + 150, oy + 100);
+    const auto [ox, oy] = WorldHarness::OnScreen(OlviAt());
+    const double lit = later.Brightness(ox - 150, oy - 150, ox + 150, oy + 100);
     world->Hold(Keys::Q, 1);
     world->Frames(20);
     const Image dark = world->FrameWithReadback("room-lantern-out");
-    EXPECT_LT(Brightness(dark, ox - 150, oy - 150, ox + 150, oy + 100), lit / 2.0);
+    EXPECT_LT(dark.Brightness(ox - 150, oy - 150, ox + 150, oy + 100), lit / 2.0);
 
     // Lit again for 20 %: the level bar drops at once, the trailing red bar holds behind it for a second.
     world->Hold(Keys::Q, 1);
@@ -143,7 +118,7 @@ TEST_F(RoomGlTest, OlviRunsAndJumpsWithTheLanternLightingTheCave)
         trailing += p[0] > 60 && p[0] > 2 * p[1] ? 1 : 0;
     }
     EXPECT_GT(trailing, 50) << "the red bar shows the fuel just paid";
-    EXPECT_GT(Brightness(relit, ox - 150, oy - 150, ox + 150, oy + 100), lit * 0.8);
+    EXPECT_GT(relit.Brightness(ox - 150, oy - 150, ox + 150, oy + 100), lit * 0.8);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/GlHarness.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,40 @@ std::array<std::uint8_t, 4> Image::At(int x, int y) const
 {
     const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+double Image::Brightness(int x0, int y0, int x1, int y1) const
+{
+    double sum = 0.0;
+    long count = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+    {
+        for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
+        {
+            const auto p = At(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            ++count;
+        }
+    }
+    return count ? sum / static_cast<double>(count) : 0.0;
+}
+
+double Image::DifferenceFrom(const Image& other, int x0, int y0, int x1, int y1) const
+{
+    double sum = 0.0;
+    long count = 0;
+    for (int y = std::max(y0, 0); y < std::min({y1, height, other.height}); ++y)
+    {
+        for (int x = std::max(x0, 0); x < std::min({x1, width, other.width}); ++x)
+        {
+            const auto a = At(x, y);
+            const auto b = other.At(x, y);
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(a[c] - b[c]) / 3.0;
+            ++count;
+        }
+    }
+    return count ? sum / static_cast<double>(count) : 0.0;
 }
 
 int Image::CountBrighterThan(int threshold) const

@@ -25,6 +25,12 @@ struct Image
     std::array<std::uint8_t, 4> At(int x, int y) const;
     // Pixels whose red, green or blue is above the threshold.
     int CountBrighterThan(int threshold) const;
+    // The mean of red, green and blue over the rectangle [x0, x1) by [y0, y1), clipped to the image
+    // (0 when nothing is left).
+    double Brightness(int x0, int y0, int x1, int y1) const;
+    // The mean absolute difference of red, green and blue from another image of the same size over the
+    // same rectangle (clipped to the image; 0 when nothing is left).
+    double DifferenceFrom(const Image& other, int x0, int y0, int x1, int y1) const;
 };
 
 // Reads width by height pixels from the bottom-left corner of the current context's back buffer, so

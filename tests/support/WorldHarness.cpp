@@ -359,6 +359,14 @@ void WorldHarness::Hold(int key, int frames)
     At(frame + frames, key, 0, 0);
 }
 
+std::pair<int, int> WorldHarness::OnScreen(glm::vec2 world)
+{
+    const glm::vec3 camera = CameraManager()->ViewCentre();
+    const float scale = 1080.0f / CameraManager()->Height();
+    return {static_cast<int>(960.0f + (world.x - camera.x) * scale),
+            static_cast<int>(540.0f - (world.y - camera.y) * scale)};
+}
+
 GameObject* WorldHarness::Find(const char* name) const { return Logic().FrontBuffer().FindByName(Hash_String(name)); }
 
 GameLogicSystem& WorldHarness::Logic() const

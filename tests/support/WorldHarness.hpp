@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -112,6 +114,9 @@ public:
     // Presses the key in the next frame and releases it `frames` frames later, so it is held for exactly
     // that many updates.
     void Hold(int key, int frames);
+
+    // Where a world point shows in the game's 1920 by 1080 window (top row 0), from the camera's view.
+    static std::pair<int, int> OnScreen(glm::vec2 world);
 
     // The shown buffer's first object of that name, or null.
     GameObject* Find(const char* name) const;

@@ -55,20 +55,21 @@ inline nlohmann::json ReadJson(const std::string& path)
     return nlohmann::json::parse(file);
 }
 
-// The player's fixture room with the shipped pause menu: its archetypes and objects added to the room's.
+// The player's fixture room with the shipped front-end objects of a level (the pause menu, and in the
+// last level the closing animatic): their archetypes and objects added to the room's.
 struct RoomWithPauseMenu
 {
     nlohmann::json archetypes;
     nlohmann::json level;
 };
 
-inline RoomWithPauseMenu MakeRoomWithPauseMenu()
+inline RoomWithPauseMenu MakeRoomWithPauseMenu(const std::string& level = "LevelOne")
 {
     const std::string room = "tests/fixtures/player/Data_Assets/";
     const std::string shipped = ShippedPack.path;
     RoomWithPauseMenu world{ReadJson(room + "RoomArch.json"), ReadJson(room + "Room.json")};
-    const nlohmann::json pauseArchetypes = ReadJson(shipped + "LevelOneArch.json");
-    const nlohmann::json pauseObjects = ReadJson(shipped + "LevelOne.json");
+    const nlohmann::json pauseArchetypes = ReadJson(shipped + level + "Arch.json");
+    const nlohmann::json pauseObjects = ReadJson(shipped + level + ".json");
     for (const nlohmann::json& entry : pauseArchetypes["Archetypes"])
         world.archetypes["Archetypes"].push_back(entry);
     for (const nlohmann::json& entry : pauseObjects["Scene"])

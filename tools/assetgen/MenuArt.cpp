@@ -5,7 +5,7 @@
 
 #include "CreditsSkeleton.hpp"
 #include "MenuFont.hpp"
-#include "OpeningAnimatic.hpp"
+#include "Animatics.hpp"
 #include "Shapes.hpp"
 
 namespace Vesk::AssetGen
@@ -514,7 +514,7 @@ const std::vector<MenuImage>& MenuImages()
         {"Art_Assets/Menu/Label_Swing.png", [] { return Label("SWING"); }},
         {"Art_Assets/Menu/Label_Lantern.png", [] { return Label("LANTERN"); }},
         {"Art_Assets/Menu/Credits.png", &MakeCreditsPage},
-        {"Art_Assets/Menu/Opening.png", &MakeOpeningPage},
+        {"Art_Assets/Menu/Animatics.png", &MakeAnimaticsPage},
     };
     return images;
 }
@@ -524,8 +524,8 @@ const std::vector<MenuText>& MenuTexts()
     static const std::vector<MenuText> texts{
         {"Art_Assets/Menu/Credits.txt", &MakeCreditsAtlas},
         {"Art_Assets/Menu/Credits.json", &MakeCreditsSkeleton},
-        {"Art_Assets/Menu/Opening.txt", &MakeOpeningAtlas},
-        {"Art_Assets/Menu/Opening.json", &MakeOpeningSkeleton},
+        {"Art_Assets/Menu/Animatics.txt", &MakeAnimaticsAtlas},
+        {"Art_Assets/Menu/Animatics.json", &MakeAnimaticsSkeleton},
     };
     return texts;
 }

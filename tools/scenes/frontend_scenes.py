@@ -7,7 +7,8 @@ Writes Kolt_Assets/Data_Assets/MainMenu.json and MainMenuArch.json (the main men
 quit question, credits, controls screen and opening animatic), adds the splash screen's way on to the
 main menu to SplashScreenArch.json and SplashScreen.json, and puts the pause menu into the three levels: its archetypes into
 LevelOneArch.json, LevelTwoArch.json and LevelThreeArch.json, its objects into LevelOne.json,
-LevelTwo.json and LevelThree.json. The levels keep everything else they hold: earlier copies of the
+LevelTwo.json and LevelThree.json. The last level also gets the closing animatic ("Animatic") and the
+trigger that plays it ("EndAnimaticTrigger"; move it to the level's end). The levels keep everything else they hold: earlier copies of the
 pause menu's archetypes and objects (by name) are replaced, the level's other objects come first.
 
 The files are written as the engine writes them (two-space indent, sorted keys), so a run without
@@ -300,17 +301,39 @@ def main_menu():
     for entry in tutorial(kind):
         add(entry)
 
-    # The opening animatic, over everything once the start item is pressed; it puts itself away at start
-    # and leads into the first level when its clip ends or, after a second, on any key.
-    add(archetype("Animatic", kind, Transform=transform(0.0, 0.0, 1.0, 1.0),
-                  SpriteSpine=spine(MENU_ART + "Opening.json", MENU_ART + "Opening.txt", 40, enabled=False),
-                  AnimationSpine={"Enabled": True},
-                  ActionLogic=[on_start(effect("SetGameObject", Enable=False)),
-                               logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level="Game_LevelOne"),
-                                     enabled=False),
-                               logic(cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
-                                     effect("ChangeLevel", Level="Game_LevelOne"))]))
+    # The opening animatic, over everything once the start item is pressed.
+    add(animatic(kind, "", "Game_LevelOne", 40))
     return arch, scene
+
+
+def animatic(kind, tag, next_scene, precedence):
+    """The "Animatic" object: it puts itself away at start; once an animatic function has shown it and
+    started its components it leads on to next_scene when its clip ends or, after a second, on any key."""
+    return archetype("Animatic", kind, tag, Transform=transform(0.0, 0.0, 1.0, 1.0),
+                     SpriteSpine=spine(MENU_ART + "Animatics.json", MENU_ART + "Animatics.txt", precedence,
+                                       enabled=False),
+                     AnimationSpine={"Enabled": True},
+                     ActionLogic=[on_start(effect("SetGameObject", Enable=False)),
+                                  logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level=next_scene),
+                                        enabled=False),
+                                  logic(cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
+                                        effect("ChangeLevel", Level=next_scene))])
+
+
+# The end of the last level: Olvi coming near the trigger plays the closing animatic, which leads back to
+# the main menu. The level's author puts the trigger at the level's end.
+END_TRIGGER_X = 4000.0
+END_TRIGGER_DISTANCE = 160.0
+
+
+def closing():
+    kind = "Animatic"
+    trigger = archetype("EndAnimaticTrigger", kind, Transform=transform(END_TRIGGER_X, 0.0, 1.0, 1.0),
+                        ActionLogic=[logic(cause("DistanceEnter", do_once=True, Distance=END_TRIGGER_DISTANCE,
+                                                 Name="Olvi", FuelNeeded=False),
+                                           function("EndAnimatic"))])
+    arch = [animatic(kind, "", "Game_MainMenu", 90), trigger]
+    return arch, [placed(entry) for entry in arch]
 
 
 def tutorial(kind):
@@ -458,13 +481,17 @@ def main():
     write("SplashScreen.json", splash)
 
     pause_arch, pause_scene = pause_menu()
+    closing_arch, closing_scene = closing()
     for level in ("LevelOne", "LevelTwo", "LevelThree"):
+        own_arch, own_scene = pause_arch, pause_scene
+        if level == "LevelThree":
+            own_arch, own_scene = own_arch + closing_arch, own_scene + closing_scene
         archetypes = read(level + "Arch.json")
-        archetypes["Archetypes"] = replace_named(archetypes.get("Archetypes", []), pause_arch)
+        archetypes["Archetypes"] = replace_named(archetypes.get("Archetypes", []), own_arch)
         write(level + "Arch.json", archetypes)
         document = read(level + ".json")
         kept = [entry for entry in document.get("Scene", []) if entry != {"Empty": 0}]
-        document["Scene"] = replace_named(kept, pause_scene)
+        document["Scene"] = replace_named(kept, own_scene)
         write(level + ".json", document)
 
 

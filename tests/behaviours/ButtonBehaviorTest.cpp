@@ -209,11 +209,17 @@ TEST(ButtonBehavior, TheCooldownRunsDownOncePerButtonUpdateToExactlyZero)
     {
         button.Update(step);
         if (update == 14)
+        {
             EXPECT_NEAR(MenuCooldown(), 1.0f / 30.0f, 1e-6f);
+        }
         if (update == 15)
+        {
             EXPECT_GT(MenuCooldown(), 0.0f);
+        }
         if (update == 16)
+        {
             EXPECT_LT(MenuCooldown(), 0.0f);
+        }
     }
     EXPECT_EQ(MenuCooldown(), 0.0f);
 }

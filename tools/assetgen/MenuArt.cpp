@@ -218,6 +218,13 @@ Image SliderRivet()
     return image;
 }
 
+// The bar's molten metal at height t (0 at the top, 1 at the bottom): brightest a little above the middle.
+Colour MoltenBar(float t)
+{
+    const float hot = 1.0f - std::fabs(t - 0.42f) * 2.0f;
+    return Mix(Colour{0.78f, 0.24f, 0.05f, 1.0f}, Colour{1.0f, 0.88f, 0.55f, 1.0f}, Clamp01(hot));
+}
+
 // The bar: molten metal, white hot along its middle. Only its height varies, so stretching it to any
 // width keeps it clean.
 Image SliderFill()
@@ -226,9 +233,7 @@ Image SliderFill()
     Image image(W, H, {0, 0, 0, 0});
     for (int y = 0; y < H; ++y)
     {
-        const float t = (y + 0.5f) / H;                    // 0 at the top
-        const float hot = 1.0f - std::fabs(t - 0.42f) * 2.0f; // brightest a little above the middle
-        const Colour c = Mix(Colour{0.78f, 0.24f, 0.05f, 1.0f}, Colour{1.0f, 0.88f, 0.55f, 1.0f}, Clamp01(hot));
+        const Colour c = MoltenBar((y + 0.5f) / H);
         for (int x = 0; x < W; ++x)
             image.Put(x, y, c);
     }
@@ -244,9 +249,7 @@ Image SliderFillEnd()
         for (int x = 0; x < S; ++x)
         {
             const float d = Length({x + 0.5f - S / 2.0f, y + 0.5f - S / 2.0f}) - 6.0f;
-            const float t = (y + 0.5f) / S;
-            const float hot = 1.0f - std::fabs(t - 0.42f) * 2.0f;
-            Colour c = Mix(Colour{0.78f, 0.24f, 0.05f, 1.0f}, Colour{1.0f, 0.88f, 0.55f, 1.0f}, Clamp01(hot));
+            Colour c = MoltenBar((y + 0.5f) / S);
             c.a = Clamp01(0.5f - d);
             image.Blend(x, y, c);
         }

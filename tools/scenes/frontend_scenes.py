@@ -153,6 +153,17 @@ def picture(name, kind, texture, x, y, width, height, precedence, tag="", rows=1
     return archetype(name, kind, tag, **components)
 
 
+def collector():
+    """Lists of archetypes and level objects, and a function adding an archetype with its level object."""
+    arch, scene = [], []
+
+    def add(entry, **overrides):
+        arch.append(entry)
+        scene.append(placed(entry, **overrides))
+
+    return arch, scene, add
+
+
 def placed(entry, **overrides):
     """A level object of an archetype: its name, the archetype's name, and what it changes."""
     obj = {"Archetype": entry["Name"], "EditorType": entry["EditorType"], "Name": entry["Name"]}
@@ -219,12 +230,7 @@ def renamed(entry, name, kind="Menu"):
 def main_menu():
     splash = splash_archetypes()
     kind = "Menu"
-    arch = []
-    scene = []
-
-    def add(entry, **overrides):
-        arch.append(entry)
-        scene.append(placed(entry, **overrides))
+    arch, scene, add = collector()
 
     # Start-up first, so the widgets and the tutorial are put away before anything else updates.
     add(archetype("MenuStart", kind, Transform=transform(),
@@ -373,12 +379,7 @@ PAUSE_ROWS = {"ResumeButton": 220.0, "OptionsButton": 110.0, "CreditsButton": 0.
 def pause_menu():
     kind = "Pause"
     tag = "Pause"
-    arch = []
-    scene = []
-
-    def add(entry, **overrides):
-        arch.append(entry)
-        scene.append(placed(entry, **overrides))
+    arch, scene, add = collector()
 
     # Untagged, so it runs when the level starts: the options widgets are put away before any pause.
     add(archetype("PauseStart", kind, Transform=transform(), ActionLogic=[on_start(function("Disable"))]))

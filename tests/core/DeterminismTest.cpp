@@ -194,7 +194,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
             HashAudio(hash, *harness.audio);
         }
     }
-    EXPECT_EQ(hash.Value(), 0xc8162dd42cc05f06ull) << std::hex << "0x" << hash.Value();
+    EXPECT_EQ(hash.Value(), 0x5f67ace8c67418c6ull) << std::hex << "0x" << hash.Value();
 }
 
 } // namespace

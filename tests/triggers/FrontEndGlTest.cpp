@@ -132,6 +132,22 @@ TEST_F(FrontEndGlTest, ThePauseMenuOverALevel)
     const Image paused = Shot(world, "pause-menu");
     EXPECT_GT(Brightness(paused, Around(-556.0f, 220.0f, 110.0f, 28.0f)), 60.0) << "RESUME, highlighted";
     (void)playing;
+
+    // The options inside the pause panel, then the question of the main menu item.
+    Tap(world, MenuKey::S);
+    Tap(world, MenuKey::E);
+    world.Frames(5);
+    const Image options = Shot(world, "pause-options");
+    EXPECT_GT(Brightness(options, Around(-596.0f, 110.0f, 70.0f, 28.0f)), 60.0) << "MUTE, highlighted";
+    EXPECT_GT(Brightness(options, Around(-500.0f, -47.0f, 30.0f, 3.0f)), 80.0) << "the brightness bar";
+    Tap(world, MenuKey::W);
+    Tap(world, MenuKey::E);
+    Tap(world, MenuKey::S);
+    Tap(world, MenuKey::S);
+    Tap(world, MenuKey::E);
+    world.Frames(5);
+    const Image question = Shot(world, "pause-question");
+    EXPECT_GT(Brightness(question, Around(-446.0f, -80.0f, 60.0f, 28.0f)), 60.0) << "NO, highlighted";
 }
 
 TEST_F(FrontEndGlTest, TheClosingAnimaticAtDawn)

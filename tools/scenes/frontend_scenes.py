@@ -373,6 +373,7 @@ def tutorial(kind):
 
 PAUSE_X = -556.0
 PANEL_Y = 60.0  # the panel's top clears the fuel gauge
+PANEL_WIDTH = 620.0  # wide enough for the brightness row, whose bar the pause start-up puts at x -436
 PAUSE_ROWS = {"ResumeButton": 220.0, "OptionsButton": 110.0, "CreditsButton": 0.0, "MainMenuButton": -110.0}
 
 
@@ -385,7 +386,7 @@ def pause_menu():
     add(archetype("PauseStart", kind, Transform=transform(), ActionLogic=[on_start(function("Disable"))]))
     # The outline first: at each pause its start triggers (re-armed by the resume) fade the buttons in and
     # weave the web.
-    add(picture("PauseOutline", kind, MENU_ART + "Pause_Web.png", PAUSE_X + 10.0, PANEL_Y, 560.0, 720.0, 53, tag,
+    add(picture("PauseOutline", kind, MENU_ART + "Pause_Web.png", PAUSE_X + 10.0, PANEL_Y, PANEL_WIDTH, 720.0, 53, tag,
                 rows=2, columns=3,
                 AnimationSequence=sequences(("Web", False, [(0, 0.1)]),
                                             ("Weave", False, [(0, 0.06), (1, 0.07), (2, 0.07), (3, 0.07), (4, 0.07),
@@ -396,7 +397,7 @@ def pause_menu():
     veil = archetype("PauseVeil", kind, tag, Transform=transform(0.0, 0.0, 1920.0, 1080.0),
                      SpriteShape=shape(50, colour(0.0, 0.0, 0.0, 0.3)))
     add(veil)
-    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, PANEL_Y, 560.0, 720.0, 51, tag))
+    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, PANEL_Y, PANEL_WIDTH, 720.0, 51, tag))
 
     order = ["ResumeButton", "OptionsButton", "CreditsButton", "MainMenuButton"]
     labels = {"ResumeButton": ("Resume", "ResumeGame"), "OptionsButton": ("Options", "Options"),

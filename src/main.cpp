@@ -9,6 +9,7 @@
 int main(int argc, char** argv)
 {
     Vesk::CheckCommandSwitches(argc, argv, std::cerr);
+    Vesk::CheckWorkingFolder();
     if (!Vesk::InitEngine())
         return 1;
     // Here rather than in a static initialiser: a broken key file can then be reported on the bus.

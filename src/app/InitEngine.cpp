@@ -1,12 +1,17 @@
 #include "app/InitEngine.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+
 #include <GLFW/glfw3.h>
 
-#include "app/MainLoop.hpp"
 #include "app/SystemFactory.hpp"
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
 #include "core/ProgramFlags.hpp"
+#include "core/StartupFailure.hpp"
 #include "core/WindowSystem.hpp"
 #include "platform/cursor/SystemCursor.hpp"
 #include "render/GraphicsSystem.hpp"
@@ -24,7 +29,38 @@ Engine& EngineRecord()
     static Engine* engine = new Engine;
     return *engine;
 }
+
+// How many systems, from place 0, have finished their Init in the start-up under way.
+std::size_t& StartedSystems()
+{
+    static std::size_t started = 0;
+    return started;
+}
+
+// Run by AbortStartup: the started systems shut down, the last first; the rest, never started or still
+// inside their Init, are left to the end of the process.
+void ShutDownStartedSystems()
+{
+    Engine& engine = EngineRecord();
+    const std::size_t started = std::min(StartedSystems(), engine.systems.size());
+    for (std::size_t place = started; place-- > 0;)
+    {
+        engine.systems[place]->Shutdown();
+        delete engine.systems[place];
+    }
+    engine.systems.erase(engine.systems.begin(), engine.systems.begin() + static_cast<std::ptrdiff_t>(started));
+}
 } // namespace
+
+void CheckWorkingFolder()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("Kolt_Assets", error) && std::filesystem::is_directory("shaders", error))
+        return;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    AbortStartup({"Emberlow reads Kolt_Assets/ and shaders/ from the working directory, and " + here.string() +
+                  " lacks them: start it from the repository root (scripts/run does)."});
+}
 
 WindowArea LargestSixteenByNine(int modeWidth, int modeHeight)
 {
@@ -45,6 +81,9 @@ bool InitEngine(System* (*factory)(int place))
     Running() = true;
     PauseRequested() = false;
     Paused() = false;
+
+    StartedSystems() = 0;
+    SetStartupShutdown(&ShutDownStartedSystems);
 
     Platform::HideSystemCursor();
     // The engine's own listeners hear their first message at the first bus update.
@@ -68,15 +107,9 @@ bool InitEngine(System* (*factory)(int place))
     for (std::size_t place = 0; place < engine.systems.size(); ++place)
     {
         engine.systems[place]->Init();
-        if (engine.systems[place]->StartupFailed())
-        {
-            for (std::size_t later = engine.systems.size(); later-- > place + 1;)
-                delete engine.systems[later];
-            engine.systems.resize(place + 1);
-            ShutdownEngine();
-            return false;
-        }
+        StartedSystems() = place + 1;
     }
+    SetStartupShutdown(nullptr);
 
     if (ManagerCamera* camera = CameraManager())
         camera->SetView(area.viewHeight, SixteenByNine);

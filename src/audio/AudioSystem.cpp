@@ -9,6 +9,8 @@
 #include "audio/AudioImpl.hpp"
 #include "core/AudioCommand.hpp"
 #include "core/MessageData.hpp"
+#include "core/StartupFailure.hpp"
+#include "platform/files/ReadFailure.hpp"
 #include "platform/sound/BankFile.hpp"
 #include "platform/sound/SoundResult.hpp"
 
@@ -62,8 +64,6 @@ void AudioSystem::Init()
 {
     impl_ = std::make_unique<AudioImpl>(settings_.silentOutput);
     LoadGUIDs();
-    if (failed_)
-        return;
     listeners.Listen(MessageType::Audio, &AudioSystem::OnAudioMessage);
 }
 
@@ -93,10 +93,10 @@ void AudioSystem::LoadGUIDs()
         file.open(path, std::ios::binary);
     if (!file.is_open())
     {
-        Trace("The GUID couldn't be opened!", 1);
-        std::cerr << "The GUID couldn't be opened! " << path << std::endl;
-        failed_ = true;
-        return;
+        const std::string why = Platform::WhyUnreadable(path);
+        AbortStartup({"The GUID couldn't be opened!",
+                      "The audio GUID list cannot be read: " + (why.empty() ? std::string("it cannot be opened") : why)},
+                     path);
     }
     std::string line;
     while (std::getline(file, line))
@@ -124,14 +124,27 @@ void AudioSystem::LoadBank(const std::string& path)
     if (!impl_ || impl_->banks.count(path) != 0)
         return;
     Bank* bank = nullptr;
+    std::string why;
     if (impl_->studio != nullptr)
-        CheckFmodResult(impl_->studio->LoadBankFile(path, LoadBank::Normal, &bank));
+        CheckFmodResult(impl_->studio->LoadBankFile(path, LoadBank::Normal, &bank, &why));
     if (bank == nullptr)
     {
         std::cout << "Didnt create bank " << path << std::endl;
+        if (!why.empty())
+            std::cerr << path << ": the bank cannot be loaded: " << why << std::endl;
         return;
     }
     impl_->banks[path] = bank;
+    std::vector<SilentSound> silent;
+    bank->GetSilentSounds(&silent);
+    const std::string folder = std::filesystem::path(path).parent_path().string() + "/";
+    for (const SilentSound& sound : silent)
+    {
+        std::cerr << folder << sound.file << ": " << sound.reason << "; silent:";
+        for (const std::string& event : sound.events)
+            std::cerr << ' ' << event;
+        std::cerr << std::endl;
+    }
 }
 
 void AudioSystem::LoadEvent(const std::string& name)

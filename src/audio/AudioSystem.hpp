@@ -34,9 +34,9 @@ struct AudioCommandRecord
 // "Kolt_Assets/Audio_Assets/Build/GUIDs.txt" names (banks from "Kolt_Assets/Audio_Assets/Build/Desktop/")
 // and then listens to audio messages (type 13), which it executes while they are sent. Main thread only.
 //
-// When the GUID list cannot be opened, Init sends the level-1 trace "The GUID couldn't be opened!",
-// writes one line to the error stream, registers nothing and Failed() answers true: the start-up code
-// then shuts down the systems already started and ends the program with exit code 1.
+// When the GUID list cannot be opened, Init ends start-up (AbortStartup): the level-1 trace "The GUID
+// couldn't be opened!" and why, on the error stream after the list's path, and exit code 1 once the
+// systems already started are shut down.
 class AudioSystem : public System
 {
 public:
@@ -58,9 +58,6 @@ public:
     // Frees the maps, unloads everything and releases the layer; nothing is executed afterwards.
     void Shutdown() override;
 
-    // Whether Init could not read the GUID list.
-    bool Failed() const { return failed_; }
-    bool StartupFailed() const override { return failed_; }
 
     // The audio message listener (owner: the AudioSystem): executes commands 0 to 19 once each, ignores
     // other messages and command numbers.
@@ -74,6 +71,10 @@ public:
 
     // The operations the commands are made of (see AudioSystem.cpp for their rules).
     void LoadGUIDs();
+    // A bank that cannot be loaded prints "FMOD ERROR <n>" and "Didnt create bank <path>" and, on the
+    // error stream, "<path>: the bank cannot be loaded: <why>". A loaded bank with sounds that cannot be
+    // read or decoded tells each on the error stream: "<sound file>: <the decoder's reason>; silent:" and
+    // the events that stay silent.
     void LoadBank(const std::string& path);
     void LoadEvent(const std::string& name);
     void LoadSound(const std::string& path);
@@ -92,7 +93,6 @@ public:
 private:
     Settings settings_;
     std::unique_ptr<AudioImpl> impl_;
-    bool failed_ = false;
     std::function<void(const AudioCommandRecord&)> recorder_;
 };
 

@@ -1,9 +1,8 @@
 #include "core/GameLogicSystem.hpp"
 
-#include <iostream>
-
 #include "core/CurrentScene.hpp"
 #include "core/GameObject.hpp"
+#include "core/StartupFailure.hpp"
 
 namespace Vesk
 {
@@ -30,13 +29,13 @@ void GameLogicSystem::Init()
     // The camera's default target ("Olvi") is looked up in the scene being shown.
     SetShownSceneSource([this]() -> const SceneBuffer* { return &buffers_.Front(); });
     sceneManager_.Init(&serial_);
-    if (!sceneManager_.sceneList.Contains("Game_SplashScreen"))
-    {
-        std::cerr << "The scene list " << dataFolder_ << "Scenes.json names no \"Game_SplashScreen\" scene: "
-                  << "the game has no first scene to show." << std::endl;
-        failed_ = true;
-        return;
-    }
+    const std::string listPath = dataFolder_ + "Scenes.json";
+    const SceneList& list = sceneManager_.sceneList;
+    if (!list.failure.empty())
+        AbortStartup({"The scene list cannot be read: " + list.failure}, listPath);
+    if (!list.Contains("Game_SplashScreen"))
+        AbortStartup({"The scene list names no \"Game_SplashScreen\" scene: the game has no first scene to show."},
+                     listPath);
     sceneManager_.LoadLoadingScene();
 }
 

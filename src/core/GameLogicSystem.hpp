@@ -23,12 +23,12 @@ public:
     ~GameLogicSystem() override;
 
     // Activates both (empty) buffers, initialises the scene flow and loads the loading scene at once. A
-    // scene list without "Game_SplashScreen" is a start-up failure (message on stderr).
+    // scene list that could not be read, or names no "Game_SplashScreen", ends start-up (AbortStartup,
+    // the list's path and why on the error stream).
     void Init() override;
     void Update(float dt) override;
     // Clears the shown buffer.
     void Shutdown() override;
-    bool StartupFailed() const override { return failed_; }
 
     SceneBuffer& FrontBuffer() { return buffers_.Front(); }
     SceneBuffer& BackBuffer() { return buffers_.Back(); }
@@ -43,7 +43,6 @@ private:
     SerialSystem serial_;
     std::string dataFolder_;
     bool firstUpdateDone_ = false;
-    bool failed_ = false;
 };
 
 } // namespace Vesk

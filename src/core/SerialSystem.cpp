@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
+#include <stdexcept>
 #include <sstream>
 #include <system_error>
 
@@ -13,6 +15,7 @@
 #include "core/MessageData.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/TileMap.hpp"
+#include "platform/files/ReadFailure.hpp"
 
 namespace Vesk
 {
@@ -35,6 +38,21 @@ GameObject* FindArchetype(const SceneBuffer& buffer, const Hash_String& name)
             return archetype;
     }
     return nullptr;
+}
+
+// One line on the error stream for a scene file that could not give what it should: "<file>: <why>".
+// Written whole, since the loading task writes it while the main thread may write too.
+void ReportFileFailure(const std::string& file, const std::string& why)
+{
+    std::cerr << (file + ": " + why + "\n") << std::flush;
+}
+
+// After the load's failure line: the file and the reader's reason, carried by what the load threw.
+void ReportLoadException(const std::exception& error)
+{
+    std::cout << "CheckThreads: Loading thread threw an error!" << std::endl;
+    Trace("CheckThreads: Loading thread threw an error!", 1);
+    std::cerr << (std::string(error.what()) + "\n") << std::flush;
 }
 
 bool IsPlainName(const std::string& name)
@@ -88,10 +106,9 @@ void SerialSystem::LoadLevel(const FilePair& files, bool withArchetypes, bool as
         else
             LoadLevelOnly(files);
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
-        std::cout << "CheckThreads: Loading thread threw an error!" << std::endl;
-        Trace("CheckThreads: Loading thread threw an error!", 1);
+        ReportLoadException(error);
     }
 }
 
@@ -125,10 +142,9 @@ void SerialSystem::CheckThreads()
         {
             loadFuture_.get();
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
-            std::cout << "CheckThreads: Loading thread threw an error!" << std::endl;
-            Trace("CheckThreads: Loading thread threw an error!", 1);
+            ReportLoadException(error);
         }
         // The object registrations the task made may take effect now that its objects are ours.
         EventSystem::ReleaseHeldObjectListeners();
@@ -187,25 +203,48 @@ void SerialSystem::LoadFile(const Hash_String& name, int mode)
     if (!stream)
     {
         Trace("Serializer: Failed to open " + name.str(), 1);
+        if (path.empty())
+            ReportFileFailure(name.str(), "refused: a scene file is a plain name inside " + dataFolder_);
+        else
+        {
+            const std::string why = Platform::WhyUnreadable(path);
+            ReportFileFailure(path, "cannot be loaded: " + (why.empty() ? std::string("it cannot be opened") : why));
+        }
         return;
     }
-    json document;
-    *stream >> document;
-    stream.reset();
+    try
+    {
+        json document;
+        *stream >> document;
+        stream.reset();
+        ReadDocument(name, path, document, mode);
+    }
+    catch (const std::exception& error)
+    {
+        // The reading stops here, as the format says; the message keeps the file it came from.
+        throw std::runtime_error(path + ": " + error.what());
+    }
+}
 
+void SerialSystem::ReadDocument(const Hash_String& name, const std::string& path, json& document, int mode)
+{
     if (mode == Archetypes)
     {
         auto array = document.is_object() ? document.find("Archetypes") : document.end();
         if (document.is_object() && array != document.end() && array->is_array())
             LoadArchetypes(*array);
         else
+        {
             Trace(name.str() + " had no Archetypes array!", 1);
+            ReportFileFailure(path, "it has no \"Archetypes\" array, so no archetype comes from it");
+        }
         return;
     }
 
     if (!document.is_object() || !document.contains("Scene"))
     {
         Trace(name.str() + " had no Scene array!", 1);
+        ReportFileFailure(path, "it has no \"Scene\" array, so nothing of the level is loaded");
         return;
     }
     SceneBuffer& back = Back();
@@ -215,12 +254,33 @@ void SerialSystem::LoadFile(const Hash_String& name, int mode)
     if (!scene.is_array())
     {
         Trace(name.str() + " had no Scene array!", 1);
+        ReportFileFailure(path, "its \"Scene\" is not an array, so no object of the level is loaded");
         return;
     }
     back.objects.reserve(back.objects.size() + scene.size());
-    for (json& element : scene)
+    std::set<std::string> missingArchetypes;
+    for (std::size_t index = 0; index < scene.size(); ++index)
     {
-        CreateObject(element);
+        json& element = scene[index];
+        switch (CreateObject(element))
+        {
+        case Created::NoArchetypeName:
+            // {"Empty": 0} is what a save writes for an empty level: nothing is missing there.
+            if (element != json{{"Empty", 0}})
+                ReportFileFailure(path, "element " + std::to_string(index + 1) +
+                                            " of \"Scene\" names no \"Archetype\"; it is left out");
+            break;
+        case Created::UnknownArchetype:
+        {
+            const std::string archetype = element["Archetype"].get<std::string>();
+            if (missingArchetypes.insert(archetype).second)
+                ReportFileFailure(path, "no archetype \"" + archetype +
+                                            "\" was loaded; the objects made from it are left out");
+            break;
+        }
+        case Created::Done:
+            break;
+        }
         // Released while its nodes are still in the cache, and for the next object's allocations to
         // reuse, instead of all at once with the document.
         element = nullptr;
@@ -239,32 +299,33 @@ void SerialSystem::LoadArchetypes(const json& array)
     }
 }
 
-void SerialSystem::CreateObject(const json& element)
+SerialSystem::Created SerialSystem::CreateObject(const json& element)
 {
     Hash_String archetypeName;
     if (!ReadHashString(element, "Archetype", archetypeName))
     {
         Trace("Could not find Archetype Name.", 1);
-        return;
+        return Created::NoArchetypeName;
     }
     SceneBuffer& back = Back();
     GameObject* archetype = FindArchetype(back, archetypeName);
     if (!archetype)
     {
         Trace("Could not find Archetype by Name.", 1);
-        return;
+        return Created::UnknownArchetype;
     }
     static const std::string tiles = "Tiles";
     if (FindMember(element, tiles))
     {
         ExpandTileMap(back, *archetype, element, LevelBounds(back));
-        return;
+        return Created::Done;
     }
     auto* object = new GameObject(*archetype, element);
     if (const LoaderHooks& hooks = GetLoaderHooks(); hooks.giveLevelBounds)
         hooks.giveLevelBounds(*object, LevelBounds(back));
     if (!back.AddObject(object, false))
         object->Destroy();
+    return Created::Done;
 }
 
 void SerialSystem::BuildTileMapColliders()

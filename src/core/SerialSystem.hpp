@@ -51,8 +51,9 @@ public:
     void LoadLevelOnly(const FilePair& files);
     // The per-frame poll: waits up to the poll wait for a running load; once it has finished, activates
     // the loaded buffer, swaps it to the front and sends "LOADING_END". A load that threw is reported
-    // ("CheckThreads: Loading thread threw an error!" on stdout and as a level-1 trace) and what it built
-    // is shown all the same. Also collects a finished save.
+    // ("CheckThreads: Loading thread threw an error!" on stdout and as a level-1 trace, then what it threw
+    // on the error stream: the file and the reader's reason) and what it built is shown all the same.
+    // Also collects a finished save.
     void CheckThreads();
     // Whether a load has been started and not yet collected.
     bool LoadPending() const { return loadFuture_.valid(); }
@@ -73,12 +74,24 @@ public:
     };
 
     // Reads one file into the back buffer. Failures are traced ("Serializer: Failed to open " + name, a
-    // document without its "Scene" or "Archetypes" array); a JSON syntax or type error throws.
+    // document without its "Scene" or "Archetypes" array) and told on the error stream as one line
+    // "<file>: <why>" (also once per archetype name a level asks for and no archetype has, and for an
+    // element without "Archetype" other than the {"Empty": 0} of an empty level). A JSON syntax or type
+    // error, or any other error of the reading, ends it with a std::runtime_error whose text is
+    // "<file>: " and the reader's message (the load's handler writes it to the error stream).
     void LoadFile(const Hash_String& name, int mode);
     // One archetype per element, appended to the back buffer's archetypes.
     void LoadArchetypes(const nlohmann::json& array);
+
+    // What CreateObject made of an element.
+    enum class Created
+    {
+        Done,            // an object or a tile map (or an object the buffer refused, destroyed)
+        NoArchetypeName, // no "Archetype" text: left out
+        UnknownArchetype // no archetype of that name in the back buffer: left out
+    };
     // One "Scene" element: an object built from its archetype, or a tile map with its tiles.
-    void CreateObject(const nlohmann::json& element);
+    Created CreateObject(const nlohmann::json& element);
     // The collider objects of the back buffer's midground tile maps.
     void BuildTileMapColliders();
 
@@ -104,6 +117,9 @@ public:
     Hash_String archetypeFile;
 
 private:
+    // LoadFile's reading of the parsed document of the file at path (its "Scene" elements are released
+    // as their objects are built).
+    void ReadDocument(const Hash_String& name, const std::string& path, nlohmann::json& document, int mode);
     // Runs a load body as the loading task: object registrations it makes are held until collected.
     void RunLoad(const FilePair& files, bool withArchetypes);
 

@@ -7,6 +7,18 @@
 
 namespace Vesk
 {
+namespace
+{
+
+void (*&StartupShutdown())()
+{
+    static void (*shutdown)() = nullptr;
+    return shutdown;
+}
+
+} // namespace
+
+void SetStartupShutdown(void (*shutdown)()) { StartupShutdown() = shutdown; }
 
 void AbortStartup(std::initializer_list<std::string> traces, const std::string& where)
 {
@@ -17,6 +29,11 @@ void AbortStartup(std::initializer_list<std::string> traces, const std::string& 
     for (const std::string& text : traces)
         std::cerr << text << '\n';
     std::cerr.flush();
+    // Taken first: a shutdown step that fails in turn must not come back here.
+    void (*shutdown)() = StartupShutdown();
+    StartupShutdown() = nullptr;
+    if (shutdown)
+        shutdown();
     std::exit(1);
 }
 

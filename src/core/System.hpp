@@ -11,7 +11,8 @@ struct Engine;
 
 // Base of the eleven engine systems. Each is created by InitEngine in its fixed place, initialised once
 // after all eleven exist (Init may rely on every system existing, and on the Init of lower places having
-// run), updated once per frame with the frame period, shut down once at exit and then deleted.
+// run), updated once per frame with the frame period, shut down once at exit and then deleted. An Init
+// that meets what the game cannot run without ends start-up through AbortStartup.
 class System
 {
 public:
@@ -21,9 +22,6 @@ public:
     virtual void Shutdown() = 0;
     // A hook no part of the engine calls.
     virtual void OnLevelChange() {}
-    // Whether Init met a failure the program cannot run with (it has reported it); start-up then shuts
-    // down the systems initialised so far and the program ends with exit code 1.
-    virtual bool StartupFailed() const { return false; }
     // Withdraws every registration the system made.
     virtual ~System() { listeners.Clear(); }
 

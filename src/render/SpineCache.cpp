@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "core/AssetPaths.hpp"
 #include "core/MessageData.hpp"
+#include "platform/files/ReadFailure.hpp"
 #include "platform/spine/Spine.hpp"
 #include "render/SpineHost.hpp"
 
@@ -47,6 +49,34 @@ void ReportLeftOut(const std::string& skeletonPath, const char* leftOut)
     std::cerr << text << std::endl;
 }
 
+// The skeleton files whose failed read (or refused path) has been told on the error stream.
+std::set<std::string>& ReportedFailures()
+{
+    static auto* reported = new std::set<std::string>;
+    return *reported;
+}
+
+// One line on the error stream: the file and why nothing is drawn from it.
+void ReportFile(const std::string& file, const std::string& why)
+{
+    std::cerr << (file + ": " + why + "\n") << std::flush;
+}
+
+// Whether a skeleton or atlas path from data may be read; refusing it is traced and told when `tell`.
+// kind: "Atlas" or "Skeleton".
+bool AllowedPath(const std::string& path, const std::string& kind, bool tell)
+{
+    if (InsideAssetFolder(path))
+        return true;
+    if (!tell)
+        return false;
+    Trace(kind + " path refused, it leaves the asset folder: " + path, 1);
+    std::string lower = kind;
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    ReportFile(path, "refused: " + lower + " paths from data must lie inside " + AssetFoldersText());
+    return false;
+}
+
 } // namespace
 
 spAtlas* GetAtlas(std::string atlasPath)
@@ -55,8 +85,17 @@ spAtlas* GetAtlas(std::string atlasPath)
     const auto found = cache.find(atlasPath);
     if (found != cache.end())
         return found->second;
-    InstallSpineHostHooks();
-    spAtlas* atlas = spAtlas_createFromFile(atlasPath.c_str(), nullptr);
+    spAtlas* atlas = nullptr;
+    if (AllowedPath(atlasPath, "Atlas", true))
+    {
+        InstallSpineHostHooks();
+        atlas = spAtlas_createFromFile(atlasPath.c_str(), nullptr);
+        if (!atlas)
+        {
+            const std::string why = Platform::WhyUnreadable(atlasPath);
+            ReportFile(atlasPath, "the atlas cannot be read: " + (why.empty() ? std::string("it does not parse") : why));
+        }
+    }
     cache.emplace(atlasPath, atlas);
     if (!atlas)
         Trace("Could not create atlas, possibly bad name: " + atlasPath, 1);
@@ -82,10 +121,23 @@ void LoadSkeleton(std::string atlasPath, std::string skeletonPath, spAnimationSt
     spSkeletonJson* reader = found->second;
     reader->scale = scale;
 
-    InstallSpineHostHooks();
-    spSkeletonData* data = spSkeletonJson_readSkeletonDataFile(reader, skeletonPath.c_str());
+    spSkeletonData* data = nullptr;
+    // Every object showing the skeleton reads it again: the file is told about once.
+    const bool firstFailure = ReportedFailures().count(skeletonPath) == 0;
+    if (AllowedPath(skeletonPath, "Skeleton", firstFailure))
+    {
+        InstallSpineHostHooks();
+        data = spSkeletonJson_readSkeletonDataFile(reader, skeletonPath.c_str());
+        if (!data && firstFailure)
+        {
+            const std::string why = Platform::WhyUnreadable(skeletonPath);
+            ReportFile(skeletonPath, "the skeleton cannot be read with the atlas " + atlasPath + ": " +
+                                         (!why.empty() ? why : reader->error ? reader->error : "it does not read"));
+        }
+    }
     if (!data)
     {
+        ReportedFailures().insert(skeletonPath);
         Trace("Could not create data from atlas: " + atlasPath + ", " + skeletonPath, 1);
         return;
     }

@@ -1,9 +1,13 @@
 #include "render/Texture.hpp"
 
+#include <iostream>
+
 #include <GL/glew.h>
 #include <stb_image.h>
 
+#include "core/AssetPaths.hpp"
 #include "core/MessageData.hpp"
+#include "platform/files/ReadFailure.hpp"
 
 namespace Vesk
 {
@@ -16,7 +20,27 @@ Texture::Texture(std::string requested, bool flip) : path(std::move(requested))
 {
     stbi_set_flip_vertically_on_load(flip ? 1 : 0);
     int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = nullptr;
+    if (InsideAssetFolder(path))
+    {
+        pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+        if (!pixels)
+        {
+            const std::string unreadable = Platform::WhyUnreadable(path);
+            std::cerr << (path + ": the image cannot be read (" +
+                          (unreadable.empty() ? std::string(stbi_failure_reason()) : unreadable) +
+                          "); the default texture stands in\n")
+                      << std::flush;
+        }
+    }
+    else
+    {
+        // Data must not make the game read images from anywhere on the machine.
+        PostTrace("Texture path refused, it leaves the asset folder: " + path, 1);
+        std::cerr << (path + ": refused: texture paths from data must lie inside " + AssetFoldersText() +
+                      "; the default texture stands in\n")
+                  << std::flush;
+    }
     if (!pixels)
     {
         stbi_set_flip_vertically_on_load(1);

@@ -400,10 +400,11 @@ namespace Vesk
 namespace
 {
 
-TEST(EngineStartGlTest, WithoutTheAudioGuidListStartUpShutsDownCleanlyAndFails)
+TEST(EngineStartDeathTest, WithoutTheAudioGuidListTheRealGameEndsWithCodeOne)
 {
     if (!Vesk::Test::HaveDisplay())
         GTEST_SKIP() << "needs an X display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::filesystem::path home = std::filesystem::current_path();
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("emberlow-noaudio-" + std::to_string(::getpid()));
@@ -412,16 +413,11 @@ TEST(EngineStartGlTest, WithoutTheAudioGuidListStartUpShutsDownCleanlyAndFails)
     // The scenes are there, the audio pack is not.
     std::filesystem::create_directory_symlink(home / "Kolt_Assets" / "Data_Assets", scratch / "Kolt_Assets" / "Data_Assets");
     std::filesystem::current_path(scratch);
-    ::testing::internal::CaptureStderr();
-    const bool started = InitEngine();
-    const std::string errors = ::testing::internal::GetCapturedStderr();
+    // The window, the renderer and the loading scene have started by then, and are shut down first.
+    EXPECT_EXIT(InitEngine(), ::testing::ExitedWithCode(1),
+                "GUIDs.txt: The GUID couldn't be opened!\nThe audio GUID list cannot be read: there is no such file\n");
     std::filesystem::current_path(home);
     std::filesystem::remove_all(scratch);
-
-    EXPECT_FALSE(started);
-    EXPECT_NE(errors.find("The GUID couldn't be opened!"), std::string::npos);
-    EXPECT_TRUE(EngineInstance()->systems.empty()); // every system shut down and deleted
-    EXPECT_EQ(WindowHandle(), nullptr);               // the window system shut down last
 }
 
 } // namespace

@@ -1,8 +1,13 @@
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/InitEngine.hpp"
+#include "core/StartupFailure.hpp"
+#include "core/System.hpp"
+#include "support/ProcessState.hpp"
 
 namespace
 {
@@ -41,5 +46,62 @@ INSTANTIATE_TEST_SUITE_P(Modes, WindowSizingTest,
                              return "Mode" + std::to_string(info.param.modeWidth) + "x" +
                                     std::to_string(info.param.modeHeight);
                          });
+
+// Stands in one place and tells on the error stream when it is shut down; the place given as failing
+// gives up inside its Init.
+class StartWitness final : public Vesk::System
+{
+public:
+    StartWitness(int place, int failing) : place_(place), failing_(place == failing) {}
+    void Init() override
+    {
+        if (failing_)
+            Vesk::AbortStartup({"place " + std::to_string(place_) + " cannot start", "and says why"}, "witness");
+    }
+    void Update(float) override {}
+    void Shutdown() override { std::cerr << "shut down " << place_ << '\n'; }
+
+private:
+    int place_;
+    bool failing_;
+};
+
+TEST(StartupFailureDeathTest, ReportsThenShutsDownTheStartedSystemsLastFirstAndEndsWithCodeOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Vesk::Test::ResetProcessState();
+            Vesk::InitEngine([](int place) -> Vesk::System* { return new StartWitness(place, 4); });
+        },
+        ::testing::ExitedWithCode(1),
+        // Nothing after place 0: the failing place and those after it never started.
+        "witness: place 4 cannot start\nand says why\nshut down 3\nshut down 2\nshut down 1\nshut down 0\n$");
+}
+
+TEST(StartupFailureDeathTest, OutsideStartUpOnlyReportsAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Vesk::Test::ResetProcessState();
+            Vesk::InitEngine([](int place) -> Vesk::System* { return new StartWitness(place, -1); });
+            Vesk::AbortStartup({"too late"});
+        },
+        ::testing::ExitedWithCode(1), "initialized!\ntoo late\n$");
+}
+
+TEST(StartupFailureDeathTest, OutsideTheRepositoryRootStartUpSaysWhereToStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Vesk::Test::ResetProcessState();
+            std::filesystem::current_path(std::filesystem::temp_directory_path());
+            Vesk::CheckWorkingFolder();
+        },
+        ::testing::ExitedWithCode(1), "lacks them: start it from the repository root \\(scripts/run does\\)\\.\n$");
+    Vesk::CheckWorkingFolder(); // the tests run from the repository root: nothing happens
+}
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(AudioRenderTest, SoundAfterAnEventStartsAndSilenceWhileMuted)
     start = Clock::now();
     audio.Init();
     Deliver();
-    ASSERT_FALSE(audio.Failed());
+    ASSERT_NE(audio.Impl(), nullptr);
     ASSERT_TRUE(Heard(audio)) << "the wave-file device did not open";
 
     double started = 0, muted = 0, unmuted = 0;
@@ -179,7 +179,7 @@ TEST_F(AudioRenderTest, TheShippedMenuMusicIsHeard)
     start = Clock::now();
     audio.Init();
     Deliver();
-    ASSERT_FALSE(audio.Failed());
+    ASSERT_NE(audio.Impl(), nullptr);
     ASSERT_TRUE(Heard(audio));
     double started = 0;
     Play(audio, 1.6, [&](double now) {

@@ -514,7 +514,6 @@ TEST_F(AudioSystemTest, ReadsTheGuidListInOrderSoBanksMustComeFirst)
                            bankFolder + "Other.bank\n"
                                         "Refused bank name ../Outside\n"
                                         "Refused bank name \n");
-    EXPECT_FALSE(audio->Failed());
     EXPECT_EQ(Impl().banks.size(), 1u);
     EXPECT_EQ(Impl().banks.count(bankFolder + "Master.bank"), 1u);
     std::set<std::string> names;
@@ -535,25 +534,13 @@ TEST_F(AudioSystemTest, ASecondLineOfAnEventKeepsTheFirstInstance)
     EXPECT_EQ(Instance(Hum), first);
 }
 
-TEST_F(AudioSystemTest, AMissingGuidListFailsTheStartWithOneLineAndATrace)
+TEST_F(AudioSystemTest, AMissingGuidListEndsStartUpWithItsPathAndWhy)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     audio = std::make_unique<AudioSystem>(AudioSystem::Settings{root.Path(), true});
-    int executed = 0;
-    audio->SetCommandRecorder([&](const AudioCommandRecord&) { ++executed; });
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    audio->Init();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(audio->Failed());
-    EXPECT_EQ(errors, "The GUID couldn't be opened! " + root.Path() + "Kolt_Assets/Audio_Assets/Build/GUIDs.txt\n");
-    EXPECT_EQ(printed, "");
-    EXPECT_TRUE(traces->Contains("The GUID couldn't be opened!", 1));
-    Deliver();
-    SendAudio(0, Hum);
-    EXPECT_EQ(executed, 0); // it never listened
-    audio->Shutdown();
-    EXPECT_EQ(audio->Impl(), nullptr);
+    EXPECT_EXIT(audio->Init(), ::testing::ExitedWithCode(1),
+                "Kolt_Assets/Audio_Assets/Build/GUIDs.txt: The GUID couldn't be opened!\n"
+                "The audio GUID list cannot be read: there is no such file\n");
 }
 
 TEST_F(AudioSystemTest, FallsBackToTheSilentOutputWhenNoDeviceOpensAndKeepsTime)
@@ -643,7 +630,7 @@ TEST_F(AudioShippedPackTest, HasEveryEventTheGameUsesWithItsLoopAnd3DFacts)
     ::testing::internal::CaptureStdout();
     audio.Init();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), ""); // every bank and event loaded
-    ASSERT_FALSE(audio.Failed());
+    ASSERT_NE(audio.Impl(), nullptr);
     AudioImpl& impl = *audio.Impl();
     EXPECT_EQ(impl.instances.size(), events.size() + 1);
     EXPECT_EQ(impl.instances.count("snapshot:/StateFlow"), 1u);

@@ -266,16 +266,6 @@ TEST_F(SceneFlowTest, ResumingFromTheMenuRestoresTheVolume)
     EXPECT_EQ(TakeAudio(), (std::vector<Command>{{12, "", 0.3f}}));
 }
 
-TEST(SceneFlowStart, AListWithoutTheSplashScreenEndsStartUp)
-{
-    ::testing::internal::CaptureStderr();
-    Vesk::Test::EngineHarness harness("tests/fixtures/noSplash/Data_Assets/");
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(harness.started);
-    EXPECT_NE(errors.find("names no \"Game_SplashScreen\" scene"), std::string::npos);
-    EXPECT_TRUE(EngineInstance()->systems.empty());
-}
-
 TEST(SceneFlowThreaded, TwoHundredLoadsInARow)
 {
     Vesk::Test::EngineHarness harness(FlowData);

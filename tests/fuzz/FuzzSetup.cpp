@@ -22,6 +22,13 @@ FuzzSetup::FuzzSetup(const std::string& name, bool quiet)
     }
 }
 
+std::string FuzzSetup::Fixture(const std::string& relative)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    return (program.parent_path() / EMBERLOW_FIXTURES_FROM_BINARY / relative).lexically_normal().string();
+}
+
 void FuzzSetup::Write(const std::string& path, const void* data, std::size_t size) const
 {
     std::ofstream out(folder_ + path, std::ios::binary | std::ios::trunc);

@@ -20,6 +20,9 @@ public:
 
     // The scratch folder, ending with '/'.
     const std::string& Folder() const { return folder_; }
+    // The path of a file under tests/fixtures, found from the fuzz program's own place in the build
+    // folder (so the working directory does not matter).
+    static std::string Fixture(const std::string& relative);
     // Writes the bytes as the file at the path under the scratch folder, replacing what was there.
     void Write(const std::string& path, const void* data, std::size_t size) const;
     // One bus update: delivers and frees what the last input posted.

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the scene file readers: the first byte picks the reader (level file, archetype
-// file, scene list), the rest is the file. Malformed files may throw the JSON library's errors (the
-// loading task catches them) but must never crash, hang or leak.
+// file, scene list), the rest is the file. Exceptions are caught only where the game catches them: a
+// level or archetype file may end its load with an error (the loading task catches it), the documents
+// built from what loaded and the scene list reader must not throw at all. Nothing may crash, hang or
+// leak.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,10 +21,10 @@ namespace fs = std::filesystem;
 Vesk::Fuzz::FuzzSetup& TheSetup()
 {
     static auto* setup = [] {
-        auto* made = new Vesk::Fuzz::FuzzSetup("scene_fuzz", false);
+        auto* made = new Vesk::Fuzz::FuzzSetup("scene_fuzz", true);
         for (const char* name : {"CaveArch.json", "Cave.json"})
-            fs::copy_file(std::string("tests/fixtures/scenes/Data_Assets/") + name, made->Folder() + name,
-                          fs::copy_options::overwrite_existing);
+            fs::copy_file(Vesk::Fuzz::FuzzSetup::Fixture(std::string("scenes/Data_Assets/") + name),
+                          made->Folder() + name, fs::copy_options::overwrite_existing);
         return made;
     }();
     return *setup;
@@ -39,32 +41,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         Vesk::SceneBuffers buffers;
         Vesk::SerialSystem serial(buffers, setup.Folder());
-        try
+        // The loading task's handler.
+        auto load = [&](const char* archetypes, const char* level) {
+            try
+            {
+                serial.LoadFile(archetypes, Vesk::SerialSystem::Archetypes);
+                serial.LoadFile(level, Vesk::SerialSystem::Level);
+            }
+            catch (const std::exception&)
+            {
+            }
+        };
+        switch (data[0] % 3)
         {
-            switch (data[0] % 3)
-            {
-            case 0:
-                serial.LoadFile("CaveArch.json", Vesk::SerialSystem::Archetypes);
-                serial.LoadFile("Input.json", Vesk::SerialSystem::Level);
-                buffers.Swap();
-                serial.BuildLevelJson();
-                break;
-            case 1:
-                serial.LoadFile("Input.json", Vesk::SerialSystem::Archetypes);
-                serial.LoadFile("Cave.json", Vesk::SerialSystem::Level);
-                buffers.Swap();
-                serial.BuildArchetypesJson();
-                break;
-            default:
-            {
-                Vesk::SceneList list;
-                list.Read(setup.Folder() + "Input.json");
-                break;
-            }
-            }
+        case 0:
+            load("CaveArch.json", "Input.json");
+            buffers.Swap();
+            serial.BuildLevelJson();
+            break;
+        case 1:
+            load("Input.json", "Cave.json");
+            buffers.Swap();
+            serial.BuildArchetypesJson();
+            break;
+        default:
+        {
+            Vesk::SceneList list;
+            list.Read(setup.Folder() + "Input.json");
+            break;
         }
-        catch (const std::exception&)
-        {
         }
     }
     setup.Deliver(); // frees what the readers posted

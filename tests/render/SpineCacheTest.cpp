@@ -2,6 +2,7 @@
 // listener. Headless: page textures are not made without a GL context.
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "render/SpineCache.hpp"
 #include "render/SpineHost.hpp"
 #include "support/BusFixture.hpp"
+#include "support/StreamCapture.hpp"
 
 namespace Vesk
 {
@@ -131,6 +133,7 @@ TEST_F(SpineCacheTest, FailuresLeaveTheOutParametersAndSayWhy)
     spSkeleton* outSkeleton = keepSkeleton;
     const std::size_t before = SpineReaderCount();
 
+    Vesk::Test::StreamCapture errors(std::cerr);
     LoadSkeleton("tests/fixtures/stepper/None.txt", Skeleton, outState, outSkeleton, 1.0f, 0.0f);
     EXPECT_TRUE(traces->Contains("Could not find atlas for skeleton, possibly bad filepath: tests/fixtures/stepper/None.txt", 1));
     EXPECT_EQ(SpineReaderCount(), before); // nothing cached for the pair
@@ -143,9 +146,37 @@ TEST_F(SpineCacheTest, FailuresLeaveTheOutParametersAndSayWhy)
     // A skeleton whose regions the atlas lacks does not read either.
     LoadSkeleton(Atlas, "tests/fixtures/spine/hero.json", outState, outSkeleton, 1.0f, 0.0f);
     EXPECT_TRUE(traces->Contains("Could not create data from atlas: " + Atlas + ", tests/fixtures/spine/hero.json", 1));
+    // Each failing file once more: it is told about once.
+    LoadSkeleton(Atlas, "tests/fixtures/spine/hero.json", outState, outSkeleton, 1.0f, 0.0f);
 
     EXPECT_EQ(outState, keepState);
     EXPECT_EQ(outSkeleton, keepSkeleton);
+    EXPECT_EQ(errors.Text(),
+              "tests/fixtures/stepper/None.txt: the atlas cannot be read: there is no such file\n"
+              "tests/fixtures/stepper/None.json: the skeleton cannot be read with the atlas " + Atlas +
+                  ": there is no such file\n"
+              "tests/fixtures/spine/hero.json: the skeleton cannot be read with the atlas " + Atlas +
+                  ": Region not found: body\n");
+}
+
+TEST_F(SpineCacheTest, PathsThatLeaveTheAssetFolderAreNotRead)
+{
+    // Both files exist: only the path keeps them from being read.
+    const std::string outsideAtlas = "Kolt_Assets/../" + Atlas;
+    const std::string outsideSkeleton = "./Kolt_Assets/../" + Skeleton;
+    Vesk::Test::StreamCapture errors(std::cerr);
+    EXPECT_EQ(GetAtlas(outsideAtlas), nullptr);
+    EXPECT_EQ(GetAtlas("/" + Atlas), nullptr);
+    LoadSkeleton(Atlas, outsideSkeleton, state, skeleton, 1.0f, 0.0f);
+    LoadSkeleton(Atlas, outsideSkeleton, state, skeleton, 1.0f, 0.0f);
+    EXPECT_EQ(skeleton, nullptr);
+    EXPECT_EQ(state, nullptr);
+    EXPECT_TRUE(traces->Contains("Atlas path refused, it leaves the asset folder: " + outsideAtlas, 1));
+    EXPECT_TRUE(traces->Contains("Could not create atlas, possibly bad name: " + outsideAtlas, 1));
+    EXPECT_EQ(traces->Count("Skeleton path refused, it leaves the asset folder: " + outsideSkeleton), 1);
+    const std::string inside = " paths from data must lie inside Kolt_Assets/ or tests/fixtures/ or build/test-fixtures/\n";
+    EXPECT_EQ(errors.Text(), outsideAtlas + ": refused: atlas" + inside + "/" + Atlas + ": refused: atlas" + inside +
+                                 outsideSkeleton + ": refused: skeleton" + inside);
 }
 
 TEST_F(SpineCacheTest, WhatASkeletonFileLeavesOutIsReportedOncePerFile)

@@ -1,5 +1,9 @@
 // Textures and meshes by name: caching, the replacement image, upload formats, and the built-in shapes.
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -7,8 +11,11 @@
 
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
+#include "platform/spine/Atlas.hpp"
 #include "render/ManagerTexture.hpp"
+#include "render/SpineCache.hpp"
 #include "support/GlHarness.hpp"
+#include "support/StreamCapture.hpp"
 
 namespace Vesk
 {
@@ -74,6 +81,7 @@ TEST_F(TextureMeshGlTest, AnEmptyPathAnswersNullWithAPostedTraceEachTime)
 
 TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
 {
+    Vesk::Test::StreamCapture errors(std::cerr);
     Texture* missing = ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->path, "./Kolt_Assets/NoSuch.png");
@@ -84,6 +92,16 @@ TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
     EXPECT_EQ(textures.Cache().size(), 1u);
     Deliver();
     EXPECT_TRUE(traces->Traces().empty());
+
+    std::filesystem::create_directories("build/test-fixtures/render");
+    std::ofstream("build/test-fixtures/render/NotAnImage.png") << "not an image";
+    Texture* junk = ManagerTexture::GetTexture("build/test-fixtures/render/NotAnImage.png");
+    EXPECT_EQ(junk->width, 64);
+    // Said once for each file, when it is first asked for.
+    EXPECT_EQ(errors.Text(), "./Kolt_Assets/NoSuch.png: the image cannot be read (there is no such file); the default "
+                             "texture stands in\n"
+                             "build/test-fixtures/render/NotAnImage.png: the image cannot be read (unknown image type); "
+                             "the default texture stands in\n");
 }
 
 TEST_F(TextureMeshGlTest, AThreeChannelImageIsUploadedOpaqueAndFlipped)
@@ -101,6 +119,61 @@ TEST_F(TextureMeshGlTest, AThreeChannelImageIsUploadedOpaqueAndFlipped)
     // GL's first row is the image's bottom row: v = 1 is the top of the image.
     EXPECT_EQ(std::vector<unsigned char>(texels.begin(), texels.begin() + 4), (std::vector<unsigned char>{0, 0, 255, 255}));
     EXPECT_EQ(std::vector<unsigned char>(texels.end() - 4, texels.end()), (std::vector<unsigned char>{255, 0, 0, 255}));
+}
+
+TEST_F(TextureMeshGlTest, PathsThatLeaveTheAssetFolderAreNotReadAndGetTheDefaultTexture)
+{
+    std::filesystem::create_directories("build/test-fixtures/render");
+    const std::string red = "build/test-fixtures/render/Red.png";
+    const unsigned char pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    ASSERT_TRUE(stbi_write_png(red.c_str(), 2, 2, 4, pixels, 8));
+    Texture* standIn = ManagerTexture::GetTexture("./Kolt_Assets/Debug/Default_Texture.png");
+    ASSERT_NE(standIn, nullptr);
+    ASSERT_EQ(standIn->width, 64);
+
+    // Every one names the red image, which exists: only the path keeps it from being read.
+    const std::vector<std::string> refused = {"./Kolt_Assets/../" + red, "Kolt_Assets/Art_Assets/../../" + red,
+                                              std::filesystem::absolute(red).string(), "../" +
+                                              std::filesystem::current_path().filename().string() + "/" + red};
+    Vesk::Test::StreamCapture errors(std::cerr);
+    for (const std::string& path : refused)
+    {
+        Texture* texture = ManagerTexture::GetTexture(path);
+        ASSERT_NE(texture, nullptr) << path;
+        EXPECT_EQ(texture->path, path);
+        EXPECT_EQ(texture->width, 64) << path;
+        EXPECT_EQ(Texels(*texture), Texels(*standIn)) << path;
+        EXPECT_EQ(ManagerTexture::GetTexture(path), texture) << "cached like any other";
+    }
+    Deliver();
+    std::string expected;
+    for (const std::string& path : refused)
+    {
+        EXPECT_TRUE(traces->Contains("Texture path refused, it leaves the asset folder: " + path, 1)) << path;
+        expected += path + ": refused: texture paths from data must lie inside Kolt_Assets/ or tests/fixtures/ or "
+                           "build/test-fixtures/; the default texture stands in\n";
+    }
+    EXPECT_EQ(errors.Text(), expected);
+    EXPECT_EQ(ManagerTexture::GetTexture(red)->width, 2); // the same image by a path inside is read
+}
+
+TEST_F(TextureMeshGlTest, AnAtlasPageThatLeavesTheAssetFolderGetsTheDefaultTexture)
+{
+    std::filesystem::create_directories("build/test-fixtures/spine");
+    const std::string atlasPath = "build/test-fixtures/spine/Climbing.txt";
+    std::ofstream("build/test-fixtures/spine/Climbing.txt")
+        << "\n../../../tests/fixtures/stepper/Stepper.png\nsize: 32,16\nformat: RGBA8888\nfilter: Nearest,Nearest\n"
+           "repeat: none\nwhite\n  rotate: false\n  xy: 0, 0\n  size: 16, 16\n  orig: 16, 16\n  offset: 0, 0\n"
+           "  index: -1\n";
+    Vesk::Test::StreamCapture errors(std::cerr);
+    spAtlas* atlas = GetAtlas(atlasPath);
+    ASSERT_NE(atlas, nullptr);
+    const auto* page = static_cast<const Texture*>(atlas->pages->rendererObject);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->width, 64); // the stand-in's size, not the page image's 32
+    EXPECT_NE(page->id, 0u);
+    EXPECT_NE(errors.Text().find("../../../tests/fixtures/stepper/Stepper.png: refused: texture paths"), std::string::npos)
+        << errors.Text();
 }
 
 TEST_F(TextureMeshGlTest, CirclesAreNamedByTheirSegmentCountWhichIsClamped)

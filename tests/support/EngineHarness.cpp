@@ -25,6 +25,12 @@ std::string& HarnessDataFolder()
     return folder;
 }
 
+std::string& HarnessAudioRoot()
+{
+    static std::string root;
+    return root;
+}
+
 // The game's systems, with stand-ins where a test has no window or device (and the game logic system
 // reading the fixture folder).
 System* CreateHarnessSystem(int place)
@@ -40,7 +46,7 @@ System* CreateHarnessSystem(int place)
     case SystemPlace::GameLogic:
         return CreateGameLogicSystem(HarnessDataFolder());
     case SystemPlace::Audio:
-        return new AudioSystem(AudioSystem::Settings{"", true});
+        return new AudioSystem(AudioSystem::Settings{HarnessAudioRoot(), true});
     case SystemPlace::Editor:
         return new PlaceholderSystem("SystemEditor");
     default:
@@ -50,10 +56,11 @@ System* CreateHarnessSystem(int place)
 
 } // namespace
 
-EngineHarness::EngineHarness(std::string dataFolder)
+EngineHarness::EngineHarness(std::string dataFolder, std::string audioRoot)
 {
     ResetProcessState();
     HarnessDataFolder() = std::move(dataFolder);
+    HarnessAudioRoot() = std::move(audioRoot);
     audio = std::make_unique<AudioRecorder>();
     started = InitEngine(&CreateHarnessSystem);
     if (started)

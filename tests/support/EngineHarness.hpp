@@ -12,18 +12,19 @@ namespace Vesk::Test
 
 // The whole engine without a window: the eleven systems in their places (stand-ins for the window,
 // graphics, physics and editor places), the game logic system reading a fixture data folder, the audio
-// system on its silent output with the shipped pack, frames run the way the main loop runs them with the
+// system on its silent output with the shipped pack (or the audio pack under audioRoot), frames run the way the main loop runs them with the
 // fixed step, keys injected through InputSystem's key handler, audio commands and traces recorded.
 // Fixture objects may use the "ProbeComponent" type (tests/support/ProbeComponent.hpp), which counts its
 // starts, updates and draws. One harness at a time.
 class EngineHarness
 {
 public:
-    explicit EngineHarness(std::string dataFolder);
+    // audioRoot: the folder holding Kolt_Assets/Audio_Assets ("" is the working directory), ending with '/'.
+    explicit EngineHarness(std::string dataFolder, std::string audioRoot = "");
     // Shuts every system down and deletes it.
     ~EngineHarness();
 
-    // Whether start-up succeeded.
+    // Whether start-up has finished (a start-up failure ends the process instead: use a death test).
     bool started = false;
 
     // One frame: the pause request taken over, the pause message posted, every system updated in order.

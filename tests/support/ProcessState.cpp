@@ -1,6 +1,7 @@
 #include "support/ProcessState.hpp"
 
 #include "behaviours/MenuKeys.hpp"
+#include "core/AssetPaths.hpp"
 #include "core/CameraShakeSettings.hpp"
 #include "core/CameraView.hpp"
 #include "core/CurrentScene.hpp"
@@ -16,6 +17,12 @@
 
 namespace Vesk::Test
 {
+
+void AllowFixtureAssetFolders()
+{
+    // The shipped pack, and the fixture roots tests read and write their images and skeletons in.
+    AssetFolders() = {"Kolt_Assets", "tests/fixtures", "build/test-fixtures"};
+}
 
 void ResetProcessState()
 {
@@ -44,6 +51,7 @@ void ResetProcessState()
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
     ResetMenuKeys();
+    AllowFixtureAssetFolders();
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

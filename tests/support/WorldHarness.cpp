@@ -24,6 +24,7 @@
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSpine.hpp"
+#include "support/ProcessState.hpp"
 #include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
@@ -264,6 +265,7 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     ResetGameplayFacts();
     ResetGameFunctionState();
     MenuCooldown() = 0.0f;
+    AllowFixtureAssetFolders();
     World() = WorldState{folder, {}, 0, output == Output::Window};
 
     listeners_.Listen(MessageType::Audio, &WorldHarness::Hear);

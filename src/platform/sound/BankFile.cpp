@@ -185,10 +185,18 @@ bool BankFile::IsPlainName(const std::string& name)
 int BankFile::Parse(const std::string& text, BankDefinition& out, std::string* why)
 {
     out = BankDefinition{};
-    const json document = json::parse(text, nullptr, false);
     try
     {
-        if (document.is_discarded() || !document.is_object())
+        json document;
+        try
+        {
+            document = json::parse(text);
+        }
+        catch (const json::exception& error)
+        {
+            Fail(std::string("not JSON: ") + error.what());
+        }
+        if (!document.is_object())
             Fail("not a JSON object");
         auto format = document.find("Format");
         if (format == document.end() || *format != "EmberlowBank")

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "platform/files/ReadFailure.hpp"
 #include "platform/sound/SoundResult.hpp"
 
 namespace Vesk::SoundLayer
@@ -20,6 +22,14 @@ namespace
 {
 
 constexpr int MaxSampleRate = 384000;
+
+// Refuses the data, saying why when the caller asked.
+int Refuse(std::string* why, const std::string& reason)
+{
+    if (why)
+        *why = reason;
+    return Result::SoundInvalid;
+}
 
 std::uint32_t ReadU32(const unsigned char* p)
 {
@@ -43,10 +53,10 @@ std::int16_t FloatToS16(float v)
     return static_cast<std::int16_t>(v * 32767.0f);
 }
 
-int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out)
+int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out, std::string* why)
 {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-        return Result::SoundInvalid;
+        return Refuse(why, "a RIFF file that is not WAVE data");
 
     bool haveFormat = false;
     unsigned format = 0, channels = 0, bits = 0, blockAlign = 0;
@@ -66,7 +76,7 @@ int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out)
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {
             if (body < 16)
-                return Result::SoundInvalid;
+                return Refuse(why, "WAV: the \"fmt \" chunk is cut short");
             const unsigned char* f = data + bodyAt;
             format = ReadU16(f);
             channels = ReadU16(f + 2);
@@ -77,7 +87,7 @@ int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out)
             {
                 // Extensible: the real format is the first two bytes of the sub-format GUID.
                 if (body < 40)
-                    return Result::SoundInvalid;
+                    return Refuse(why, "WAV: the extensible \"fmt \" chunk is cut short");
                 format = ReadU16(f + 24);
             }
             haveFormat = true;
@@ -94,17 +104,22 @@ int DecodeWav(const unsigned char* data, std::size_t size, SampleData& out)
         at += advance;
     }
 
-    if (!haveFormat || samples == nullptr)
-        return Result::SoundInvalid;
-    if (channels < 1 || channels > 2 || rate < 1 || rate > static_cast<std::uint32_t>(MaxSampleRate))
-        return Result::SoundInvalid;
+    if (!haveFormat)
+        return Refuse(why, "WAV: no \"fmt \" chunk");
+    if (samples == nullptr)
+        return Refuse(why, "WAV: no \"data\" chunk");
+    if (channels < 1 || channels > 2)
+        return Refuse(why, "WAV: " + std::to_string(channels) + " channels (1 or 2 are read)");
+    if (rate < 1 || rate > static_cast<std::uint32_t>(MaxSampleRate))
+        return Refuse(why, "WAV: a sample rate of " + std::to_string(rate) + " Hz (1 to 384000 are read)");
     const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool ieee = format == 3 && bits == 32;
     if (!pcm && !ieee)
-        return Result::SoundInvalid;
+        return Refuse(why, "WAV: format " + std::to_string(format) + " with " + std::to_string(bits) +
+                               " bits (PCM of 8, 16, 24 or 32 bits and 32-bit float are read)");
     const unsigned bytesPerSample = bits / 8;
     if (blockAlign != bytesPerSample * channels)
-        return Result::SoundInvalid;
+        return Refuse(why, "WAV: a block size of " + std::to_string(blockAlign) + " bytes does not fit the format");
 
     const std::size_t count = (sampleBytes / blockAlign) * channels;
     out.samples.resize(count);
@@ -190,31 +205,35 @@ bool OggPagesIntact(const unsigned char* data, std::size_t size)
     return at > 0;
 }
 
-int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out)
+int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out, std::string* why)
 {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()) || !OggPagesIntact(data, size))
-        return Result::SoundInvalid;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Refuse(why, "OGG: the file is too large");
+    if (!OggPagesIntact(data, size))
+        return Refuse(why, "OGG: a page is damaged or cut short (its checksum or length is wrong)");
     // Every allocation of the decoder comes from an arena we own: stb_vorbis leaks on some corrupt
     // headers when it allocates for itself. The arena grows until the file fits (or is refused).
     std::vector<char> arena(256 * 1024);
     stb_vorbis* vorbis = nullptr;
+    int openError = 0;
     for (;;)
     {
-        int error = 0;
+        openError = 0;
         stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-        vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, &alloc);
-        if (vorbis || error != VORBIS_outofmem || arena.size() >= MaxDecoderArena)
+        vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &openError, &alloc);
+        if (vorbis || openError != VORBIS_outofmem || arena.size() >= MaxDecoderArena)
             break;
         arena.resize(arena.size() * 4);
     }
     if (vorbis == nullptr)
-        return Result::SoundInvalid;
+        return Refuse(why, "OGG: not a Vorbis stream this decoder reads (stb_vorbis error " + std::to_string(openError) + ")");
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1 ||
         info.sample_rate > static_cast<unsigned>(MaxSampleRate))
     {
         stb_vorbis_close(vorbis);
-        return Result::SoundInvalid;
+        return Refuse(why, "OGG: " + std::to_string(info.channels) + " channels at " + std::to_string(info.sample_rate) +
+                               " Hz (1 or 2 channels, 1 to 384000 Hz are read)");
     }
     const int channels = info.channels;
     std::vector<std::int16_t> samples;
@@ -228,7 +247,7 @@ int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out)
     }
     stb_vorbis_close(vorbis);
     if (samples.empty())
-        return Result::SoundInvalid;
+        return Refuse(why, "OGG: the stream holds no samples");
     out.samples = std::move(samples);
     out.sampleRate = static_cast<int>(info.sample_rate);
     out.channels = channels;
@@ -237,34 +256,48 @@ int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out)
 
 } // namespace
 
-int SoundDecoder::DecodeMemory(const unsigned char* data, std::size_t size, SampleData& out)
+int SoundDecoder::DecodeMemory(const unsigned char* data, std::size_t size, SampleData& out, std::string* why)
 {
     out = SampleData{};
+    if (why)
+        why->clear();
     if (data == nullptr || size < 4)
-        return Result::SoundInvalid;
+        return Refuse(why, size == 0 ? "the file is empty" : "the file is too short for a sound");
     int result = Result::SoundInvalid;
     if (std::memcmp(data, "RIFF", 4) == 0)
-        result = DecodeWav(data, size, out);
+        result = DecodeWav(data, size, out, why);
     else if (std::memcmp(data, "OggS", 4) == 0)
-        result = DecodeOgg(data, size, out);
+        result = DecodeOgg(data, size, out, why);
+    else
+        result = Refuse(why, "neither a WAV nor an OGG file");
     if (result != Result::Ok)
         out = SampleData{};
     return result;
 }
 
-int SoundDecoder::DecodeFile(const std::string& path, SampleData& out)
+int SoundDecoder::DecodeFile(const std::string& path, SampleData& out, std::string* why)
 {
     out = SampleData{};
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (why)
+        why->clear();
+    const std::string unreadable = Platform::WhyUnreadable(path);
+    if (!unreadable.empty())
+    {
+        if (why)
+            *why = unreadable;
         return Result::FileNotFound;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::vector<unsigned char> bytes;
+    if (file.is_open())
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad())
+    {
+        if (why)
+            *why = "it cannot be read";
         return Result::FileNotFound;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return Result::FileNotFound;
-    return DecodeMemory(bytes.data(), bytes.size(), out);
+    }
+    return DecodeMemory(bytes.data(), bytes.size(), out, why);
 }
 
 } // namespace Vesk::SoundLayer

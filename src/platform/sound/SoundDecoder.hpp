@@ -26,9 +26,11 @@ class SoundDecoder
 {
 public:
     // Result::Ok with out filled; Result::FileNotFound when the file cannot be read; Result::SoundInvalid
-    // for anything else that is not a sound this decoder reads (out is left empty then).
-    static int DecodeFile(const std::string& path, SampleData& out);
-    static int DecodeMemory(const unsigned char* data, std::size_t size, SampleData& out);
+    // for anything else that is not a sound this decoder reads (out is left empty then). On a failure why,
+    // when not null, says what is wrong in a few words ("OGG: a page is damaged or cut short ..."); it is
+    // emptied on success.
+    static int DecodeFile(const std::string& path, SampleData& out, std::string* why = nullptr);
+    static int DecodeMemory(const unsigned char* data, std::size_t size, SampleData& out, std::string* why = nullptr);
 };
 
 } // namespace Vesk::SoundLayer

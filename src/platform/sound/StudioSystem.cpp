@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files/ReadFailure.hpp"
 #include "platform/sound/CoreSystem.hpp"
 #include "platform/sound/SoundResult.hpp"
 #include "platform/sound/Voice.hpp"
@@ -92,8 +93,10 @@ int StudioSystem::Update(float elapsedSeconds)
     return Result::Ok;
 }
 
-int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank** bank)
+int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank** bank, std::string* why)
 {
+    if (why)
+        why->clear();
     if (bank == nullptr)
         return Result::InvalidParameter;
     if (!initialised_)
@@ -104,9 +107,17 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
 
     std::string text;
     if (!ReadWholeFile(path, text))
+    {
+        if (why)
+        {
+            *why = Platform::WhyUnreadable(path);
+            if (why->empty())
+                *why = "it cannot be read";
+        }
         return Result::FileNotFound;
+    }
     BankDefinition definition;
-    const int parsed = BankFile::Parse(text, definition);
+    const int parsed = BankFile::Parse(text, definition, why);
     if (parsed != Result::Ok)
         return parsed;
 
@@ -116,20 +127,7 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
     {
         const SampleBuffer* sound = nullptr;
         if (!event.snapshot)
-        {
-            auto found = loaded->sounds_.find(event.soundFile);
-            if (found == loaded->sounds_.end())
-            {
-                SampleData data;
-                const int decoded = SoundDecoder::DecodeFile((folder / event.soundFile).string(), data);
-                if (decoded != Result::Ok)
-                    return decoded;
-                found = loaded->sounds_
-                            .emplace(event.soundFile, std::make_unique<SampleBuffer>(core_->Device(), std::move(data)))
-                            .first;
-            }
-            sound = found->second.get();
-        }
+            sound = loaded->Sound(folder, event);
         const std::string eventPath = event.path;
         loaded->events_.push_back(
             std::unique_ptr<EventDescription>(new EventDescription(*this, std::move(event), sound)));
@@ -252,6 +250,38 @@ int Bank::GetEventCount(int* count) const
         return Result::InvalidParameter;
     *count = static_cast<int>(events_.size());
     return Result::Ok;
+}
+
+int Bank::GetSilentSounds(std::vector<SilentSound>* sounds) const
+{
+    if (sounds == nullptr)
+        return Result::InvalidParameter;
+    *sounds = silent_;
+    return Result::Ok;
+}
+
+const SampleBuffer* Bank::Sound(const std::filesystem::path& folder, const EventDefinition& event)
+{
+    auto found = sounds_.find(event.soundFile);
+    if (found != sounds_.end())
+        return found->second.get();
+    for (SilentSound& silent : silent_)
+    {
+        if (silent.file == event.soundFile)
+        {
+            silent.events.push_back(event.path);
+            return nullptr;
+        }
+    }
+    SampleData data;
+    std::string why;
+    if (SoundDecoder::DecodeFile((folder / event.soundFile).string(), data, &why) != Result::Ok)
+    {
+        silent_.push_back({event.soundFile, why, {event.path}});
+        return nullptr;
+    }
+    return sounds_.emplace(event.soundFile, std::make_unique<SampleBuffer>(system_.Core().Device(), std::move(data)))
+        .first->second.get();
 }
 
 int Bank::Unload()

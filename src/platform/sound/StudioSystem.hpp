@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,8 +58,11 @@ public:
     int Update(float elapsedSeconds);
 
     // Loads a bank document (BankFile.hpp) and decodes every sound it names; the sounds are looked for
-    // in the bank file's folder. Fails whole (FileNotFound, BankInvalid, SoundInvalid) when any part does.
-    int LoadBankFile(const std::string& path, unsigned flags, Bank** bank);
+    // in the bank file's folder. A bank file that cannot be read (FileNotFound) or breaks the format
+    // (BankInvalid) fails whole, with the reason in why when it is not null. A sound that cannot be read
+    // or decoded does not fail the bank: its events load without a sound and stay silent (a one-shot
+    // ends at its first update, a loop plays on unheard), and the bank lists it (GetSilentSounds).
+    int LoadBankFile(const std::string& path, unsigned flags, Bank** bank, std::string* why = nullptr);
     // The event or snapshot of that path in the loaded banks (the first loaded bank that has it).
     int GetEvent(const std::string& path, EventDescription** description) const;
     // Listener 0 only. Distances are measured from attenuationPosition when it is not null.
@@ -85,18 +89,32 @@ private:
     bool initialised_ = false;
 };
 
+// A sound file of a bank that could not be read or decoded, why (the decoder's reason), and the events
+// that name it, which are silent.
+struct SilentSound
+{
+    std::string file;
+    std::string reason;
+    std::vector<std::string> events;
+};
+
 class Bank
 {
 public:
     ~Bank();
     int GetPath(std::string* path) const;
     int GetEventCount(int* count) const;
+    // The bank's sounds that could not be read or decoded, in the order their first event names them.
+    int GetSilentSounds(std::vector<SilentSound>* sounds) const;
     // Frees the bank with its descriptions and instances; the handles are invalid afterwards.
     int Unload();
 
 private:
     friend class StudioSystem;
     Bank(StudioSystem& system, std::string path);
+    // The decoded sound of an event, decoded on first use; null (and listed as silent) when its file
+    // cannot be read or decoded.
+    const SampleBuffer* Sound(const std::filesystem::path& folder, const EventDefinition& event);
 
     StudioSystem& system_;
     std::string path_;
@@ -104,6 +122,7 @@ private:
     std::map<std::string, std::unique_ptr<SampleBuffer>> sounds_;
     std::vector<std::unique_ptr<EventDescription>> events_;
     std::map<std::string, EventDescription*> byPath_;
+    std::vector<SilentSound> silent_;
 };
 
 class EventDescription

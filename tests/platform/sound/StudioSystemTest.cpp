@@ -308,34 +308,81 @@ TEST_F(StudioSystemTest, ThreeDimensionalEventsFadeWithDistanceToTheListener)
     EXPECT_FLOAT_EQ(Gain(Instance("event:/Test/Loop")), 0.8f);
 }
 
-TEST_F(StudioSystemTest, BanksThatCannotLoadFailWhole)
+TEST_F(StudioSystemTest, BanksThatCannotBeReadFailWholeAndSayWhy)
 {
     const std::string f = folder.Path();
     Vesk::Test::WriteFile(f + "Broken.bank", "{ not json");
     Vesk::Test::WriteFile(f + "Outside.bank",
                     R"({"Format": "EmberlowBank", "Version": 1, "Events": [{"Path": "event:/x", "Sound": "../half.wav"}]})");
-    Vesk::Test::WriteFile(f + "NoSound.bank",
-                    R"({"Format": "EmberlowBank", "Version": 1, "Events": [{"Path": "event:/x", "Sound": "none.wav"}]})");
-    Vesk::Test::WriteFile(f + "junk.wav", "RIFF junk");
-    Vesk::Test::WriteFile(f + "BadSound.bank",
-                    R"({"Format": "EmberlowBank", "Version": 1, "Events": [{"Path": "event:/y", "Sound": "half.wav"},
-                                                                           {"Path": "event:/x", "Sound": "junk.wav"}]})");
-    const std::vector<std::pair<std::string, int>> cases = {
-        {f + "Missing.bank", Result::FileNotFound}, {f, Result::FileNotFound},
-        {f + "Broken.bank", Result::BankInvalid},   {f + "Outside.bank", Result::BankInvalid},
-        {f + "NoSound.bank", Result::FileNotFound}, {f + "BadSound.bank", Result::SoundInvalid},
-        {f + "Test.bank", Result::BankAlreadyLoaded},
+    struct Case
+    {
+        std::string path;
+        int code;
+        std::string why;
     };
-    for (const auto& [path, code] : cases)
+    const std::vector<Case> cases = {
+        {f + "Missing.bank", Result::FileNotFound, "there is no such file"},
+        {f, Result::FileNotFound, "it is a folder, not a file"},
+        {f + "Broken.bank", Result::BankInvalid, "not JSON"},
+        {f + "Outside.bank", Result::BankInvalid, "event event:/x: the sound is not a plain file name"},
+        {f + "Test.bank", Result::BankAlreadyLoaded, ""},
+    };
+    for (const Case& c : cases)
     {
         Bank* bank = nullptr;
-        EXPECT_EQ(studio->LoadBankFile(path, LoadBank::Normal, &bank), code) << path;
-        EXPECT_EQ(bank, nullptr) << path;
+        std::string why = "left over";
+        EXPECT_EQ(studio->LoadBankFile(c.path, LoadBank::Normal, &bank, &why), c.code) << c.path;
+        EXPECT_EQ(bank, nullptr) << c.path;
+        if (c.why.empty())
+            EXPECT_EQ(why, "") << c.path;
+        else
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
     }
     EventDescription* description = nullptr;
-    EXPECT_EQ(studio->GetEvent("event:/y", &description), Result::EventNotFound);
-    EXPECT_EQ(studio->GetEvent("event:/Test/Missing", &description), Result::EventNotFound);
+    EXPECT_EQ(studio->GetEvent("event:/x", &description), Result::EventNotFound);
     EXPECT_EQ(description, nullptr);
+}
+
+TEST_F(StudioSystemTest, ABadSoundLeavesItsEventsSilentAndTheRestOfTheBankPlays)
+{
+    const std::string f = folder.Path();
+    Vesk::Test::WriteFile(f + "junk.wav", "RIFF junk");
+    Vesk::Test::WriteFile(f + "Partly.bank", R"({"Format": "EmberlowBank", "Version": 1, "Events": [
+        {"Path": "event:/y", "Sound": "half.wav"},
+        {"Path": "event:/x", "Sound": "junk.wav"},
+        {"Path": "event:/loop", "Sound": "none.wav", "Loop": true},
+        {"Path": "event:/x2", "Sound": "junk.wav"}]})");
+    Bank* bank = nullptr;
+    ASSERT_EQ(studio->LoadBankFile(f + "Partly.bank", LoadBank::Normal, &bank), Result::Ok);
+    ASSERT_NE(bank, nullptr);
+    std::vector<SilentSound> silent;
+    ASSERT_EQ(bank->GetSilentSounds(&silent), Result::Ok);
+    ASSERT_EQ(silent.size(), 2u); // one entry per file, with every event that names it
+    EXPECT_EQ(silent[0].file, "junk.wav");
+    EXPECT_EQ(silent[0].reason, "a RIFF file that is not WAVE data");
+    EXPECT_EQ(silent[0].events, (std::vector<std::string>{"event:/x", "event:/x2"}));
+    EXPECT_EQ(silent[1].file, "none.wav");
+    EXPECT_EQ(silent[1].reason, "there is no such file");
+
+    EventInstance* good = Instance("event:/y");
+    EventInstance* bad = Instance("event:/x");
+    EventInstance* loop = Instance("event:/loop");
+    for (EventInstance* instance : {good, bad, loop})
+        ASSERT_EQ(instance->Start(), Result::Ok);
+    studio->Update(0.1f);
+    studio->Update(0.1f);
+    PlaybackState state;
+    good->GetPlaybackState(&state);
+    EXPECT_EQ(state, PlaybackState::Playing);
+    bad->GetPlaybackState(&state);
+    EXPECT_EQ(state, PlaybackState::Stopped); // a silent one-shot ends at once
+    loop->GetPlaybackState(&state);
+    EXPECT_EQ(state, PlaybackState::Playing); // a silent loop plays on, unheard
+    float length = -1.0f;
+    EventDescription* description = nullptr;
+    bad->GetDescription(&description);
+    description->GetLength(&length);
+    EXPECT_EQ(length, 0.0f);
 }
 
 TEST_F(StudioSystemTest, DescriptionsTellWhatKindOfEventTheyAre)

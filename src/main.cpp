@@ -4,11 +4,13 @@
 #include "app/MainLoop.hpp"
 #include "behaviours/MenuKeys.hpp"
 #include "core/CommandLine.hpp"
+#include "editor/SystemEditor.hpp"
 #include "platform/clock/Clock.hpp"
 
 int main(int argc, char** argv)
 {
     Vesk::CheckCommandSwitches(argc, argv, std::cerr);
+    Vesk::EditorSwitch() = Vesk::HasEditorSwitch(argc, argv);
     Vesk::CheckWorkingFolder();
     if (!Vesk::InitEngine())
         return 1;

@@ -4,13 +4,17 @@
 
 namespace Vesk
 {
+namespace
+{
+constexpr std::string_view EditorSwitchText = "--editor";
+} // namespace
 
 void CheckCommandSwitches(int argc, const char* const* argv, std::ostream& err)
 {
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view argument = argv[i] ? argv[i] : "";
-        if (argument.empty() || argument[0] != '-')
+        if (argument.empty() || argument[0] != '-' || argument == EditorSwitchText)
             continue;
         if (argument.size() == 1)
         {
@@ -38,6 +42,16 @@ void CheckCommandSwitches(int argc, const char* const* argv, std::ostream& err)
         if (!validDigit)
             err << complaint << std::endl;
     }
+}
+
+bool HasEditorSwitch(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (argv[i] && argv[i] == EditorSwitchText)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Vesk

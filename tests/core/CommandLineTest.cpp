@@ -47,9 +47,27 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"UnknownLetter", {"-x1"}, "UNKNOWN COMMAND SWITCH!\n"},
         SwitchCase{"LoneDash", {"-"}, "BAD COMMAND SWITCH!\nUNKNOWN COMMAND SWITCH!\n"},
         SwitchCase{"NonSwitchesAreIgnored", {"level", "e1", ""}, ""}, // not switches
+        SwitchCase{"TheEditorSwitchIsNoComplaint", {"--editor", "-e1"}, ""},
+        SwitchCase{"ANearEditorSwitchIsUnknown", {"--editors", "-editor"}, "UNKNOWN COMMAND SWITCH!\nERROR TAKES 0, or 1 as arguements!!!\n"},
         SwitchCase{"SeveralWrongSwitchesInOrder", {"-w9", "-", "-q"},
                    "WARNING TAKES 0, or 1 as arguements!!!\nBAD COMMAND SWITCH!\nUNKNOWN COMMAND SWITCH!\n"
                    "UNKNOWN COMMAND SWITCH!\n"}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+TEST(EditorSwitch, OnlyTheExactArgumentMakesTheEditorAvailable)
+{
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        bool editor;
+    };
+    const Case cases[] = {{{"emberlow"}, false},
+                          {{"emberlow", "--editor"}, true},
+                          {{"emberlow", "-e1", "--editor"}, true},
+                          {{"emberlow", "--Editor", "-editor", "--editor=1", "editor"}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Vesk::HasEditorSwitch(static_cast<int>(c.arguments.size()), c.arguments.data()), c.editor)
+            << c.arguments.size();
+}
 
 } // namespace

@@ -26,8 +26,23 @@ public:
     // line per row of widgets.
     std::string Frame(const std::function<void()>& body);
 
-    // Clicks at a point over three frames (hover, press, release), drawing body in each.
-    void Click(float x, float y, const std::function<void()>& body);
+    // The text the last frame drew in the windows whose names start with prefix (every window for an
+    // empty prefix), read back from the draw lists: one line per row of glyphs, each window's lines in
+    // a block of their own in drawing order, gaps between glyphs as spaces. Unlike Frame's answer it holds
+    // the text of every window, not only what precedes the first End of another window.
+    static std::string DrawnText(const std::string& prefix = "");
+    // The weakest alpha (0 to 255) of the text the last frame drew in those windows; -1 without text.
+    static int TextAlpha(const std::string& prefix);
+
+    // Clicks at a point over three frames (hover, press, release), drawing body in each; button 0 is the
+    // left, 1 the right one.
+    void Click(float x, float y, const std::function<void()>& body, int button = 0);
+    // Two left clicks at a point within the double-click time; the second press is a double click.
+    void DoubleClick(float x, float y, const std::function<void()>& body);
+    // Presses the button at from, moves to to in steps frames (beyond the drag threshold) and releases.
+    void Drag(ImVec2 from, ImVec2 to, int button, int steps, const std::function<void()>& body);
+    // One frame in which the mouse wheel turned by notches (up positive).
+    void Wheel(float notches, const std::function<void()>& body);
 
     // The ID an item labelled so gets in the test window (call inside a body, or outside any frame for
     // items drawn straight in the test window).
@@ -42,6 +57,9 @@ public:
                                       std::initializer_list<float> columns, float bottom, float step);
     // The same over the area `sweep` describes.
     std::optional<ImVec2> FindHovered(const std::function<ImGuiID()>& id, const std::function<void()>& body);
+    // The same over a rectangle (min to max), in columns every 30 pixels from its left edge.
+    std::optional<ImVec2> FindHoveredIn(const std::function<ImGuiID()>& id, const std::function<void()>& body,
+                                        ImVec2 min, ImVec2 max);
 
     // Where FindHovered sweeps when it is given no columns: the x positions, how far down and in what
     // steps. A panel test sets it to fit its panel.
@@ -64,9 +82,10 @@ public:
     bool ChooseComboItem(const std::function<ImGuiID()>& combo, const std::string& label,
                          const std::function<void()>& body);
 
-    // Clicks the field at the point, selects its text, types the text and presses Enter, drawing body in
-    // each frame.
-    void TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body);
+    // Clicks the field at the point, selects its text, types the text (an empty text erases it) and
+    // presses Enter (unless enter is false: the field then stays active with the text typed), drawing body
+    // in each frame.
+    void TypeInto(ImVec2 at, const std::string& text, const std::function<void()>& body, bool enter = true);
 
     // The rectangle of the last item drawn in the last frame whose body called RememberItem.
     void RememberItem();
@@ -74,7 +93,7 @@ public:
 
 private:
     std::optional<ImVec2> SweepFor(const std::function<ImGuiID()>& id, const std::function<void()>& body,
-                                   const Sweep& area);
+                                   const Sweep& area, float top = 2.0f);
 };
 
 } // namespace Vesk::Test

@@ -12,6 +12,7 @@
 #include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
 #include "core/WindowSystem.hpp"
+#include "editor/SystemEditor.hpp"
 #include "render/ManagerCamera.hpp"
 #include "triggers/GameFunctionState.hpp"
 
@@ -51,6 +52,7 @@ void ResetProcessState()
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
     ResetMenuKeys();
+    ResetEditorState();
     AllowFixtureAssetFolders();
 
     EventSystem::DiscardPosted();

@@ -1,6 +1,8 @@
 #include "core/InputSystem.hpp"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <GLFW/glfw3.h>
 
@@ -27,6 +29,14 @@ KeyMap& PreviousKeys()
     return *keys;
 }
 
+using PollingHooks = std::vector<std::pair<void*, InputSystem::PollingHook>>;
+
+PollingHooks& Hooks()
+{
+    static PollingHooks* hooks = new PollingHooks;
+    return *hooks;
+}
+
 void IgnoreFramebufferSize(GLFWwindow*, int, int) {}
 void IgnoreMouseButton(GLFWwindow*, int, int, int) {}
 void IgnoreScroll(GLFWwindow*, double, double) {}
@@ -51,6 +61,8 @@ void InputSystem::Update(float)
     PreviousKeys() = CurrentKeys();
     if (WindowHandle())
         glfwPollEvents();
+    for (const auto& [owner, hook] : Hooks())
+        hook(owner);
 }
 
 void InputSystem::OnKey(GLFWwindow* window, int key, int, int action, int mods)
@@ -74,6 +86,17 @@ void InputSystem::OnCursor(GLFWwindow*, double x, double y)
 bool InputSystem::IsKeyDown(int key) { return CurrentKeys().count(key) != 0; }
 
 bool InputSystem::IsKeyTriggered(int key) { return CurrentKeys().count(key) != 0 && PreviousKeys().count(key) == 0; }
+
+void InputSystem::AddPollingHook(void* owner, PollingHook hook)
+{
+    if (hook)
+        Hooks().emplace_back(owner, hook);
+}
+
+void InputSystem::RemovePollingHooks(void* owner)
+{
+    std::erase_if(Hooks(), [owner](const auto& entry) { return entry.first == owner; });
+}
 
 int InputSystem::KeyMods(int key)
 {

@@ -19,8 +19,8 @@ public:
     // window, puts the cursor in its normal mode (a hidden system cursor stays hidden) and empties the
     // key maps.
     void Init() override;
-    // Copies the current key map into the previous one, then polls the window's events (no polling
-    // without a window).
+    // Copies the current key map into the previous one, polls the window's events (no polling without a
+    // window), then runs the polling hooks.
     void Update(float dt) override;
     void Shutdown() override {}
 
@@ -37,6 +37,14 @@ public:
     static bool IsKeyTriggered(int key);
     // The modifier bits recorded with the key's press (1 Shift, 2 Control, ...); 0 while it is up.
     static int KeyMods(int key);
+
+    // Called at the end of every Update, in the order added, once the window's events of the polling
+    // have been handled: a replay reports the keys of its frame here through OnKey, as the window would
+    // have. A hook may not add or remove hooks. Main thread.
+    using PollingHook = void (*)(void* owner);
+    static void AddPollingHook(void* owner, PollingHook hook);
+    // Removes every hook the owner added.
+    static void RemovePollingHooks(void* owner);
 };
 
 } // namespace Vesk

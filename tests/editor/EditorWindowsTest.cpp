@@ -68,6 +68,8 @@ TEST(EditorWindowRegistry, TheGameWindowsAreFiledByNameWithTheirDefaults)
         ImVec2 size, position;
     };
     const Case cases[] = {{"Camera Editor", true, {450, 700}, {0, 0}},
+                          {"HeatMapWindow", false, {200, 300}, {300, 300}},
+                          {"InputLoggerWindow", false, {200, 300}, {0, 0}},
                           {"LevelEditorWindow", false, {450, 700}, {0, 0}},
                           {"LightWindow", false, {400, 300}, {0, 0}},
                           {"ZevrinDebug", false, {800, 500}, {0, 0}}};

@@ -2,6 +2,7 @@
 
 #include "app/InitEngine.hpp"
 #include "app/MainLoop.hpp"
+#include "behaviours/MenuKeys.hpp"
 #include "core/CommandLine.hpp"
 #include "editor/SystemEditor.hpp"
 #include "platform/clock/Clock.hpp"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     Vesk::CheckWorkingFolder();
     if (!Vesk::InitEngine())
         return 1;
+    // Here rather than in a static initialiser: a broken key file can then be reported on the bus.
+    Vesk::LoadSelectKeys();
     Vesk::Platform::SteadyClock clock;
     Vesk::RunMainLoop(clock);
     Vesk::ShutdownEngine();

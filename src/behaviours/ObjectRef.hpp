@@ -30,4 +30,25 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
+// A weak hold on a component of another object, through a copy of that object's alive flag: once the
+// object is gone the handle counts as none. Main thread only.
+template <class T> class ComponentRef
+{
+public:
+    // Holds the component (null lets go).
+    void Reset(T* component = nullptr)
+    {
+        component_ = component;
+        GameObject* owner = component ? component->GetOwner() : nullptr;
+        alive_ = owner ? owner->alive : nullptr;
+    }
+    // The component while its object lives, else null.
+    T* Get() const { return component_ && alive_ && *alive_ ? component_ : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    T* component_ = nullptr;
+    std::shared_ptr<bool> alive_;
+};
+
 } // namespace Vesk

@@ -15,27 +15,6 @@ class AnimationSequence;
 class AnimationSpine;
 class SpriteSheet;
 
-// A component of an object of the shown scene that a game function keeps between calls, held with a copy
-// of its object's alive flag: once the object is gone the handle counts as none. Main thread only.
-template <class T> class ComponentRef
-{
-public:
-    // Holds the component (null lets go).
-    void Reset(T* component = nullptr)
-    {
-        component_ = component;
-        GameObject* owner = component ? component->GetOwner() : nullptr;
-        alive_ = owner ? owner->alive : nullptr;
-    }
-    // The component while its object lives, else null.
-    T* Get() const { return component_ && alive_ && *alive_ ? component_ : nullptr; }
-    explicit operator bool() const { return Get() != nullptr; }
-
-private:
-    T* component_ = nullptr;
-    std::shared_ptr<bool> alive_;
-};
-
 // The brightness slider's objects of the shown menu and the slider's full width (0 while empty).
 struct BrightnessCache
 {

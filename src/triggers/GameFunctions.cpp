@@ -1,5 +1,6 @@
 #include "triggers/GameFunctions.hpp"
 
+#include "behaviours/ButtonBehavior.hpp"
 #include "core/Cause.hpp"
 #include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
@@ -73,6 +74,23 @@ void Show(GameObject* object)
         object->started = true;
 }
 
+bool SelectButton(GameObject* object, bool on)
+{
+    if (!object)
+        return false;
+    for (Component* component : object->components)
+    {
+        if (!component || component->GetTypeName() != ButtonBehavior::TypeName())
+            continue;
+        auto* button = static_cast<ButtonBehavior*>(component);
+        if (!button->selected && !on)
+            return false;
+        button->Select(on);
+        return true;
+    }
+    return false;
+}
+
 void StartGame() { RequestScene("Game_LevelOne"); }
 
 void QuitGame() { RequestScene("Quit"); }
@@ -103,8 +121,6 @@ void MainMenu()
     PauseRequested() = false;
     RequestScene("Game_MainMenu");
 }
-
-void Mute() { SetMute(!Muted()); }
 
 void Nothing() {}
 

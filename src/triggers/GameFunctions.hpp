@@ -43,7 +43,7 @@ void PlayCredits();
 void Options();
 // Closes the options in the pause menu.
 void OptionsBack();
-// Toggles the mute.
+// Toggles the mute and the mute icon's frame (0 sounding, 1 muted).
 void Mute();
 // Hides the credits, back to the menu music, selects the credits button.
 void CreditsBack();
@@ -83,6 +83,11 @@ void ControlsPlay();
 // keeps its bus registrations). Both do nothing for a null object.
 void Hide(GameObject* object);
 void Show(GameObject* object);
+
+// Selects (on) or deselects the object's menu button: its first component of the type "ButtonBehavior",
+// whatever behaviour comes before it. With true it always selects and answers true; with false it
+// deselects only a selected button and answers whether it did. Null or no button: false.
+bool SelectButton(GameObject* object, bool on);
 
 } // namespace GameFunctions
 

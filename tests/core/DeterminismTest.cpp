@@ -29,6 +29,9 @@ namespace
 {
 
 constexpr int Frames = 300;
+// The splash screen goes on to the main menu after six seconds, whose background load takes a varying
+// number of frames; its frames are hashed up to five seconds.
+constexpr int SplashFrames = 150;
 
 // 64-bit FNV-1a over the values fed in, each with its length so that neighbours cannot run together.
 class StateHash
@@ -166,7 +169,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
     ASSERT_TRUE(harness.FramesUntil([&] { return harness.Shown("SplashPlayer") != nullptr; }));
     StateHash hash;
     HashAudio(hash, *harness.audio);
-    for (int frame = 0; frame < Frames; ++frame)
+    for (int frame = 0; frame < SplashFrames; ++frame)
     {
         harness.Frame();
         HashObjects(hash, harness.Logic().FrontBuffer());
@@ -191,7 +194,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
             HashAudio(hash, *harness.audio);
         }
     }
-    EXPECT_EQ(hash.Value(), 0x0e3dafd51ffbc381ull) << std::hex << "0x" << hash.Value();
+    EXPECT_EQ(hash.Value(), 0x5f67ace8c67418c6ull) << std::hex << "0x" << hash.Value();
 }
 
 } // namespace

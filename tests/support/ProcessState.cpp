@@ -1,5 +1,6 @@
 #include "support/ProcessState.hpp"
 
+#include "behaviours/MenuKeys.hpp"
 #include "core/AssetPaths.hpp"
 #include "core/CameraShakeSettings.hpp"
 #include "core/CameraView.hpp"
@@ -50,6 +51,7 @@ void ResetProcessState()
     CursorWorldPosition() = glm::vec2(0.0f);
     GameObject::ResetIdCounter();
     ResetGameFunctionState();
+    ResetMenuKeys();
     ResetEditorState();
     AllowFixtureAssetFolders();
 

@@ -12,6 +12,7 @@
 
 #include "audio/AudioSystem.hpp"
 #include "behaviours/GameplayFacts.hpp"
+#include "behaviours/MenuKeys.hpp"
 #include "core/CurrentScene.hpp"
 #include "core/EventSystem.hpp"
 #include "app/InitEngine.hpp"
@@ -263,6 +264,7 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     EventSystem::DiscardPendingObjectListeners();
     ResetGameplayFacts();
     ResetGameFunctionState();
+    MenuCooldown() = 0.0f;
     AllowFixtureAssetFolders();
     World() = WorldState{folder, {}, 0, output == Output::Window};
 

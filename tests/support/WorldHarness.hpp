@@ -55,7 +55,8 @@ struct HeardPlayerEvent
 // editor systems, drawn and presented every frame like the main loop does (the test must skip without a
 // display, HaveDisplay).
 //
-// One harness at a time; it resets the process-wide gameplay facts and game function state when built.
+// One harness at a time; it resets the process-wide gameplay facts, the game function state and the menu
+// cooldown when built.
 class WorldHarness
 {
 public:

@@ -25,6 +25,7 @@
 #include "Image.hpp"
 #include "LanternArt.hpp"
 #include "LightArt.hpp"
+#include "MenuArt.hpp"
 #include "MovingPlatformArt.hpp"
 #include "OnOffPlatformSkeleton.hpp"
 #include "ParticleArt.hpp"
@@ -122,6 +123,23 @@ const std::vector<TextAsset>& TextAssets()
     return assets;
 }
 
+// The tables above with those of the families that keep their own (the front end's).
+std::vector<Asset> AllAssets()
+{
+    std::vector<Asset> all = Assets();
+    for (const MenuImage& image : MenuImages())
+        all.push_back({image.path.c_str(), image.make});
+    return all;
+}
+
+std::vector<TextAsset> AllTextAssets()
+{
+    std::vector<TextAsset> all = TextAssets();
+    for (const MenuText& text : MenuTexts())
+        all.push_back({text.path.c_str(), text.make});
+    return all;
+}
+
 bool WriteText(const std::string& path, const std::string& text)
 {
     std::error_code error;
@@ -135,15 +153,15 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0)
     {
-        for (const Asset& asset : Assets())
+        for (const Asset& asset : AllAssets())
             std::cout << asset.path << '\n';
-        for (const TextAsset& asset : TextAssets())
+        for (const TextAsset& asset : AllTextAssets())
             std::cout << asset.path << '\n';
         return 0;
     }
     const std::string root = argc > 1 ? argv[1] : "Kolt_Assets";
     int failures = 0;
-    for (const Asset& asset : Assets())
+    for (const Asset& asset : AllAssets())
     {
         const std::string path = root + "/" + asset.path;
         if (asset.make().WritePng(path))
@@ -154,7 +172,7 @@ int main(int argc, char** argv)
             ++failures;
         }
     }
-    for (const TextAsset& asset : TextAssets())
+    for (const TextAsset& asset : AllTextAssets())
     {
         const std::string path = root + "/" + asset.path;
         if (WriteText(path, asset.make()))

@@ -1,0 +1,411 @@
+#include "Animatics.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MenuFont.hpp"
+#include "SkeletonKit.hpp"
+
+namespace Vesk::AssetGen
+{
+namespace
+{
+
+constexpr int PageWidth = 2048;
+constexpr int PageHeight = 1640;
+constexpr float ClipLength = 9.0f;
+constexpr float ClosingLength = 11.0f;
+
+const SkeletonRegion Ground{"Open_Ground", 0, 0, 1940, 260};
+const SkeletonRegion Hills{"Open_Hills", 0, 260, 1940, 300};
+const SkeletonRegion Cliff{"Open_Cliff", 0, 560, 760, 660};
+const SkeletonRegion Stars{"Open_Stars", 760, 560, 960, 400};
+const SkeletonRegion Moon{"Open_Moon", 760, 960, 200, 200};
+const SkeletonRegion Figure{"Open_Figure", 960, 960, 90, 180};
+const SkeletonRegion Lantern{"Open_Lantern", 1050, 960, 36, 56};
+const SkeletonRegion Glow{"Open_Glow", 1090, 960, 128, 128};
+const SkeletonRegion Sky{"Open_Sky", 1220, 960, 8, 256};
+const SkeletonRegion Black{"Open_Black", 1230, 960, 8, 8};
+const SkeletonRegion FirstLine{"Open_Line1", 0, 1230, 1500, 90};
+const SkeletonRegion SecondLine{"Open_Line2", 0, 1330, 1500, 90};
+const SkeletonRegion Dawn{"Close_Dawn", 1240, 960, 8, 256};
+const SkeletonRegion Sunrise{"Close_Sunrise", 1250, 960, 512, 256};
+const SkeletonRegion Fire{"Close_Fire", 1770, 960, 40, 64};
+const SkeletonRegion ThirdLine{"Close_Line1", 0, 1430, 1500, 90};
+const SkeletonRegion FourthLine{"Close_Line2", 0, 1530, 1500, 90};
+
+// Where things stand in the view (y up, origin at the centre).
+constexpr float GroundTop = -300.0f;
+constexpr float CaveX = 560.0f;
+constexpr float WalkFrom = -760.0f;
+// The closing walk ends here, left of the middle, where the valley's fires can be seen on both sides.
+constexpr float WalkTo = -60.0f;
+// The valley's fires on the far hills: x, y and size.
+constexpr std::array<std::array<float, 3>, 6> Fires{{{-820.0f, -262.0f, 0.7f},
+                                                     {-610.0f, -248.0f, 0.55f},
+                                                     {-395.0f, -270.0f, 0.8f},
+                                                     {-210.0f, -255.0f, 0.5f},
+                                                     {150.0f, -266.0f, 0.65f},
+                                                     {330.0f, -252.0f, 0.5f}}};
+
+template <class Shade> void PaintRegion(Image& page, const SkeletonRegion& region, Shade shade)
+{
+    for (int y = 0; y < region.h; ++y)
+        for (int x = 0; x < region.w; ++x)
+            page.Put(region.x + x, region.y + y, shade(Point{x + 0.5f, y + 0.5f}));
+}
+
+// A silhouette of flat colour with a pale rim where the moon (up and to the left) catches its edge; the
+// field is a signed distance in the region's pixels.
+template <class Field> Colour Moonlit(Point p, Field field, const Colour& body, float rimWidth)
+{
+    const float d = field(p);
+    if (d > 0.5f)
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    const float lit = Clamp01(field({p.x - rimWidth * 0.6f, p.y - rimWidth}) / rimWidth + 0.5f);
+    Colour c = Mix(body, Colour{0.42f, 0.44f, 0.62f, 1.0f}, lit * 0.55f);
+    c.a = Clamp01(0.5f - d);
+    return c;
+}
+
+void DrawLine(Image& page, const SkeletonRegion& region, const std::string& text)
+{
+    Image line(region.w, region.h, {0, 0, 0, 0});
+    TextStyle style;
+    style.look = TextLook::Parchment;
+    style.capHeight = FitCapHeight(text, TextStyle{36.0f, 1.0f, TextLook::Parchment, 0.8f, 1.0f}, region.w - 40.0f);
+    style.glow = 0.8f;
+    DrawText(line, text, {region.w / 2.0f, region.h / 2.0f}, style);
+    for (int y = 0; y < region.h; ++y)
+        for (int x = 0; x < region.w; ++x)
+            page.Set(region.x + x, region.y + y, line.At(x, y));
+}
+
+std::string Hex(float alpha)
+{
+    static const char* digits = "0123456789ABCDEF";
+    const int value = static_cast<int>(std::lround(Clamp01(alpha) * 255.0f));
+    return std::string("FFFFFF") + digits[value / 16] + digits[value % 16];
+}
+
+// Colour keys of a slot's alpha: (time, alpha) pairs.
+OrderedJson AlphaKeys(const std::vector<std::pair<float, float>>& keys)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const auto& [time, alpha] : keys)
+        list.push_back({{"time", time}, {"color", Hex(alpha)}});
+    return list;
+}
+
+// The closing: out of the cave at first light, a walk to the left of the middle, the lantern lifted, and
+// the valley's fires lit one after another while the night gives way to the dawn.
+OrderedJson ClosingClip(const std::vector<std::string>& fireSlots)
+{
+    constexpr float Leave = 0.9f, Stop = 5.6f, Lift = 6.0f;
+    OrderedJson clip;
+    std::vector<std::array<float, 3>> walk;
+    std::vector<std::pair<float, float>> swing;
+    for (float t = 0.0f; t <= ClosingLength + 0.001f; t += 0.25f)
+    {
+        const float progress = Clamp01((t - Leave) / (Stop - Leave));
+        const float x = Mix(CaveX, WalkTo, progress);
+        const bool walking = progress > 0.0f && progress < 1.0f;
+        const float step = walking ? ((static_cast<int>(t * 4.0f) % 2) ? 5.0f : 0.0f) : 0.0f;
+        walk.push_back({t, x - WalkFrom, step});
+        if (t < Lift)
+            swing.emplace_back(t, walking ? (static_cast<int>(t * 4.0f) % 2 ? 8.0f : -8.0f) : 0.0f);
+    }
+    // Held up high, the lantern tilts back and forth a little.
+    for (const auto& [time, angle] : std::vector<std::pair<float, float>>{{Lift + 0.5f, 35.0f}, {8.0f, 28.0f},
+                                                                          {9.5f, 36.0f}, {ClosingLength, 32.0f}})
+        swing.emplace_back(time, angle);
+    clip["bones"]["walker"]["translate"] = TranslateKeys(walk);
+    clip["bones"]["walker"]["scale"] = ScaleKeys({{0.0f, 0.88f, 0.88f}, {Leave + 1.2f, 1.0f, 1.0f}});
+    clip["bones"]["lantern"]["rotate"] = RotateKeys(swing);
+    clip["bones"]["lantern"]["translate"] = TranslateKeys({{0.0f, 0.0f, 0.0f}, {Lift, 0.0f, 0.0f}, {Lift + 0.5f, -6.0f, 64.0f}});
+    clip["bones"]["glow"]["translate"] = TranslateKeys({{0.0f, 0.0f, 0.0f}, {Lift, 0.0f, 0.0f}, {Lift + 0.5f, -6.0f, 64.0f}});
+    clip["bones"]["glow"]["scale"] = ScaleKeys({{0.0f, 0.9f, 0.9f}, {Lift, 1.0f, 1.0f}, {Lift + 0.8f, 2.4f, 2.4f},
+                                                {8.5f, 2.0f, 2.0f}, {ClosingLength, 2.2f, 2.2f}});
+    clip["bones"]["hills"]["translate"] = TranslateKeys({{0.0f, -50.0f, 0.0f}, {ClosingLength, 0.0f, 0.0f}});
+    clip["bones"]["sunrise"]["translate"] = TranslateKeys({{0.0f, 0.0f, -120.0f}, {ClosingLength, 0.0f, 30.0f}});
+
+    clip["slots"]["fade"]["color"] = AlphaKeys({{0.0f, 1.0f}, {1.2f, 0.0f}, {10.2f, 0.0f}, {ClosingLength, 1.0f}});
+    clip["slots"]["dawn"]["color"] = AlphaKeys({{0.0f, 0.0f}, {1.5f, 0.0f}, {8.0f, 1.0f}});
+    clip["slots"]["sunrise"]["color"] = AlphaKeys({{0.0f, 0.0f}, {3.0f, 0.0f}, {9.0f, 1.0f}});
+    clip["slots"]["stars"]["color"] = AlphaKeys({{0.0f, 1.0f}, {2.5f, 0.9f}, {7.5f, 0.0f}});
+    clip["slots"]["moon"]["color"] = AlphaKeys({{0.0f, 1.0f}, {3.0f, 1.0f}, {8.5f, 0.25f}});
+    clip["slots"]["line3"]["color"] = AlphaKeys({{0.0f, 0.0f}, {1.0f, 0.0f}, {1.8f, 1.0f}, {4.4f, 1.0f}, {5.0f, 0.0f}});
+    clip["slots"]["line4"]["color"] = AlphaKeys({{0.0f, 0.0f}, {5.4f, 0.0f}, {6.1f, 1.0f}, {9.6f, 1.0f}, {10.2f, 0.0f}});
+    // Out of the mouth's dark: the walker, the lantern and its light come into view together.
+    for (const char* slot : {"walker", "lantern", "glow"})
+        clip["slots"][slot]["color"] = AlphaKeys({{0.0f, 0.0f}, {Leave, 0.0f}, {Leave + 0.9f, 1.0f}});
+    // The fires catch one after another once the lantern is up, then flicker.
+    for (std::size_t i = 0; i < fireSlots.size(); ++i)
+    {
+        const std::string& fire = fireSlots[i];
+        const float lit = Lift + 0.6f + 0.45f * static_cast<float>(i);
+        clip["slots"][fire]["color"] = AlphaKeys({{0.0f, 0.0f}, {lit, 0.0f}, {lit + 0.3f, 1.0f}});
+        clip["slots"][fire + "glow"]["color"] =
+            AlphaKeys({{0.0f, 0.0f}, {lit, 0.0f}, {lit + 0.5f, 0.9f}, {lit + 1.2f, 0.6f}, {ClosingLength, 0.7f}});
+        std::vector<std::array<float, 3>> flicker{{0.0f, 1.0f, 1.0f}};
+        for (float t = lit; t <= ClosingLength + 0.001f; t += 0.3f)
+        {
+            const float wobble = std::fmod((t + static_cast<float>(i)) * 1.618f, 1.0f);
+            flicker.push_back({t, 0.9f + 0.2f * wobble, 0.85f + 0.3f * (1.0f - wobble)});
+        }
+        clip["bones"][fire]["scale"] = ScaleKeys(flicker);
+    }
+    return clip;
+}
+
+} // namespace
+
+Image MakeAnimaticsPage()
+{
+    Image page(PageWidth, PageHeight, Rgba{0, 0, 0, 0});
+    // The night sky, deep indigo overhead to a dusky warmth at the horizon; only its height varies.
+    PaintRegion(page, Sky, [](Point p) {
+        const float t = p.y / 256.0f;
+        return Mix(Colour{0.03f, 0.035f, 0.09f, 1.0f}, Colour{0.17f, 0.11f, 0.16f, 1.0f}, t * t);
+    });
+    PaintRegion(page, Black, [](Point) { return Colour{0.0f, 0.0f, 0.0f, 1.0f}; });
+    // Sparse stars of a few sizes (the region is drawn at twice its size).
+    PaintRegion(page, Stars, [](Point) { return Colour{0.0f, 0.0f, 0.0f, 0.0f}; });
+    for (int i = 0; i < 150; ++i)
+    {
+        const float x = std::fmod(i * 611.7f + 37.0f, static_cast<float>(Stars.w));
+        const float y = std::fmod(i * 283.3f + i * i * 0.37f, static_cast<float>(Stars.h));
+        const float size = 0.6f + 0.9f * std::fmod(i * 0.618f, 1.0f);
+        Dot(page, Stars, {x, y}, size, {0.9f, 0.9f, 1.0f, Mix(0.45f, 1.0f, std::fmod(i * 0.377f, 1.0f))});
+    }
+    // The moon with its halo.
+    PaintRegion(page, Moon, [](Point p) {
+        const float d = std::hypot(p.x - 100.0f, p.y - 100.0f);
+        const float halo = 0.35f * std::exp(-std::pow(std::max(d - 40.0f, 0.0f) / 28.0f, 2.0f));
+        if (d > 42.0f)
+            return Colour{0.8f, 0.85f, 1.0f, halo};
+        const float mottling = 0.9f + 0.1f * Fbm(p.x / 14.0f, p.y / 14.0f, 3.0f, 3);
+        return Colour{0.93f * mottling, 0.94f * mottling, 0.9f * mottling, Clamp01(42.5f - d)};
+    });
+    // Far hills in layers of blue.
+    PaintRegion(page, Hills, [](Point p) {
+        const float ridge = 150.0f + 110.0f * Fbm(p.x * 0.0018f, 1.3f, 0.0f, 3) + 16.0f * Fbm(p.x * 0.02f, 4.0f, 0.0f, 2);
+        return Moonlit(p, [ridge](Point q) { return ridge - q.y; }, Colour{0.075f, 0.07f, 0.13f, 1.0f}, 3.0f);
+    });
+    // The near ground with grass along its top edge.
+    PaintRegion(page, Ground, [](Point p) {
+        auto ground = [](Point q) {
+            const float tuft = 12.0f * SmoothStep(0.55f, 0.95f, Ridge(q.x * 0.06f, 0.5f, 3.0f, 2)) *
+                               (0.5f + 0.5f * Fbm(q.x * 0.01f, 8.0f, 0.0f, 2));
+            return 20.0f + 8.0f * Fbm(q.x * 0.01f, 2.0f, 0.0f, 3) - tuft - q.y;
+        };
+        return Moonlit(p, ground, Colour{0.03f, 0.025f, 0.045f, 1.0f}, 2.5f);
+    });
+    // The cliff on the right with the cave's mouth at its foot (the mouth is centred 200 from its left).
+    PaintRegion(page, Cliff, [](Point p) {
+        auto rock = [](Point q) {
+            // A rocky hill: highest at the right, falling steeply to the left past the mouth.
+            const float fall = Clamp01((420.0f - q.x) / 380.0f);
+            const float crest = 50.0f + 330.0f * fall * fall + 40.0f * Fbm(q.x * 0.008f, 0.4f, 5.0f, 4) +
+                                10.0f * Fbm(q.x * 0.05f, 1.7f, 2.0f, 2);
+            const float leftFace = 30.0f + 20.0f * Fbm(q.y * 0.02f, 7.0f, 1.0f, 3) - q.x;
+            return std::max(crest - q.y, leftFace);
+        };
+        Colour c = Moonlit(p, rock, Colour{0.05f, 0.04f, 0.07f, 1.0f}, 4.0f);
+        // The mouth: an arch of deeper dark, ragged at its rim.
+        const float ax = (p.x - 200.0f) / 110.0f, ay = (660.0f - p.y) / 240.0f;
+        const float arch = std::hypot(ax, std::max(ay - 0.5f, 0.0f) * 2.0f) - 1.0f + 0.06f * Fbm(p.x * 0.05f, p.y * 0.05f, 9.0f, 2);
+        if (c.a > 0.0f && arch < 0.02f)
+            c = Mix(c, Colour{0.005f, 0.004f, 0.008f, c.a}, SmoothStep(0.02f, -0.06f, arch));
+        return c;
+    });
+    // The walker: a small hooded figure, two pale eyes under the hood.
+    PaintRegion(page, Figure, [](Point p) {
+        auto body = [](Point q) {
+            const float head = std::hypot(q.x - 45.0f, q.y - 40.0f) - 22.0f;
+            const float ear = SegmentDistance(q, {54.0f, 22.0f}, {70.0f, 4.0f}) - 5.0f;
+            const float t = Clamp01((q.y - 52.0f) / 90.0f);
+            const float cloak = std::max(std::fabs(q.x - 45.0f) - Mix(16.0f, 26.0f, t), std::max(52.0f - q.y, q.y - 142.0f));
+            const float legs = std::min(SegmentDistance(q, {38.0f, 138.0f}, {34.0f, 174.0f}),
+                                        SegmentDistance(q, {52.0f, 138.0f}, {56.0f, 174.0f})) - 5.0f;
+            return std::min({head, ear, cloak, legs});
+        };
+        Colour c = Moonlit(p, body, Colour{0.08f, 0.09f, 0.2f, 1.0f}, 3.0f);
+        for (const Point eye : {Point{40.0f, 40.0f}, Point{53.0f, 40.0f}})
+        {
+            const float d = std::hypot(p.x - eye.x, p.y - eye.y) - 3.2f;
+            if (d < 0.5f && c.a > 0.0f)
+                c = Mix(c, Colour{0.95f, 0.93f, 0.8f, c.a}, Clamp01(0.5f - d));
+        }
+        return c;
+    });
+    // The lantern, its flame lit.
+    PaintRegion(page, Lantern, [](Point p) {
+        const float frame = std::max(std::fabs(p.x - 18.0f) - 11.0f, std::fabs(p.y - 32.0f) - 16.0f);
+        const float ring = std::fabs(std::hypot(p.x - 18.0f, p.y - 8.0f) - 5.0f) - 1.8f;
+        const float flame = std::hypot((p.x - 18.0f) / 5.0f, (p.y - 32.0f) / 9.0f) - 1.0f;
+        if (flame < 0.0f)
+            return Mix(Colour{1.0f, 0.6f, 0.2f, 1.0f}, Colour{1.0f, 0.98f, 0.85f, 1.0f}, Clamp01(-flame * 1.6f));
+        if (frame < 0.5f)
+        {
+            const float bar = std::min(std::fabs(frame), std::fabs(p.x - 18.0f) < 1.5f ? 0.0f : 9.0f);
+            return bar < 2.0f ? Colour{0.12f, 0.09f, 0.08f, 1.0f} : Colour{1.0f, 0.72f, 0.32f, 0.55f};
+        }
+        return ring < 0.5f ? Colour{0.12f, 0.09f, 0.08f, Clamp01(0.5f - ring)} : Colour{0.0f, 0.0f, 0.0f, 0.0f};
+    });
+    // The lantern's warm light on the night.
+    PaintRegion(page, Glow, [](Point p) {
+        const float d = std::hypot(p.x - 64.0f, p.y - 64.0f) / 64.0f;
+        const float dither = 0.01f * Fbm(p.x * 0.9f, p.y * 0.9f, 2.0f, 1);
+        return Colour{1.0f, 0.6f, 0.25f, Clamp01(0.55f * std::exp(-d * d * 4.0f) * (1.0f - d) + dither)};
+    });
+    // The dawn over the same sky: pale violet overhead to a rose and gold horizon.
+    PaintRegion(page, Dawn, [](Point p) {
+        const float t = p.y / 256.0f;
+        const Colour top{0.16f, 0.17f, 0.32f, 1.0f}, middle{0.55f, 0.36f, 0.42f, 1.0f}, low{0.98f, 0.66f, 0.36f, 1.0f};
+        return t < 0.6f ? Mix(top, middle, SmoothStep(0.0f, 0.6f, t)) : Mix(middle, low, SmoothStep(0.6f, 1.0f, t));
+    });
+    // The sun's first light behind the hills: a soft warm dome centred on the region's bottom edge.
+    PaintRegion(page, Sunrise, [](Point p) {
+        const float d = std::hypot((p.x - 256.0f) / 256.0f, (256.0f - p.y) / 256.0f);
+        const float core = Clamp01(1.0f - d * 5.0f);
+        Colour c = Mix(Colour{1.0f, 0.55f, 0.25f, 1.0f}, Colour{1.0f, 0.93f, 0.7f, 1.0f}, core);
+        c.a = Clamp01(0.75f * std::exp(-d * d * 5.0f) * (1.0f - d) + core);
+        return c;
+    });
+    // A far fire: a small flame, white-gold at its heart, on a red ember.
+    PaintRegion(page, Fire, [](Point p) {
+        const float u = (p.x - 20.0f) / 14.0f, v = (p.y - 40.0f) / 24.0f;
+        const float tongue = std::hypot(u / (1.0f - 0.55f * Clamp01(-v)), v < 0.0f ? v * 0.75f : v * 2.2f) - 1.0f;
+        const float ember = std::hypot((p.x - 20.0f) / 16.0f, (p.y - 58.0f) / 5.0f) - 1.0f;
+        if (tongue < 0.0f)
+        {
+            Colour c = Mix(Colour{1.0f, 0.42f, 0.12f, 1.0f}, Colour{1.0f, 0.95f, 0.75f, 1.0f}, Clamp01(-tongue * 1.8f));
+            c.a = Clamp01(-tongue * 6.0f);
+            return c;
+        }
+        if (ember < 0.0f)
+            return Colour{0.75f, 0.18f, 0.06f, Clamp01(-ember * 4.0f)};
+        return Colour{0.0f, 0.0f, 0.0f, 0.0f};
+    });
+    DrawLine(page, FirstLine, "THE FIRES OF THE VALLEY HAVE GONE OUT");
+    DrawLine(page, SecondLine, "OLVI CARRIES THE LAST EMBER INTO THE DEEP");
+    DrawLine(page, ThirdLine, "OLVI BRINGS THE EMBER BACK OUT OF THE DEEP");
+    DrawLine(page, FourthLine, "AND THE FIRES OF THE VALLEY BURN AGAIN");
+    return page;
+}
+
+std::string MakeAnimaticsAtlas()
+{
+    return AtlasText("Animatics.png", PageWidth, PageHeight,
+                     {Ground, Hills, Cliff, Stars, Moon, Figure, Lantern, Glow, Sky, Black, FirstLine, SecondLine, Dawn,
+                      Sunrise, Fire, ThirdLine, FourthLine});
+}
+
+std::string MakeAnimaticsSkeleton()
+{
+    OrderedJson skeleton;
+    skeleton["skeleton"] = {{"hash", "opening-generated"}, {"spine", "3.8.99"}, {"x", -970},
+                            {"y", -550},                   {"width", 1940},    {"height", 1100}};
+    const float figureY = GroundTop + Figure.h / 2.0f - 6.0f;
+    // Translate keys move a bone away from its setup place.
+    skeleton["bones"] = OrderedJson::array({
+        {{"name", "root"}},
+        {{"name", "sky"}, {"parent", "root"}},
+        {{"name", "stars"}, {"parent", "root"}, {"y", 140}},
+        {{"name", "moon"}, {"parent", "root"}, {"x", -520}, {"y", 300}},
+        {{"name", "hills"}, {"parent", "root"}, {"y", GroundTop + 110.0f}},
+        {{"name", "cliff"}, {"parent", "root"}, {"x", CaveX - 200.0f + Cliff.w / 2.0f}, {"y", GroundTop + Cliff.h / 2.0f - 12.0f}},
+        {{"name", "walker"}, {"parent", "root"}, {"x", WalkFrom}, {"y", figureY}},  // the walk keys are offsets
+        {{"name", "glow"}, {"parent", "walker"}, {"x", 34}, {"y", -10}},
+        {{"name", "lantern"}, {"parent", "walker"}, {"x", 34}, {"y", -6}},
+        {{"name", "ground"}, {"parent", "root"}, {"y", GroundTop - Ground.h / 2.0f + 20.0f}},
+        {{"name", "lines"}, {"parent", "root"}, {"y", -430}},
+        {{"name", "fade"}, {"parent", "root"}},
+        {{"name", "sunrise"}, {"parent", "root"}, {"x", -300}, {"y", GroundTop + 40.0f}},
+    });
+    for (std::size_t i = 0; i < Fires.size(); ++i)
+        skeleton["bones"].push_back({{"name", "fire" + std::to_string(i + 1)}, {"parent", "root"}, {"x", Fires[i][0]},
+                                     {"y", Fires[i][1]}});
+
+    OrderedJson slots = OrderedJson::array();
+    OrderedJson attachments;
+    auto place = [&](const char* slot, const char* bone, const SkeletonRegion& region, float width, float height,
+                     const char* colour = nullptr) {
+        OrderedJson entry{{"name", slot}, {"bone", bone}, {"attachment", region.name}};
+        if (colour)
+            entry["color"] = colour;
+        slots.push_back(entry);
+        OrderedJson attachment = RegionAttachment(region, 0, 0);
+        attachment["width"] = width;
+        attachment["height"] = height;
+        attachments[slot][region.name] = attachment;
+    };
+    // The closing's own slots are transparent at setup, so the opening never shows them.
+    place("sky", "sky", Sky, 1940, 1100);
+    place("dawn", "sky", Dawn, 1940, 1100, "FFFFFF00");
+    place("stars", "stars", Stars, 1920, 800);
+    place("moon", "moon", Moon, Moon.w, Moon.h);
+    place("sunrise", "sunrise", Sunrise, 1400, 700, "FFFFFF00");
+    place("hills", "hills", Hills, Hills.w, Hills.h);
+    std::vector<std::string> fireSlots;
+    for (std::size_t i = 0; i < Fires.size(); ++i)
+    {
+        const std::string bone = "fire" + std::to_string(i + 1);
+        fireSlots.push_back(bone);
+        const float size = Fires[i][2] * 1.4f;
+        place((bone + "glow").c_str(), bone.c_str(), Glow, 420 * size, 420 * size, "FFFFFF00");
+        place(bone.c_str(), bone.c_str(), Fire, Fire.w * size, Fire.h * size, "FFFFFF00");
+    }
+    place("cliff", "cliff", Cliff, Cliff.w, Cliff.h);
+    place("glow", "glow", Glow, 420, 420);
+    place("walker", "walker", Figure, Figure.w, Figure.h);
+    place("lantern", "lantern", Lantern, Lantern.w, Lantern.h);
+    place("ground", "ground", Ground, Ground.w, Ground.h);
+    place("line1", "lines", FirstLine, FirstLine.w, FirstLine.h, "FFFFFF00");
+    place("line2", "lines", SecondLine, SecondLine.w, SecondLine.h, "FFFFFF00");
+    place("line3", "lines", ThirdLine, ThirdLine.w, ThirdLine.h, "FFFFFF00");
+    place("line4", "lines", FourthLine, FourthLine.w, FourthLine.h, "FFFFFF00");
+    place("fade", "fade", Black, 1940, 1100);
+    skeleton["slots"] = slots;
+    skeleton["skins"] = OrderedJson::array({{{"name", "default"}, {"attachments", attachments}}});
+
+    OrderedJson clip;
+    // The walk: across to the cave mouth, bobbing with each step, the lantern swinging.
+    std::vector<std::array<float, 3>> walk, bob;
+    std::vector<std::pair<float, float>> swing;
+    constexpr float Arrive = 7.6f;
+    for (float t = 0.0f; t <= ClipLength + 0.001f; t += 0.25f)
+    {
+        const float progress = Clamp01((t - 0.3f) / (Arrive - 0.3f));
+        const float x = Mix(WalkFrom, CaveX, progress);
+        const float step = (progress > 0.0f && progress < 1.0f) ? ((static_cast<int>(t * 4.0f) % 2) ? 5.0f : 0.0f) : 0.0f;
+        walk.push_back({t, x - WalkFrom, step});
+        swing.emplace_back(t, (static_cast<int>(t * 4.0f) % 2 ? 8.0f : -8.0f) * (progress < 1.0f ? 1.0f : 0.0f));
+    }
+    clip["bones"]["walker"]["translate"] = TranslateKeys(walk);
+    clip["bones"]["lantern"]["rotate"] = RotateKeys(swing);
+    clip["bones"]["walker"]["scale"] = ScaleKeys({{0.0f, 1.0f, 1.0f}, {6.0f, 1.0f, 1.0f}, {Arrive, 0.88f, 0.88f}});
+    clip["bones"]["glow"]["scale"] =
+        ScaleKeys({{0.0f, 1.0f, 1.0f}, {2.0f, 1.08f, 1.08f}, {4.0f, 0.96f, 0.96f}, {6.0f, 1.06f, 1.06f}, {8.0f, 1.0f, 1.0f}});
+    // The far hills drift a little, as if the view followed the walker.
+    clip["bones"]["hills"]["translate"] = TranslateKeys({{0.0f, 0.0f, 0.0f}, {ClipLength, -50.0f, 0.0f}});
+    clip["bones"]["stars"]["translate"] = TranslateKeys({{0.0f, 0.0f, 0.0f}, {ClipLength, -12.0f, 0.0f}});
+
+    clip["slots"]["fade"]["color"] = AlphaKeys({{0.0f, 1.0f}, {1.2f, 0.0f}, {8.2f, 0.0f}, {ClipLength, 1.0f}});
+    clip["slots"]["line1"]["color"] = AlphaKeys({{0.0f, 0.0f}, {0.8f, 0.0f}, {1.6f, 1.0f}, {3.8f, 1.0f}, {4.4f, 0.0f}});
+    clip["slots"]["line2"]["color"] = AlphaKeys({{0.0f, 0.0f}, {4.6f, 0.0f}, {5.3f, 1.0f}, {7.8f, 1.0f}, {8.4f, 0.0f}});
+    // Into the dark: the walker, the lantern and its light fade as they pass into the mouth.
+    for (const char* slot : {"walker", "lantern", "glow"})
+        clip["slots"][slot]["color"] = AlphaKeys({{0.0f, 1.0f}, {Arrive - 0.6f, 1.0f}, {Arrive + 0.3f, 0.0f}});
+    clip["slots"]["stars"]["color"] =
+        AlphaKeys({{0.0f, 0.85f}, {1.5f, 1.0f}, {3.0f, 0.8f}, {4.5f, 1.0f}, {6.0f, 0.85f}, {7.5f, 1.0f}, {ClipLength, 0.9f}});
+    skeleton["animations"]["Opening_Animatic_01"] = clip;
+    skeleton["animations"]["Closing_Animatic_Anim_01"] = ClosingClip(fireSlots);
+    return SkeletonText(skeleton);
+}
+
+} // namespace Vesk::AssetGen

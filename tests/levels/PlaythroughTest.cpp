@@ -87,8 +87,8 @@ TEST(PlaythroughTest, FromTheSplashScreenThroughTheThreeLevelsBackToTheMainMenu)
     auto* clip = world.Get<AnimationSpine>("Animatic");
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->GetAnimationName() == Hash_String("Closing_Animatic_Anim_01"));
-    // Its eight seconds played to the end, the main menu follows.
-    EXPECT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 300));
+    // Its eleven seconds played to the end, the main menu follows.
+    EXPECT_TRUE(world.FramesUntil([&] { return MenuShown(world); }, 420));
     if (recorder)
         std::printf("recorded %s\n", recorder->Save().c_str());
 }

@@ -6,9 +6,9 @@ namespace Vesk::Test
 // Puts the process-wide state a test may have changed back as a fresh process has it: the program flags,
 // the window values (not the window handle and monitor, which belong to a live window system), the
 // lighting and camera-shake records, the scene sources, the installed camera view, the engine pointer,
-// the pause key's volume memory, the menu keys and cooldown, the cursor positions, the object ids and whatever
-// is left on the bus. The asset folders become the shipped pack's and the fixture roots tests read
-// (tests/fixtures and build/test-fixtures).
+// the pause key's volume memory, the menu keys and cooldown, the cursor positions, the object ids and
+// whatever is left on the bus. The asset folders become the shipped pack's and the fixture roots tests
+// read (tests/fixtures and build/test-fixtures).
 // Every fixture calls it first, before it builds anything, so a test never depends on the one before it.
 void ResetProcessState();
 

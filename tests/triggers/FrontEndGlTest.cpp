@@ -1,10 +1,12 @@
 // The shipped front end drawn in the game's window: the main menu with its highlight, the options panel,
-// the credits, the controls screen in the middle of its tutorial and the pause menu over a level. Run
+// the credits, the controls screen in the middle of its tutorial, the opening animatic, the pause menu over
+// a level and the closing animatic at the end of the last level. Run
 // under Xvfb at 1920 by 1080 and at 1280 by 720 (the window takes the screen's size); the screenshots are
 // named with the size.
 #include <gtest/gtest.h>
 
 #include "triggers/FrontEndWorld.hpp"
+#include "triggers/GameFunctions.hpp"
 
 namespace Vesk
 {
@@ -130,6 +132,34 @@ TEST_F(FrontEndGlTest, ThePauseMenuOverALevel)
     const Image paused = Shot(world, "pause-menu");
     EXPECT_GT(Brightness(paused, Around(-556.0f, 220.0f, 110.0f, 28.0f)), 60.0) << "RESUME, highlighted";
     (void)playing;
+
+    // The options inside the pause panel, then the question of the main menu item.
+    Tap(world, MenuKey::S);
+    Tap(world, MenuKey::E);
+    world.Frames(5);
+    const Image options = Shot(world, "pause-options");
+    EXPECT_GT(Brightness(options, Around(-596.0f, 110.0f, 70.0f, 28.0f)), 60.0) << "MUTE, highlighted";
+    EXPECT_GT(Brightness(options, Around(-500.0f, -47.0f, 30.0f, 3.0f)), 80.0) << "the brightness bar";
+    Tap(world, MenuKey::W);
+    Tap(world, MenuKey::E);
+    Tap(world, MenuKey::S);
+    Tap(world, MenuKey::S);
+    Tap(world, MenuKey::E);
+    world.Frames(5);
+    const Image question = Shot(world, "pause-question");
+    EXPECT_GT(Brightness(question, Around(-446.0f, -80.0f, 60.0f, 28.0f)), 60.0) << "NO, highlighted";
+}
+
+TEST_F(FrontEndGlTest, TheClosingAnimaticAtDawn)
+{
+    WorldHarness world(ShippedPack, "Game_LevelThree", WorldHarness::Output::Window);
+    ASSERT_TRUE(world.ready);
+    world.Frames(3);
+    GameFunctionTable().at(Hash_String("EndAnimatic"))();
+    world.Frames(255); // 8.5 s: the dawn is up and the fires are lit
+    const Image closing = Shot(world, "closing-animatic");
+    EXPECT_GT(Brightness(closing, Around(-395.0f, -262.0f, 6.0f, 10.0f)), 120.0) << "a fire on the hills";
+    EXPECT_GT(Brightness(closing, Around(0.0f, 300.0f, 400.0f, 20.0f)), 40.0) << "the dawn sky";
 }
 
 } // namespace

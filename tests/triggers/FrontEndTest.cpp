@@ -1,6 +1,7 @@
 // The shipped front end, played headless through the world harness on the shipped asset pack: the splash
 // screen, the main menu's items, options, quit question, credits and controls tutorial, the opening
-// animatic into the first level, and the pause menu of a level.
+// animatic into the first level, the pause menu of a level, and the closing animatic at the end of the last
+// level.
 #include <cmath>
 #include <filesystem>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "render/SpriteSheet.hpp"
 #include "render/SpriteSpine.hpp"
 #include "triggers/FrontEndWorld.hpp"
+#include "triggers/GameFunctions.hpp"
 
 namespace Vesk
 {
@@ -432,6 +434,55 @@ TEST_F(MainMenuTest, AKeyAfterTheAnimaticsFirstSecondSkipsToTheFirstLevel)
     world->Frames(30);
     Tap(*world, MenuKey::Space, 1);
     EXPECT_TRUE(world->FramesUntil([&] { return Shows(*world, "Game_LevelOne"); }, 30));
+}
+
+// The end of the shipped last level: the closing animatic over the hidden level, then the main menu.
+TEST(FrontEnd, TheClosingAnimaticPlaysOverTheLastLevelAndLeadsBackToTheMainMenu)
+{
+    WorldHarness world(ShippedPack, "Game_LevelThree");
+    ASSERT_TRUE(world.ready);
+    world.Frames(3);
+    EXPECT_FALSE(Shown(world, "Animatic")) << "it puts itself away at start";
+    world.ClearRecords();
+    GameFunctionTable().at(Hash_String("EndAnimatic"))();
+    world.Frame();
+    EXPECT_TRUE(Shown(world, "Animatic"));
+    for (const char* name : {"PauseOutline", "ResumeButton", "EndAnimaticTrigger"})
+        EXPECT_FALSE(Shown(world, name)) << name;
+    auto* clip = world.Get<AnimationSpine>("Animatic");
+    EXPECT_TRUE(clip->GetAnimationName() == Hash_String("Closing_Animatic_Anim_01"));
+    EXPECT_TRUE(world.Get<SpriteSpine>("Animatic")->IsEnabled());
+    EXPECT_EQ(world.Started("event:/Music/End_Animatic"), 1);
+    world.Frames(300); // 10 of its 11 seconds
+    EXPECT_TRUE(Shows(world, "Game_LevelThree"));
+    EXPECT_TRUE(clip->IsPlaying());
+    EXPECT_TRUE(world.FramesUntil([&] { return Shows(world, "Game_MainMenu"); }, 120));
+    world.Frames(3);
+    EXPECT_TRUE(Highlighted(world, "StartButton"));
+}
+
+TEST(FrontEnd, OlviReachingTheEndOfTheLastLevelStartsTheClosingAnimatic)
+{
+    RoomWithPauseMenu room = MakeRoomWithPauseMenu("LevelThree");
+    glm::vec2 olvi{};
+    for (const nlohmann::json& entry : room.level["Scene"])
+        if (entry.value("Name", "") == "Olvi")
+            olvi = {entry["Transform"]["X"].get<float>(), entry["Transform"]["Y"].get<float>()};
+    for (nlohmann::json& entry : room.level["Scene"])
+        if (entry.value("Name", "") == "EndAnimaticTrigger")
+            entry["Transform"] = {{"X", olvi.x + 400.0f}, {"Y", olvi.y}};
+    WorldHarness world(room.archetypes, room.level, "Game_LevelThree");
+    ASSERT_TRUE(world.ready);
+    world.Frames(10);
+    EXPECT_FALSE(Shown(world, "Animatic")) << "Olvi is still far from the end";
+    // The trigger moved to where Olvi stands now.
+    Transform* trigger = TransformIn(world, "EndAnimaticTrigger");
+    trigger->position = TransformIn(world, "Olvi")->WorldPosition() + glm::vec2(100.0f, 0.0f);
+    trigger->dirty = true;
+    world.Frames(3);
+    EXPECT_TRUE(Shown(world, "Animatic"));
+    EXPECT_TRUE(world.Get<AnimationSpine>("Animatic")->GetAnimationName() == Hash_String("Closing_Animatic_Anim_01"));
+    EXPECT_FALSE(Shown(world, "Olvi"));
 }
 
 // The pause menu of the shipped first level.

@@ -56,25 +56,27 @@ inline nlohmann::json ReadJson(const std::string& path)
     return nlohmann::json::parse(file);
 }
 
-// The player's fixture room with the shipped pause menu: its archetypes and objects added to the room's.
+// The player's fixture room with the shipped front-end objects of a level (the pause menu, and in the
+// last level the closing animatic): their archetypes and objects added to the room's.
 struct RoomWithPauseMenu
 {
     nlohmann::json archetypes;
     nlohmann::json level;
 };
 
-inline RoomWithPauseMenu MakeRoomWithPauseMenu()
+inline RoomWithPauseMenu MakeRoomWithPauseMenu(const std::string& level = "LevelOne")
 {
     const std::string room = "tests/fixtures/player/Data_Assets/";
     const std::string shipped = ShippedPack.path;
     RoomWithPauseMenu world{ReadJson(room + "RoomArch.json"), ReadJson(room + "Room.json")};
-    const nlohmann::json pauseArchetypes = ReadJson(shipped + "LevelOneArch.json");
-    const nlohmann::json pauseObjects = ReadJson(shipped + "LevelOne.json");
-    // Only the pause menu's own pieces (filed under "Pause"): the level's cave stays out of the room.
+    const nlohmann::json pauseArchetypes = ReadJson(shipped + level + "Arch.json");
+    const nlohmann::json pauseObjects = ReadJson(shipped + level + ".json");
+    // Only the front end's own pieces (filed under "Pause" and "Animatic"): the level's cave stays out.
     std::set<std::string> pausePieces;
     for (const nlohmann::json& entry : pauseArchetypes["Archetypes"])
     {
-        if (entry.value("EditorType", nlohmann::json::array()).dump().find("\"Pause\"") == std::string::npos)
+        const std::string kinds = entry.value("EditorType", nlohmann::json::array()).dump();
+        if (kinds.find("\"Pause\"") == std::string::npos && kinds.find("\"Animatic\"") == std::string::npos)
             continue;
         pausePieces.insert(entry["Name"].get<std::string>());
         world.archetypes["Archetypes"].push_back(entry);

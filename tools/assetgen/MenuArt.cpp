@@ -5,7 +5,7 @@
 
 #include "CreditsSkeleton.hpp"
 #include "MenuFont.hpp"
-#include "OpeningAnimatic.hpp"
+#include "Animatics.hpp"
 #include "Shapes.hpp"
 
 namespace Vesk::AssetGen
@@ -61,7 +61,7 @@ Image ButtonSheet(const std::string& label)
 {
     Image image(ButtonWidth, ButtonHeight * 2, {0, 0, 0, 0});
     TextStyle style;
-    style.capHeight = FitCapHeight(label, style, ButtonWidth - 36.0f);
+    style.capHeight = FitCapHeight(label, style, ButtonWidth - 44.0f);
     for (int cell = 0; cell < 2; ++cell)
     {
         const float top = cell * ButtonHeight;
@@ -71,7 +71,10 @@ Image ButtonSheet(const std::string& label)
             look.look = TextLook::Bronze;
         else
         {
-            look.glow = 1.2f;
+            // Highlighted, the item also grows a little.
+            style.capHeight = FitCapHeight(label, TextStyle{style.capHeight * 1.12f}, ButtonWidth - 30.0f);
+            look = style;
+            look.glow = 1.3f;
             const float half = TextWidth(label, style) / 2.0f;
             const float line = centre.y + style.capHeight / 2.0f + 15.0f;
             EmberLine(image, centre.x - half - 6.0f, centre.x + half + 6.0f, line, 1.0f);
@@ -215,6 +218,13 @@ Image SliderRivet()
     return image;
 }
 
+// The bar's molten metal at height t (0 at the top, 1 at the bottom): brightest a little above the middle.
+Colour MoltenBar(float t)
+{
+    const float hot = 1.0f - std::fabs(t - 0.42f) * 2.0f;
+    return Mix(Colour{0.78f, 0.24f, 0.05f, 1.0f}, Colour{1.0f, 0.88f, 0.55f, 1.0f}, Clamp01(hot));
+}
+
 // The bar: molten metal, white hot along its middle. Only its height varies, so stretching it to any
 // width keeps it clean.
 Image SliderFill()
@@ -223,9 +233,7 @@ Image SliderFill()
     Image image(W, H, {0, 0, 0, 0});
     for (int y = 0; y < H; ++y)
     {
-        const float t = (y + 0.5f) / H;                    // 0 at the top
-        const float hot = 1.0f - std::fabs(t - 0.42f) * 2.0f; // brightest a little above the middle
-        const Colour c = Mix(Colour{0.78f, 0.24f, 0.05f, 1.0f}, Colour{1.0f, 0.88f, 0.55f, 1.0f}, Clamp01(hot));
+        const Colour c = MoltenBar((y + 0.5f) / H);
         for (int x = 0; x < W; ++x)
             image.Put(x, y, c);
     }
@@ -241,9 +249,7 @@ Image SliderFillEnd()
         for (int x = 0; x < S; ++x)
         {
             const float d = Length({x + 0.5f - S / 2.0f, y + 0.5f - S / 2.0f}) - 6.0f;
-            const float t = (y + 0.5f) / S;
-            const float hot = 1.0f - std::fabs(t - 0.42f) * 2.0f;
-            Colour c = Mix(Colour{0.78f, 0.24f, 0.05f, 1.0f}, Colour{1.0f, 0.88f, 0.55f, 1.0f}, Clamp01(hot));
+            Colour c = MoltenBar((y + 0.5f) / S);
             c.a = Clamp01(0.5f - d);
             image.Blend(x, y, c);
         }
@@ -511,7 +517,7 @@ const std::vector<MenuImage>& MenuImages()
         {"Art_Assets/Menu/Label_Swing.png", [] { return Label("SWING"); }},
         {"Art_Assets/Menu/Label_Lantern.png", [] { return Label("LANTERN"); }},
         {"Art_Assets/Menu/Credits.png", &MakeCreditsPage},
-        {"Art_Assets/Menu/Opening.png", &MakeOpeningPage},
+        {"Art_Assets/Menu/Animatics.png", &MakeAnimaticsPage},
     };
     return images;
 }
@@ -521,8 +527,8 @@ const std::vector<MenuText>& MenuTexts()
     static const std::vector<MenuText> texts{
         {"Art_Assets/Menu/Credits.txt", &MakeCreditsAtlas},
         {"Art_Assets/Menu/Credits.json", &MakeCreditsSkeleton},
-        {"Art_Assets/Menu/Opening.txt", &MakeOpeningAtlas},
-        {"Art_Assets/Menu/Opening.json", &MakeOpeningSkeleton},
+        {"Art_Assets/Menu/Animatics.txt", &MakeAnimaticsAtlas},
+        {"Art_Assets/Menu/Animatics.json", &MakeAnimaticsSkeleton},
     };
     return texts;
 }

@@ -180,7 +180,7 @@ Palette PaletteFor(const TextStyle& style)
     switch (style.look)
     {
     case TextLook::Bronze:
-        return {{0.26f, 0.13f, 0.07f, 1.0f}, {0.44f, 0.27f, 0.15f, 1.0f}, {0.62f, 0.46f, 0.31f, 1.0f},
+        return {{0.17f, 0.085f, 0.05f, 1.0f}, {0.31f, 0.19f, 0.11f, 1.0f}, {0.47f, 0.35f, 0.25f, 1.0f},
                 {0.05f, 0.025f, 0.02f, 1.0f}, std::max(1.5f, cap * 0.06f), {0.0f, 0.0f, 0.0f, 0.0f},
                 cap * 0.25f, 0.35f, 0.8f * detail};
     case TextLook::Parchment:

@@ -7,7 +7,8 @@ Writes Kolt_Assets/Data_Assets/MainMenu.json and MainMenuArch.json (the main men
 quit question, credits, controls screen and opening animatic), adds the splash screen's way on to the
 main menu to SplashScreenArch.json and SplashScreen.json, and puts the pause menu into the three levels: its archetypes into
 LevelOneArch.json, LevelTwoArch.json and LevelThreeArch.json, its objects into LevelOne.json,
-LevelTwo.json and LevelThree.json. The levels keep everything else they hold: earlier copies of the
+LevelTwo.json and LevelThree.json. The last level also gets the closing animatic ("Animatic") and the
+trigger that plays it ("EndAnimaticTrigger"; move it to the level's end). The levels keep everything else they hold: earlier copies of the
 pause menu's archetypes and objects (by name) are replaced, the level's other objects come first.
 
 The files are written as the engine writes them (two-space indent, sorted keys), so a run without
@@ -152,6 +153,17 @@ def picture(name, kind, texture, x, y, width, height, precedence, tag="", rows=1
     return archetype(name, kind, tag, **components)
 
 
+def collector():
+    """Lists of archetypes and level objects, and a function adding an archetype with its level object."""
+    arch, scene = [], []
+
+    def add(entry, **overrides):
+        arch.append(entry)
+        scene.append(placed(entry, **overrides))
+
+    return arch, scene, add
+
+
 def placed(entry, **overrides):
     """A level object of an archetype: its name, the archetype's name, and what it changes."""
     obj = {"Archetype": entry["Name"], "EditorType": entry["EditorType"], "Name": entry["Name"]}
@@ -168,11 +180,11 @@ def options_widgets(kind, tag, bar_x, column_x, mute_y, back_y, back_up_is_slide
     row_y = label_y - 62.0
     left = bar_x - 100.0
     return [
-        button("MuteButton", kind, "Mute", "Mute", column_x, mute_y, up="OptionsBackButton", down="SliderButton",
-               tag=tag, precedence=precedence),
+        button("MuteButton", kind, "Mute", "Mute", column_x - 40.0, mute_y, up="OptionsBackButton",
+               down="SliderButton", tag=tag, precedence=precedence),
         button("OptionsBackButton", kind, "Back", "MenuOptionsBack" if tag == "" else "OptionsBack", column_x,
                back_y, up="SliderButton", down="MuteButton", tag=tag, precedence=precedence),
-        picture("MuteIcon", kind, MENU_ART + "Mute_Icon.png", column_x + 165.0, mute_y + 4.0, 112.0, 96.0,
+        picture("MuteIcon", kind, MENU_ART + "Mute_Icon.png", column_x + 110.0, mute_y + 4.0, 112.0, 96.0,
                 precedence, tag, columns=2),
         picture("BrightnessSlider", kind, MENU_ART + "Slider_Fill.png", bar_x, row_y, 200.0, 10.0, precedence + 2, tag),
         picture("BrightnessBase", kind, MENU_ART + "Slider_Track.png", bar_x, row_y, 236.0, 30.0, precedence, tag),
@@ -188,8 +200,8 @@ def options_widgets(kind, tag, bar_x, column_x, mute_y, back_y, back_up_is_slide
                           logic(cause("OnKeyPress", KeyPrompt=65, Any=False), function("GammaDown"))]),
         picture("BrightnessBasePeg", kind, MENU_ART + "Slider_Rivet.png", left - 15.0, row_y, 26.0, 26.0,
                 precedence + 1, tag),
-        picture("BrightnessDetail1", kind, MENU_ART + "Sun_Dim.png", left - 52.0, row_y, 64.0, 64.0, precedence, tag),
-        picture("BrightnessDetail2", kind, MENU_ART + "Sun_Bright.png", left + 252.0, row_y, 64.0, 64.0, precedence,
+        picture("BrightnessDetail1", kind, MENU_ART + "Sun_Dim.png", left - 46.0, row_y, 64.0, 64.0, precedence, tag),
+        picture("BrightnessDetail2", kind, MENU_ART + "Sun_Bright.png", left + 246.0, row_y, 64.0, 64.0, precedence,
                 tag),
     ]
 
@@ -218,12 +230,7 @@ def renamed(entry, name, kind="Menu"):
 def main_menu():
     splash = splash_archetypes()
     kind = "Menu"
-    arch = []
-    scene = []
-
-    def add(entry, **overrides):
-        arch.append(entry)
-        scene.append(placed(entry, **overrides))
+    arch, scene, add = collector()
 
     # Start-up first, so the widgets and the tutorial are put away before anything else updates.
     add(archetype("MenuStart", kind, Transform=transform(),
@@ -300,17 +307,41 @@ def main_menu():
     for entry in tutorial(kind):
         add(entry)
 
-    # The opening animatic, over everything once the start item is pressed; it puts itself away at start
-    # and leads into the first level when its clip ends or, after a second, on any key.
-    add(archetype("Animatic", kind, Transform=transform(0.0, 0.0, 1.0, 1.0),
-                  SpriteSpine=spine(MENU_ART + "Opening.json", MENU_ART + "Opening.txt", 40, enabled=False),
-                  AnimationSpine={"Enabled": True},
-                  ActionLogic=[on_start(effect("SetGameObject", Enable=False)),
-                               logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level="Game_LevelOne"),
-                                     enabled=False),
-                               logic(cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
-                                     function("StartGame"))]))
+    # The opening animatic, over everything once the start item is pressed.
+    add(animatic(kind, "", "Game_LevelOne", 40))
     return arch, scene
+
+
+def animatic(kind, tag, next_scene, precedence):
+    """The "Animatic" object: it puts itself away at start; once an animatic function has shown it and
+    started its components it leads on to next_scene when its clip ends or, after a second, on any key."""
+    # Skipping the opening starts the game through its game function.
+    skip = function("StartGame") if next_scene == "Game_LevelOne" else effect("ChangeLevel", Level=next_scene)
+    return archetype("Animatic", kind, tag, Transform=transform(0.0, 0.0, 1.0, 1.0),
+                     SpriteSpine=spine(MENU_ART + "Animatics.json", MENU_ART + "Animatics.txt", precedence,
+                                       enabled=False),
+                     AnimationSpine={"Enabled": True},
+                     ActionLogic=[on_start(effect("SetGameObject", Enable=False)),
+                                  logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level=next_scene),
+                                        enabled=False),
+                                  logic(cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
+                                        skip)])
+
+
+# The end of the last level: Olvi coming near the trigger plays the closing animatic, which leads back to
+# the main menu. The level's author puts the trigger at the level's end.
+END_TRIGGER_X = 4000.0
+END_TRIGGER_DISTANCE = 160.0
+
+
+def closing():
+    kind = "Animatic"
+    trigger = archetype("EndAnimaticTrigger", kind, Transform=transform(END_TRIGGER_X, 0.0, 1.0, 1.0),
+                        ActionLogic=[logic(cause("DistanceEnter", do_once=True, Distance=END_TRIGGER_DISTANCE,
+                                                 Name="Olvi", FuelNeeded=False),
+                                           function("EndAnimatic"))])
+    arch = [animatic(kind, "", "Game_MainMenu", 90), trigger]
+    return arch, [placed(entry) for entry in arch]
 
 
 def tutorial(kind):
@@ -344,24 +375,20 @@ def tutorial(kind):
 
 PAUSE_X = -556.0
 PANEL_Y = 60.0  # the panel's top clears the fuel gauge
+PANEL_WIDTH = 620.0  # wide enough for the brightness row, whose bar the pause start-up puts at x -436
 PAUSE_ROWS = {"ResumeButton": 220.0, "OptionsButton": 110.0, "CreditsButton": 0.0, "MainMenuButton": -110.0}
 
 
 def pause_menu():
     kind = "Pause"
     tag = "Pause"
-    arch = []
-    scene = []
-
-    def add(entry, **overrides):
-        arch.append(entry)
-        scene.append(placed(entry, **overrides))
+    arch, scene, add = collector()
 
     # Untagged, so it runs when the level starts: the options widgets are put away before any pause.
     add(archetype("PauseStart", kind, Transform=transform(), ActionLogic=[on_start(function("Disable"))]))
     # The outline first: at each pause its start triggers (re-armed by the resume) fade the buttons in and
     # weave the web.
-    add(picture("PauseOutline", kind, MENU_ART + "Pause_Web.png", PAUSE_X + 10.0, PANEL_Y, 560.0, 720.0, 53, tag,
+    add(picture("PauseOutline", kind, MENU_ART + "Pause_Web.png", PAUSE_X + 10.0, PANEL_Y, PANEL_WIDTH, 720.0, 53, tag,
                 rows=2, columns=3,
                 AnimationSequence=sequences(("Web", False, [(0, 0.1)]),
                                             ("Weave", False, [(0, 0.06), (1, 0.07), (2, 0.07), (3, 0.07), (4, 0.07),
@@ -372,7 +399,7 @@ def pause_menu():
     veil = archetype("PauseVeil", kind, tag, Transform=transform(0.0, 0.0, 1920.0, 1080.0),
                      SpriteShape=shape(50, colour(0.0, 0.0, 0.0, 0.3)))
     add(veil)
-    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, PANEL_Y, 560.0, 720.0, 51, tag))
+    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, PANEL_Y, PANEL_WIDTH, 720.0, 51, tag))
 
     order = ["ResumeButton", "OptionsButton", "CreditsButton", "MainMenuButton"]
     labels = {"ResumeButton": ("Resume", "ResumeGame"), "OptionsButton": ("Options", "Options"),
@@ -458,13 +485,22 @@ def main():
     write("SplashScreen.json", splash)
 
     pause_arch, pause_scene = pause_menu()
+    closing_arch, closing_scene = closing()
     for level in ("LevelOne", "LevelTwo", "LevelThree"):
+        own_arch, own_scene = pause_arch, pause_scene
+        if level == "LevelThree":
+            own_arch, own_scene = own_arch + closing_arch, own_scene + closing_scene
         archetypes = read(level + "Arch.json")
-        archetypes["Archetypes"] = replace_named(archetypes.get("Archetypes", []), pause_arch)
+        archetypes["Archetypes"] = replace_named(archetypes.get("Archetypes", []), own_arch)
         write(level + "Arch.json", archetypes)
         document = read(level + ".json")
         kept = [entry for entry in document.get("Scene", []) if entry != {"Empty": 0}]
-        document["Scene"] = replace_named(kept, pause_scene)
+        # The trigger stays where the level's author put it.
+        for old in kept:
+            if old.get("Name") == "EndAnimaticTrigger":
+                own_scene = [dict(entry, Transform=old["Transform"]) if entry["Name"] == "EndAnimaticTrigger"
+                             else entry for entry in own_scene]
+        document["Scene"] = replace_named(kept, own_scene)
         write(level + ".json", document)
 
 

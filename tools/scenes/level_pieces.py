@@ -449,22 +449,6 @@ def rockfall():
                                              tint=fe.colour(0.5, 0.42, 0.38)))
 
 
-def closing_animatic():
-    """The closing animatic, over everything once the way out is reached; its end leads to the main menu,
-    as does any key after its first second."""
-    # Kept running out of view: it is shown at the far end of the cave, far from where it stands.
-    return archetype("Animatic", "HUD", override=True, Transform=fe.transform(0.0, 0.0, 1.0, 1.0),
-                     # Its skeleton is 512 by 256 (x -256 to 256, y -16 to 240): scaled to the view's height and
-                     # lowered so that it fills the view.
-                     SpriteSpine=fe.spine(ART + "Animatic.json", ART + "Animatic.txt", 40, scalar=4.22, enabled=False),
-                     AnimationSpine={"Enabled": True},
-                     ActionLogic=[fe.on_start(fe.effect("SetGameObject", Enable=False)),
-                                  fe.logic(fe.cause("OnAnimationEnd"),
-                                           fe.effect("ChangeLevel", Level="Game_MainMenu"), enabled=False),
-                                  fe.logic(fe.cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
-                                           fe.function("MainMenu"))])
-
-
 def shared_archetypes():
     entries = [backdrop(),
                tiles("CaveStone", ART + "Stone_Tiles.png", fe.colour(0.42, 0.34, 0.3), "Midground", 3),
@@ -486,7 +470,7 @@ def shared_archetypes():
                 tip("LabelLantern", MENU_ART + "Label_Lantern.png", 260.0, 64.0),
                 glow("GlowBlue", 420.0, 0.45, 0.75, 1.2, 60.0),
                 glow("GlowAmber", 380.0, 1.2, 0.7, 0.35, 48.0),
-                dust_fall(), fuel_spring(), drums_mark(), rockfall(), closing_animatic()]
+                dust_fall(), fuel_spring(), drums_mark(), rockfall()]
     return entries
 
 

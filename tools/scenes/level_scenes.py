@@ -409,12 +409,11 @@ def level_three(archetypes):
     b.add("GlowAmber", "GlowAmber", cx(107), b.ground(107) + 400.0)
     b.add("GlowBlue", "GlowBlue", cx(130.5), b.ground(129) + 260.0)
     b.add("DustFall", "DustFall", cx(147), top_of(4))
-    b.add("Animatic", "Animatic", 0.0, -473.0)
     document = finish(b, 4, light_levels(0.03), None, 154)
     for obj in b.level.objects:
         if obj.get("Name") == "LevelExit":
-            obj["ActionLogic"] = [fe.logic(fe.cause("Collision", do_once=True, Name="Olvi", Tag="", OncePer=False),
-                                           fe.function("EndAnimatic"))]
+            # The way out only shines here: the front end's trigger beside it plays the closing animatic.
+            obj["ActionLogic"] = []
     return b, document
 
 
@@ -431,15 +430,23 @@ def main():
     if not os.path.isdir(DATA):
         sys.exit("level_scenes.py: run it from the repository root")
     pause_arch, pause_scene = fe.pause_menu()
+    closing_arch, closing_scene = fe.closing()
     archetypes = lp.shared_archetypes()
     for file_name, make in [("LevelOne", level_one), ("LevelTwo", level_two), ("LevelThree", level_three)]:
         builder, document = make(archetypes)
         if "--print" in sys.argv:
             print_rock(builder)
             continue
-        document["Scene"] = document["Scene"] + pause_scene
+        own_arch, own_scene = pause_arch, pause_scene
+        if file_name == "LevelThree":
+            # The closing animatic's trigger stands at the way out.
+            way_out = next(obj for obj in document["Scene"] if obj.get("Name") == "LevelExit")["Transform"]
+            own_scene = own_scene + [dict(entry, Transform={"X": way_out["X"] - 40.0, "Y": way_out["Y"] - 101.0})
+                                     if entry["Name"] == "EndAnimaticTrigger" else entry for entry in closing_scene]
+            own_arch = own_arch + closing_arch
+        document["Scene"] = document["Scene"] + own_scene
         fe.write(file_name + ".json", document)
-        fe.write(file_name + "Arch.json", {"Archetypes": archetypes + pause_arch})
+        fe.write(file_name + "Arch.json", {"Archetypes": archetypes + own_arch})
 
 
 if __name__ == "__main__":

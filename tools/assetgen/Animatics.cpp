@@ -1,6 +1,7 @@
-#include "OpeningAnimatic.hpp"
+#include "Animatics.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@ namespace
 {
 
 constexpr int PageWidth = 2048;
-constexpr int PageHeight = 1440;
+constexpr int PageHeight = 1640;
 constexpr float ClipLength = 9.0f;
+constexpr float ClosingLength = 11.0f;
 
 const SkeletonRegion Ground{"Open_Ground", 0, 0, 1940, 260};
 const SkeletonRegion Hills{"Open_Hills", 0, 260, 1940, 300};
@@ -29,11 +31,25 @@ const SkeletonRegion Sky{"Open_Sky", 1220, 960, 8, 256};
 const SkeletonRegion Black{"Open_Black", 1230, 960, 8, 8};
 const SkeletonRegion FirstLine{"Open_Line1", 0, 1230, 1500, 90};
 const SkeletonRegion SecondLine{"Open_Line2", 0, 1330, 1500, 90};
+const SkeletonRegion Dawn{"Close_Dawn", 1240, 960, 8, 256};
+const SkeletonRegion Sunrise{"Close_Sunrise", 1250, 960, 512, 256};
+const SkeletonRegion Fire{"Close_Fire", 1770, 960, 40, 64};
+const SkeletonRegion ThirdLine{"Close_Line1", 0, 1430, 1500, 90};
+const SkeletonRegion FourthLine{"Close_Line2", 0, 1530, 1500, 90};
 
 // Where things stand in the view (y up, origin at the centre).
 constexpr float GroundTop = -300.0f;
 constexpr float CaveX = 560.0f;
 constexpr float WalkFrom = -760.0f;
+// The closing walk ends here, left of the middle, where the valley's fires can be seen on both sides.
+constexpr float WalkTo = -60.0f;
+// The valley's fires on the far hills: x, y and size.
+constexpr std::array<std::array<float, 3>, 6> Fires{{{-820.0f, -262.0f, 0.7f},
+                                                     {-610.0f, -248.0f, 0.55f},
+                                                     {-395.0f, -270.0f, 0.8f},
+                                                     {-210.0f, -255.0f, 0.5f},
+                                                     {150.0f, -266.0f, 0.65f},
+                                                     {330.0f, -252.0f, 0.5f}}};
 
 template <class Shade> void PaintRegion(Image& page, const SkeletonRegion& region, Shade shade)
 {
@@ -84,9 +100,70 @@ OrderedJson AlphaKeys(const std::vector<std::pair<float, float>>& keys)
     return list;
 }
 
+// The closing: out of the cave at first light, a walk to the left of the middle, the lantern lifted, and
+// the valley's fires lit one after another while the night gives way to the dawn.
+OrderedJson ClosingClip(const std::vector<std::string>& fireSlots)
+{
+    constexpr float Leave = 0.9f, Stop = 5.6f, Lift = 6.0f;
+    OrderedJson clip;
+    std::vector<std::array<float, 3>> walk;
+    std::vector<std::pair<float, float>> swing;
+    for (float t = 0.0f; t <= ClosingLength + 0.001f; t += 0.25f)
+    {
+        const float progress = Clamp01((t - Leave) / (Stop - Leave));
+        const float x = Mix(CaveX, WalkTo, progress);
+        const bool walking = progress > 0.0f && progress < 1.0f;
+        const float step = walking ? ((static_cast<int>(t * 4.0f) % 2) ? 5.0f : 0.0f) : 0.0f;
+        walk.push_back({t, x - WalkFrom, step});
+        if (t < Lift)
+            swing.emplace_back(t, walking ? (static_cast<int>(t * 4.0f) % 2 ? 8.0f : -8.0f) : 0.0f);
+    }
+    // Held up high, the lantern tilts back and forth a little.
+    for (const auto& [time, angle] : std::vector<std::pair<float, float>>{{Lift + 0.5f, 35.0f}, {8.0f, 28.0f},
+                                                                          {9.5f, 36.0f}, {ClosingLength, 32.0f}})
+        swing.emplace_back(time, angle);
+    clip["bones"]["walker"]["translate"] = TranslateKeys(walk);
+    clip["bones"]["walker"]["scale"] = ScaleKeys({{0.0f, 0.88f, 0.88f}, {Leave + 1.2f, 1.0f, 1.0f}});
+    clip["bones"]["lantern"]["rotate"] = RotateKeys(swing);
+    clip["bones"]["lantern"]["translate"] = TranslateKeys({{0.0f, 0.0f, 0.0f}, {Lift, 0.0f, 0.0f}, {Lift + 0.5f, -6.0f, 64.0f}});
+    clip["bones"]["glow"]["translate"] = TranslateKeys({{0.0f, 0.0f, 0.0f}, {Lift, 0.0f, 0.0f}, {Lift + 0.5f, -6.0f, 64.0f}});
+    clip["bones"]["glow"]["scale"] = ScaleKeys({{0.0f, 0.9f, 0.9f}, {Lift, 1.0f, 1.0f}, {Lift + 0.8f, 2.4f, 2.4f},
+                                                {8.5f, 2.0f, 2.0f}, {ClosingLength, 2.2f, 2.2f}});
+    clip["bones"]["hills"]["translate"] = TranslateKeys({{0.0f, -50.0f, 0.0f}, {ClosingLength, 0.0f, 0.0f}});
+    clip["bones"]["sunrise"]["translate"] = TranslateKeys({{0.0f, 0.0f, -120.0f}, {ClosingLength, 0.0f, 30.0f}});
+
+    clip["slots"]["fade"]["color"] = AlphaKeys({{0.0f, 1.0f}, {1.2f, 0.0f}, {10.2f, 0.0f}, {ClosingLength, 1.0f}});
+    clip["slots"]["dawn"]["color"] = AlphaKeys({{0.0f, 0.0f}, {1.5f, 0.0f}, {8.0f, 1.0f}});
+    clip["slots"]["sunrise"]["color"] = AlphaKeys({{0.0f, 0.0f}, {3.0f, 0.0f}, {9.0f, 1.0f}});
+    clip["slots"]["stars"]["color"] = AlphaKeys({{0.0f, 1.0f}, {2.5f, 0.9f}, {7.5f, 0.0f}});
+    clip["slots"]["moon"]["color"] = AlphaKeys({{0.0f, 1.0f}, {3.0f, 1.0f}, {8.5f, 0.25f}});
+    clip["slots"]["line3"]["color"] = AlphaKeys({{0.0f, 0.0f}, {1.0f, 0.0f}, {1.8f, 1.0f}, {4.4f, 1.0f}, {5.0f, 0.0f}});
+    clip["slots"]["line4"]["color"] = AlphaKeys({{0.0f, 0.0f}, {5.4f, 0.0f}, {6.1f, 1.0f}, {9.6f, 1.0f}, {10.2f, 0.0f}});
+    // Out of the mouth's dark: the walker, the lantern and its light come into view together.
+    for (const char* slot : {"walker", "lantern", "glow"})
+        clip["slots"][slot]["color"] = AlphaKeys({{0.0f, 0.0f}, {Leave, 0.0f}, {Leave + 0.9f, 1.0f}});
+    // The fires catch one after another once the lantern is up, then flicker.
+    for (std::size_t i = 0; i < fireSlots.size(); ++i)
+    {
+        const std::string& fire = fireSlots[i];
+        const float lit = Lift + 0.6f + 0.45f * static_cast<float>(i);
+        clip["slots"][fire]["color"] = AlphaKeys({{0.0f, 0.0f}, {lit, 0.0f}, {lit + 0.3f, 1.0f}});
+        clip["slots"][fire + "glow"]["color"] =
+            AlphaKeys({{0.0f, 0.0f}, {lit, 0.0f}, {lit + 0.5f, 0.9f}, {lit + 1.2f, 0.6f}, {ClosingLength, 0.7f}});
+        std::vector<std::array<float, 3>> flicker{{0.0f, 1.0f, 1.0f}};
+        for (float t = lit; t <= ClosingLength + 0.001f; t += 0.3f)
+        {
+            const float wobble = std::fmod((t + static_cast<float>(i)) * 1.618f, 1.0f);
+            flicker.push_back({t, 0.9f + 0.2f * wobble, 0.85f + 0.3f * (1.0f - wobble)});
+        }
+        clip["bones"][fire]["scale"] = ScaleKeys(flicker);
+    }
+    return clip;
+}
+
 } // namespace
 
-Image MakeOpeningPage()
+Image MakeAnimaticsPage()
 {
     Image page(PageWidth, PageHeight, Rgba{0, 0, 0, 0});
     // The night sky, deep indigo overhead to a dusky warmth at the horizon; only its height varies.
@@ -185,18 +262,50 @@ Image MakeOpeningPage()
         const float dither = 0.01f * Fbm(p.x * 0.9f, p.y * 0.9f, 2.0f, 1);
         return Colour{1.0f, 0.6f, 0.25f, Clamp01(0.55f * std::exp(-d * d * 4.0f) * (1.0f - d) + dither)};
     });
+    // The dawn over the same sky: pale violet overhead to a rose and gold horizon.
+    PaintRegion(page, Dawn, [](Point p) {
+        const float t = p.y / 256.0f;
+        const Colour top{0.16f, 0.17f, 0.32f, 1.0f}, middle{0.55f, 0.36f, 0.42f, 1.0f}, low{0.98f, 0.66f, 0.36f, 1.0f};
+        return t < 0.6f ? Mix(top, middle, SmoothStep(0.0f, 0.6f, t)) : Mix(middle, low, SmoothStep(0.6f, 1.0f, t));
+    });
+    // The sun's first light behind the hills: a soft warm dome centred on the region's bottom edge.
+    PaintRegion(page, Sunrise, [](Point p) {
+        const float d = std::hypot((p.x - 256.0f) / 256.0f, (256.0f - p.y) / 256.0f);
+        const float core = Clamp01(1.0f - d * 5.0f);
+        Colour c = Mix(Colour{1.0f, 0.55f, 0.25f, 1.0f}, Colour{1.0f, 0.93f, 0.7f, 1.0f}, core);
+        c.a = Clamp01(0.75f * std::exp(-d * d * 5.0f) * (1.0f - d) + core);
+        return c;
+    });
+    // A far fire: a small flame, white-gold at its heart, on a red ember.
+    PaintRegion(page, Fire, [](Point p) {
+        const float u = (p.x - 20.0f) / 14.0f, v = (p.y - 40.0f) / 24.0f;
+        const float tongue = std::hypot(u / (1.0f - 0.55f * Clamp01(-v)), v < 0.0f ? v * 0.75f : v * 2.2f) - 1.0f;
+        const float ember = std::hypot((p.x - 20.0f) / 16.0f, (p.y - 58.0f) / 5.0f) - 1.0f;
+        if (tongue < 0.0f)
+        {
+            Colour c = Mix(Colour{1.0f, 0.42f, 0.12f, 1.0f}, Colour{1.0f, 0.95f, 0.75f, 1.0f}, Clamp01(-tongue * 1.8f));
+            c.a = Clamp01(-tongue * 6.0f);
+            return c;
+        }
+        if (ember < 0.0f)
+            return Colour{0.75f, 0.18f, 0.06f, Clamp01(-ember * 4.0f)};
+        return Colour{0.0f, 0.0f, 0.0f, 0.0f};
+    });
     DrawLine(page, FirstLine, "THE FIRES OF THE VALLEY HAVE GONE OUT");
     DrawLine(page, SecondLine, "OLVI CARRIES THE LAST EMBER INTO THE DEEP");
+    DrawLine(page, ThirdLine, "OLVI BRINGS THE EMBER BACK OUT OF THE DEEP");
+    DrawLine(page, FourthLine, "AND THE FIRES OF THE VALLEY BURN AGAIN");
     return page;
 }
 
-std::string MakeOpeningAtlas()
+std::string MakeAnimaticsAtlas()
 {
-    return AtlasText("Opening.png", PageWidth, PageHeight,
-                     {Ground, Hills, Cliff, Stars, Moon, Figure, Lantern, Glow, Sky, Black, FirstLine, SecondLine});
+    return AtlasText("Animatics.png", PageWidth, PageHeight,
+                     {Ground, Hills, Cliff, Stars, Moon, Figure, Lantern, Glow, Sky, Black, FirstLine, SecondLine, Dawn,
+                      Sunrise, Fire, ThirdLine, FourthLine});
 }
 
-std::string MakeOpeningSkeleton()
+std::string MakeAnimaticsSkeleton()
 {
     OrderedJson skeleton;
     skeleton["skeleton"] = {{"hash", "opening-generated"}, {"spine", "3.8.99"}, {"x", -970},
@@ -216,7 +325,11 @@ std::string MakeOpeningSkeleton()
         {{"name", "ground"}, {"parent", "root"}, {"y", GroundTop - Ground.h / 2.0f + 20.0f}},
         {{"name", "lines"}, {"parent", "root"}, {"y", -430}},
         {{"name", "fade"}, {"parent", "root"}},
+        {{"name", "sunrise"}, {"parent", "root"}, {"x", -300}, {"y", GroundTop + 40.0f}},
     });
+    for (std::size_t i = 0; i < Fires.size(); ++i)
+        skeleton["bones"].push_back({{"name", "fire" + std::to_string(i + 1)}, {"parent", "root"}, {"x", Fires[i][0]},
+                                     {"y", Fires[i][1]}});
 
     OrderedJson slots = OrderedJson::array();
     OrderedJson attachments;
@@ -231,10 +344,22 @@ std::string MakeOpeningSkeleton()
         attachment["height"] = height;
         attachments[slot][region.name] = attachment;
     };
+    // The closing's own slots are transparent at setup, so the opening never shows them.
     place("sky", "sky", Sky, 1940, 1100);
+    place("dawn", "sky", Dawn, 1940, 1100, "FFFFFF00");
     place("stars", "stars", Stars, 1920, 800);
     place("moon", "moon", Moon, Moon.w, Moon.h);
+    place("sunrise", "sunrise", Sunrise, 1400, 700, "FFFFFF00");
     place("hills", "hills", Hills, Hills.w, Hills.h);
+    std::vector<std::string> fireSlots;
+    for (std::size_t i = 0; i < Fires.size(); ++i)
+    {
+        const std::string bone = "fire" + std::to_string(i + 1);
+        fireSlots.push_back(bone);
+        const float size = Fires[i][2] * 1.4f;
+        place((bone + "glow").c_str(), bone.c_str(), Glow, 420 * size, 420 * size, "FFFFFF00");
+        place(bone.c_str(), bone.c_str(), Fire, Fire.w * size, Fire.h * size, "FFFFFF00");
+    }
     place("cliff", "cliff", Cliff, Cliff.w, Cliff.h);
     place("glow", "glow", Glow, 420, 420);
     place("walker", "walker", Figure, Figure.w, Figure.h);
@@ -242,6 +367,8 @@ std::string MakeOpeningSkeleton()
     place("ground", "ground", Ground, Ground.w, Ground.h);
     place("line1", "lines", FirstLine, FirstLine.w, FirstLine.h, "FFFFFF00");
     place("line2", "lines", SecondLine, SecondLine.w, SecondLine.h, "FFFFFF00");
+    place("line3", "lines", ThirdLine, ThirdLine.w, ThirdLine.h, "FFFFFF00");
+    place("line4", "lines", FourthLine, FourthLine.w, FourthLine.h, "FFFFFF00");
     place("fade", "fade", Black, 1940, 1100);
     skeleton["slots"] = slots;
     skeleton["skins"] = OrderedJson::array({{{"name", "default"}, {"attachments", attachments}}});
@@ -277,6 +404,7 @@ std::string MakeOpeningSkeleton()
     clip["slots"]["stars"]["color"] =
         AlphaKeys({{0.0f, 0.85f}, {1.5f, 1.0f}, {3.0f, 0.8f}, {4.5f, 1.0f}, {6.0f, 0.85f}, {7.5f, 1.0f}, {ClipLength, 0.9f}});
     skeleton["animations"]["Opening_Animatic_01"] = clip;
+    skeleton["animations"]["Closing_Animatic_Anim_01"] = ClosingClip(fireSlots);
     return SkeletonText(skeleton);
 }
 

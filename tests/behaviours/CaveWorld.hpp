@@ -81,18 +81,7 @@ protected:
     bool Grounded() const { return !world->playerEvents.empty() && world->playerEvents.back().onGround; }
     template <class S> bool In() const { return player->machine.IsIn(S::GetInstance()); }
     // Puts the player at rest at (x, y) and the camera over it, as a respawn would.
-    void Place(float x, float y = Cave::StandingY)
-    {
-        transform->position = {x, y};
-        transform->dirty = true;
-        *body->velocityX = 0.0f;
-        *body->velocityY = 0.0f;
-        auto* options = new CamOptionsMessageData;
-        options->usePosition = true;
-        options->positionX = x;
-        options->positionY = 0.0f;
-        options->Send();
-    }
+    void Place(float x, float y = Cave::StandingY) { world->PlacePlayer(x, y); }
     // Places the player and runs frames until it stands again.
     void StandAt(float x, float y = Cave::StandingY)
     {

@@ -17,10 +17,13 @@
 #include "core/EventSystem.hpp"
 #include "app/InitEngine.hpp"
 #include "core/InputSystem.hpp"
+#include "core/MessageData.hpp"
+#include "core/Transform.hpp"
 #include "app/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
 #include "app/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
+#include "physics/RigidBody.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerCamera.hpp"
 #include "render/SpriteSpine.hpp"
@@ -359,6 +362,25 @@ void WorldHarness::Hold(int key, int frames)
 {
     Press(key);
     At(frame + frames, key, 0, 0);
+}
+
+void WorldHarness::PlacePlayer(float x, float y)
+{
+    auto* transform = Get<Transform>("Olvi");
+    if (!transform)
+        return;
+    transform->position = {x, y};
+    transform->dirty = true;
+    if (auto* body = Get<RigidBody>("Olvi"))
+    {
+        *body->velocityX = 0.0f;
+        *body->velocityY = 0.0f;
+    }
+    auto* options = new CamOptionsMessageData;
+    options->usePosition = true;
+    options->positionX = x;
+    options->positionY = 0.0f;
+    options->Send();
 }
 
 std::pair<int, int> WorldHarness::OnScreen(glm::vec2 world)

@@ -115,6 +115,10 @@ public:
     // that many updates.
     void Hold(int key, int frames);
 
+    // Puts "Olvi" at rest at (x, y) (her body's velocity cleared when she has one) and the camera over x,
+    // as a respawn would; nothing without her.
+    void PlacePlayer(float x, float y = -93.0f);
+
     // Where a world point shows in the game's 1920 by 1080 window (top row 0), from the camera's view.
     static std::pair<int, int> OnScreen(glm::vec2 world);
 

@@ -521,7 +521,10 @@ TEST_F(PauseMenuTest, EscapeOpensItAtThirdOfTheVolumeWithTheButtonsFadingIn)
     world->Frame();
     ASSERT_TRUE(Paused());
     EXPECT_EQ(world->AudioCount(AudioCommand::SetAllVolume, ""), 1);
-    EXPECT_EQ(world->audio.front().value, 0.3f);
+    // The level's own sounds go on beside the pause's.
+    for (const HeardAudio& heard : world->audio)
+        if (heard.command == AudioCommand::SetAllVolume)
+            EXPECT_EQ(heard.value, 0.3f);
     EXPECT_EQ(world->Started("event:/SFX/menu/Pause_menu"), 1);
     // The buttons come back transparent and are opaque a quarter of a second later.
     auto* resume = world->Get<SpriteSheet>("ResumeButton");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,19 @@ inline RoomWithPauseMenu MakeRoomWithPauseMenu(const std::string& level = "Level
     RoomWithPauseMenu world{ReadJson(room + "RoomArch.json"), ReadJson(room + "Room.json")};
     const nlohmann::json pauseArchetypes = ReadJson(shipped + level + "Arch.json");
     const nlohmann::json pauseObjects = ReadJson(shipped + level + ".json");
+    // Only the front end's own pieces (filed under "Pause" and "Animatic"): the level's cave stays out.
+    std::set<std::string> pausePieces;
     for (const nlohmann::json& entry : pauseArchetypes["Archetypes"])
+    {
+        const std::string kinds = entry.value("EditorType", nlohmann::json::array()).dump();
+        if (kinds.find("\"Pause\"") == std::string::npos && kinds.find("\"Animatic\"") == std::string::npos)
+            continue;
+        pausePieces.insert(entry["Name"].get<std::string>());
         world.archetypes["Archetypes"].push_back(entry);
+    }
     for (const nlohmann::json& entry : pauseObjects["Scene"])
-        world.level["Scene"].push_back(entry);
+        if (pausePieces.count(entry.value("Archetype", "")))
+            world.level["Scene"].push_back(entry);
     return world;
 }
 

@@ -315,6 +315,8 @@ def main_menu():
 def animatic(kind, tag, next_scene, precedence):
     """The "Animatic" object: it puts itself away at start; once an animatic function has shown it and
     started its components it leads on to next_scene when its clip ends or, after a second, on any key."""
+    # Skipping the opening starts the game through its game function.
+    skip = function("StartGame") if next_scene == "Game_LevelOne" else effect("ChangeLevel", Level=next_scene)
     return archetype("Animatic", kind, tag, Transform=transform(0.0, 0.0, 1.0, 1.0),
                      SpriteSpine=spine(MENU_ART + "Animatics.json", MENU_ART + "Animatics.txt", precedence,
                                        enabled=False),
@@ -323,7 +325,7 @@ def animatic(kind, tag, next_scene, precedence):
                                   logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level=next_scene),
                                         enabled=False),
                                   logic(cause("OnKeyPress", timer=1.0, do_once=True, Any=True, KeyPrompt=32),
-                                        effect("ChangeLevel", Level=next_scene))])
+                                        skip)])
 
 
 # The end of the last level: Olvi coming near the trigger plays the closing animatic, which leads back to
@@ -493,6 +495,11 @@ def main():
         write(level + "Arch.json", archetypes)
         document = read(level + ".json")
         kept = [entry for entry in document.get("Scene", []) if entry != {"Empty": 0}]
+        # The trigger stays where the level's author put it.
+        for old in kept:
+            if old.get("Name") == "EndAnimaticTrigger":
+                own_scene = [dict(entry, Transform=old["Transform"]) if entry["Name"] == "EndAnimaticTrigger"
+                             else entry for entry in own_scene]
         document["Scene"] = replace_named(kept, own_scene)
         write(level + ".json", document)
 

@@ -47,7 +47,7 @@ protected:
 TEST_F(SplashSceneGlTest, TheSplashScreenShowsTheTitleAndTheLanternInTheCave)
 {
     Load("SplashScreenArch.json", "SplashScreen.json");
-    ASSERT_EQ(files.Front().objects.size(), 26u);
+    ASSERT_EQ(files.Front().objects.size(), 27u); // the picture and "SplashFlow", which leads on to the menu
     const auto image = StepFrames(3, "splash-screen");
     EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
 

@@ -56,7 +56,9 @@ void PrefetchAhead(const std::vector<SpriteEntry>& group, std::size_t i)
             __builtin_prefetch(far + 64 * line);
         __builtin_prefetch(group[i + Far].alive.get());
     }
-    if (i + Near < group.size())
+    // Only a live sprite's fields are read: the sprite of an object destroyed since it was queued is
+    // freed memory.
+    if (i + Near < group.size() && group[i + Near].alive && *group[i + Near].alive && group[i + Near].sprite)
     {
         const Sprite* near = group[i + Near].sprite;
         __builtin_prefetch(near->source);

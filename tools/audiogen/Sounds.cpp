@@ -722,29 +722,29 @@ Signal WindGust(Random& r)
 }
 
 // One event of the bank; the members after the gain keep their defaults unless given.
-SoundSpec Event(std::string path, std::function<Signal(Random&)> make, bool loop, float gain, float fadeOut = 0.05f,
+SoundRecipe Event(std::string path, std::function<Signal(Random&)> make, bool loop, float gain, float fadeOut = 0.05f,
                 bool is3D = false, float minDistance = 1.0f, float maxDistance = 1000.0f,
-                std::vector<ParameterSpec> parameters = {})
+                std::vector<ParameterRecipe> parameters = {})
 {
-    SoundSpec spec;
-    spec.path = std::move(path);
-    spec.make = std::move(make);
-    spec.loop = loop;
-    spec.gain = gain;
-    spec.fadeOut = fadeOut;
-    spec.is3D = is3D;
-    spec.minDistance = minDistance;
-    spec.maxDistance = maxDistance;
-    spec.parameters = std::move(parameters);
-    return spec;
+    SoundRecipe recipe;
+    recipe.path = std::move(path);
+    recipe.make = std::move(make);
+    recipe.loop = loop;
+    recipe.gain = gain;
+    recipe.fadeOut = fadeOut;
+    recipe.is3D = is3D;
+    recipe.minDistance = minDistance;
+    recipe.maxDistance = maxDistance;
+    recipe.parameters = std::move(parameters);
+    return recipe;
 }
 
 } // namespace
 
-std::vector<SoundSpec> GameSounds()
+std::vector<SoundRecipe> GameSounds()
 {
     const float music = 0.6f, ambience = 0.5f;
-    std::vector<SoundSpec> sounds = {
+    std::vector<SoundRecipe> sounds = {
         Event("event:/SFX/player/jump", Jump, false, 0.7f),
         Event("event:/SFX/player/footsteps", Footsteps, false, 0.55f),
         Event("event:/SFX/player/On_Off_Platform_steps", PlatformSteps, false, 0.6f),

@@ -9,7 +9,7 @@
 namespace Vesk::AudioGen
 {
 
-struct ParameterSpec
+struct ParameterRecipe
 {
     std::string name;
     float minimum, maximum, defaultValue;
@@ -17,7 +17,7 @@ struct ParameterSpec
 };
 
 // One event of the game's bank and how its sound is made.
-struct SoundSpec
+struct SoundRecipe
 {
     std::string path;
     std::function<Signal(Random&)> make; // a loop's signal is exactly one pass
@@ -27,10 +27,10 @@ struct SoundSpec
     bool is3D = false;
     float minDistance = 1.0f;
     float maxDistance = 1000.0f;
-    std::vector<ParameterSpec> parameters;
+    std::vector<ParameterRecipe> parameters;
 };
 
 // Every event of the game, in the order of the GUID list.
-std::vector<SoundSpec> GameSounds();
+std::vector<SoundRecipe> GameSounds();
 
 } // namespace Vesk::AudioGen

@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     std::ofstream guids(build / "GUIDs.txt", std::ios::binary);
     guids << GuidFor("bank:/Master") << " bank:/Master\n";
 
-    for (const SoundSpec& sound : GameSounds())
+    for (const SoundRecipe& sound : GameSounds())
     {
         Random random(static_cast<std::uint32_t>(Fnv64(sound.path, 0xcbf29ce484222325ull)));
         Signal s = sound.make(random);
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         if (!sound.parameters.empty())
         {
             nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
-            for (const ParameterSpec& p : sound.parameters)
+            for (const ParameterRecipe& p : sound.parameters)
             {
                 nlohmann::ordered_json curve = nlohmann::ordered_json::array();
                 for (auto [x, g] : p.gainCurve)

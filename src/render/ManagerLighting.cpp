@@ -313,7 +313,7 @@ void ManagerLighting::DrawLights()
             if (!texture)
                 continue;
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture->id);
+            glBindTexture(GL_TEXTURE_2D, texture->Id());
             if (compute)
             {
                 glm::mat4 model;

@@ -45,7 +45,7 @@ protected:
     static std::vector<unsigned char> Texels(const Texture& texture)
     {
         std::vector<unsigned char> texels(static_cast<std::size_t>(texture.width) * texture.height * 4);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glBindTexture(GL_TEXTURE_2D, texture.Id());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -62,7 +62,7 @@ TEST_F(TextureMeshGlTest, OnePathSharesOneTextureAndAnotherSpellingIsAnotherEntr
     const std::string path = "./Kolt_Assets/Debug/Default_Texture.png";
     Texture* first = ManagerTexture::GetTexture(path);
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(first->id, 0u);
+    EXPECT_NE(first->Id(), 0u);
     EXPECT_EQ(ManagerTexture::GetTexture(path), first);
     Texture* doubled = ManagerTexture::GetTexture("./Kolt_Assets//Debug/Default_Texture.png");
     EXPECT_NE(doubled, first);
@@ -87,7 +87,7 @@ TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
     EXPECT_EQ(missing->path, "./Kolt_Assets/NoSuch.png");
     EXPECT_EQ(missing->width, 64);
     EXPECT_EQ(missing->height, 64);
-    EXPECT_NE(missing->id, 0u);
+    EXPECT_NE(missing->Id(), 0u);
     EXPECT_EQ(ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png"), missing);
     EXPECT_EQ(textures.Cache().size(), 1u);
     Deliver();
@@ -171,7 +171,7 @@ TEST_F(TextureMeshGlTest, AnAtlasPageThatLeavesTheAssetFolderGetsTheDefaultTextu
     const auto* page = static_cast<const Texture*>(atlas->pages->rendererObject);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->width, 64); // the stand-in's size, not the page image's 32
-    EXPECT_NE(page->id, 0u);
+    EXPECT_NE(page->Id(), 0u);
     EXPECT_NE(errors.Text().find("../../../tests/fixtures/stepper/Stepper.png: refused: texture paths"), std::string::npos)
         << errors.Text();
 }

@@ -232,8 +232,7 @@ void TapEscape()
 
 double TargetMiB(const Framebuffer* target)
 {
-    // Every light-pass target holds GL_RGBA16F texels: 8 bytes each.
-    return target ? static_cast<double>(target->Width()) * target->Height() * 8.0 / (1024.0 * 1024.0) : 0.0;
+    return target ? static_cast<double>(target->Bytes()) / (1024.0 * 1024.0) : 0.0;
 }
 
 int Memory(const Options& options)

@@ -16,10 +16,11 @@ namespace
 {
 constexpr const char* ReplacementImage = "./Kolt_Assets/Debug/Default_Texture.png";
 
+// Never destroyed: caches that outlive main (atlas pages) delete their textures during exit.
 std::unordered_set<Texture*>& Alive()
 {
-    static std::unordered_set<Texture*> alive;
-    return alive;
+    static auto* alive = new std::unordered_set<Texture*>;
+    return *alive;
 }
 } // namespace
 

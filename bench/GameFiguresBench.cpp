@@ -285,7 +285,7 @@ int Memory(const Options& options)
     const ManagerLighting* lighting = LightingManager();
     double targets = 0.0;
     if (lighting)
-        targets = TargetMiB(lighting->LightMap()) + TargetMiB(lighting->Output()) + TargetMiB(lighting->Blur(0)) +
+        targets = TargetMiB(lighting->LightMap()) + TargetMiB(lighting->Bright()) + TargetMiB(lighting->Blur(0)) +
                   TargetMiB(lighting->Blur(1));
     std::printf("  in the heap: textures resident %zu, %.1f MiB (%.1f MiB with the pause menu open); light-pass "
                 "targets %.1f MiB\n",

@@ -164,8 +164,9 @@ void ManagerLighting::Init()
     listeners.Listen(MessageType::ComponentHandle, &LightMessageCallback);
     const int width = ScreenWidth(), height = ScreenHeight() - ShortRows;
     const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), LightingSettings::Get().downsampling);
+    const BloomLayout layout = BloomLayoutFor(width, height, blurWidth, blurHeight);
     lightMap_ = std::make_unique<Framebuffer>(height, width);
-    output_ = std::make_unique<Framebuffer>(height, width);
+    bright_ = std::make_unique<Framebuffer>(layout.height, layout.width);
     blur_[0] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
     blur_[1] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -183,7 +184,7 @@ void ManagerLighting::Shutdown()
 {
     groups_.clear();
     lightMap_.reset();
-    output_.reset();
+    bright_.reset();
     blur_[0].reset();
     blur_[1].reset();
     if (texelSampler_ != 0)
@@ -193,8 +194,7 @@ void ManagerLighting::Shutdown()
 
 unsigned ManagerLighting::LightMapTexture() const
 {
-    const Framebuffer* finished = bloomOn_ ? output_.get() : lightMap_.get();
-    return finished ? finished->Texture() : 0;
+    return lightMap_ ? lightMap_->Texture() : 0;
 }
 
 std::size_t ManagerLighting::LightCount() const
@@ -227,7 +227,7 @@ void ManagerLighting::File(Light* light)
 void ManagerLighting::Draw()
 {
     const auto missing = [](const std::unique_ptr<Framebuffer>& target) { return !target || target->Handle() == 0; };
-    if (missing(lightMap_) || missing(output_) || missing(blur_[0]) || missing(blur_[1]))
+    if (missing(lightMap_) || missing(bright_) || missing(blur_[0]) || missing(blur_[1]))
     {
         groups_.clear();
         return;
@@ -235,7 +235,6 @@ void ManagerLighting::Draw()
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const LightingSettings settings = LightingSettings::Get();
-    bloomOn_ = settings.bloom;
     const int passes = std::clamp(settings.blurPasses, 0, MaxBlurPasses);
 
     const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), settings.downsampling);
@@ -244,12 +243,13 @@ void ManagerLighting::Draw()
         if (target->Height() != blurHeight || target->Width() != blurWidth)
             target->Resize(blurHeight, blurWidth);
     }
+    const BloomLayout layout = BloomLayoutFor(lightMap_->Width(), lightMap_->Height(), blurWidth, blurHeight);
+    if (bright_->Height() != layout.height || bright_->Width() != layout.width)
+        bright_->Resize(layout.height, layout.width);
 
-    // A target that the bloom passes below draw over completely needs no clear.
-    ShaderProgram* extract = Program("Extract");
+    // A target that the bloom passes below draw over completely needs no clear; the bright parts' target
+    // is only read by them.
     lightMap_->Clear(settings.ambient, settings.ambient, settings.ambient, 1.0f, 0);
-    if (!settings.bloom || !extract)
-        output_->Clear(0.0f, 0.0f, 0.0f, 1.0f, -1);
     for (int i = 0; i < 2; ++i)
     {
         if (!settings.bloom || passes * 2 <= i)
@@ -281,7 +281,7 @@ void ManagerLighting::Draw()
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    (settings.bloom ? output_ : lightMap_)->BindTexture(1);
+    lightMap_->BindTexture(1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     // Skeleton slots may leave other blend modes behind them from the previous frame.
@@ -313,7 +313,7 @@ void ManagerLighting::DrawLights()
             if (!texture)
                 continue;
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture->id);
+            glBindTexture(GL_TEXTURE_2D, texture->Id());
             if (compute)
             {
                 glm::mat4 model;
@@ -331,26 +331,22 @@ void ManagerLighting::DrawLights()
 
 void ManagerLighting::Bloom(float cutoff, int passes)
 {
-    // Every bloom pass covers what it draws with opaque texels: blending would only cost time.
+    // Every pass up to the mix covers what it draws with opaque texels: blending would only cost time.
     glDisable(GL_BLEND);
-    const bool mixing = Program("Mix") != nullptr;
-    // Without blur passes the mix adds the cleared blur target, so nothing reads the bright parts; without
-    // the mix the output keeps them, whole.
-    if (ShaderProgram* extract = Program("Extract"); extract && (passes > 0 || !mixing) && extract->Use())
+    // Without blur passes the mix adds the cleared blur target, so nothing reads the bright parts.
+    ShaderProgram* extract = Program("Extract");
+    if (Program("Mix") && extract && passes > 0 && extract->Use())
     {
-        // Laid out for blur targets of the output's own size the bright parts are the whole extract.
-        const int blurWidth = mixing ? blur_[0]->Width() : output_->Width();
-        const int blurHeight = mixing ? blur_[0]->Height() : output_->Height();
-        const BloomLayout layout = BloomLayoutFor(output_->Width(), output_->Height(), blurWidth, blurHeight);
+        const BloomLayout layout = BloomLayoutFor(lightMap_->Width(), lightMap_->Height(), blur_[0]->Width(),
+                                                  blur_[0]->Height());
         extract->SetFloat("BloomCutoff", cutoff);
-        extract->SetInt("BlurWidth", blurWidth);
-        extract->SetInt("BlurHeight", blurHeight);
+        extract->SetInt("BlurWidth", blur_[0]->Width());
+        extract->SetInt("BlurHeight", blur_[0]->Height());
         extract->SetInt("PairColumns", layout.pairColumns ? 1 : 0);
-        output_->Bind();
-        glViewport(0, 0, layout.width, layout.height);
+        bright_->Bind();
         lightMap_->BindTexture(0);
         Framebuffer::DrawScreenQuad();
-        if (ShaderProgram* blur = Program("Blur"); mixing && blur && blur->Use())
+        if (ShaderProgram* blur = Program("Blur"); blur && blur->Use())
         {
             for (int i = 0; i < 2 * passes; ++i)
             {
@@ -360,7 +356,7 @@ void ManagerLighting::Bloom(float cutoff, int passes)
                 blur->SetFloat("TapScale", first ? layout.tapScale : 1.0f);
                 blur->SetFloat("TapShift", first ? layout.tapShift : 0.0f);
                 blur->SetFloat("TapStride", first ? layout.tapStride : 2.0f);
-                (first ? output_ : blur_[(i - 1) % 2])->BindTexture(0);
+                (first ? bright_ : blur_[(i - 1) % 2])->BindTexture(0);
                 // Taps on texel centres read one texel each; filtering them would only cost time.
                 glBindSampler(0, !first || layout.wholeTexels ? texelSampler_ : 0);
                 Framebuffer::DrawScreenQuad();
@@ -382,13 +378,17 @@ void ManagerLighting::MixPass()
         return;
     }
     mix->Use();
-    // Mix draws over the whole output opaquely, so the output needs no clear first.
-    output_->Bind();
-    lightMap_->BindTexture(0);
-    glBindSampler(0, texelSampler_);
+    // The halo is added where the light map is, so the finished map needs no target of its own; unit 0
+    // must not show the target being drawn.
+    lightMap_->Bind();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     blur_[1]->BindTexture(1);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ONE);
     Framebuffer::DrawScreenQuad();
-    glBindSampler(0, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -18,6 +18,11 @@ std::shared_ptr<std::ofstream> OpenWriteFile(const std::string& path);
 // missing, is not a regular file (a folder) or fails to open. The caller owns the stream.
 std::shared_ptr<std::ifstream> OpenReadFile(const std::string& path);
 
+// Reads a regular file whole into bytes (replacing what they held). False, with bytes empty, when the
+// path is missing, is not a regular file or fails to open (as OpenReadFile). A file that opens but cannot
+// be read to its end throws std::runtime_error. Safe on any thread.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 // The names (without the folder) of the folder's entries whose names end with the extension, sorted by
 // name. The folder ends with "/"; a missing folder gives an empty list.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);

@@ -43,6 +43,7 @@ GameObject::GameObject(const GameObject& other)
     if (other.ArchetypeName().Hash() == EmptyTextHash)
         *archetypeName = other.Name();
     BuildComponents([&] {
+        components.reserve(other.components.size());
         for (const Component* component : other.components)
         {
             if (component)

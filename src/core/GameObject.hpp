@@ -26,6 +26,9 @@ enum class GameObjectKey
     Override
 };
 
+// An object copies its set for every object of a level.
+template <> inline constexpr std::size_t PropertyInlineBytes<GameObjectKey> = 272;
+
 // One thing in a level: a named, tagged, ordered list of owned components with a few flags. The
 // component order is the order of start, update, draw and every lookup. Objects live in a SceneBuffer,
 // which owns them; other parts keep copies of the shared alive flag as weak handles. Objects are deleted

@@ -68,12 +68,15 @@ void PropertyVariables::Add(int key, PropertyParent* property)
         copyBytes_ += Aligned(p->CopySize());
 }
 
-PropertyVariables::PropertyVariables(const PropertyVariables& other)
+PropertyVariables::PropertyVariables(const PropertyVariables& other) : PropertyVariables(nullptr, 0, other) {}
+
+PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& other)
+    : inline_(storage), inlineBytes_(storageBytes)
 {
     if (other.count_ == 0)
         return;
     const std::size_t entryBytes = Aligned(other.count_ * sizeof(Entry));
-    block_ = other.copyBytes_ <= InlineBytes ? inline_ : Allocate(other.copyBytes_);
+    block_ = inline_ && other.copyBytes_ <= inlineBytes_ ? inline_ : Allocate(other.copyBytes_);
     blockSize_ = other.copyBytes_;
     copyBytes_ = other.copyBytes_;
     entries_ = reinterpret_cast<Entry*>(block_);
@@ -114,7 +117,13 @@ PropertyParent* PropertyVariables::Find(int key) const
 }
 
 PropertyVariables::PropertyVariables(const PropertyVariables& prototype, const nlohmann::json& object)
-    : PropertyVariables(prototype)
+    : PropertyVariables(nullptr, 0, prototype, object)
+{
+}
+
+PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& prototype,
+                                     const nlohmann::json& object)
+    : PropertyVariables(storage, storageBytes, prototype)
 {
     try
     {

@@ -71,6 +71,16 @@ public:
     void MarkBound() { bound_ = true; }
     // The properties in ascending key order.
     std::span<const std::pair<int, PropertyParent*>> Properties() const { return {entries_, count_}; }
+    // The bytes the block of a copy of this set takes (see below).
+    std::size_t CopyBytes() const { return copyBytes_; }
+
+protected:
+    // For sets that hold storage of their own (PropertySet): a copy whose block fits in the storage is
+    // placed there instead of on the heap. The storage must outlive the set and be aligned for any scalar.
+    PropertyVariables(std::byte* storage, std::size_t storageBytes) : inline_(storage), inlineBytes_(storageBytes) {}
+    PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& other);
+    PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& prototype,
+                      const nlohmann::json& object);
 
 private:
     using Entry = std::pair<int, PropertyParent*>;
@@ -81,10 +91,10 @@ private:
     // Sets are small and copied often (every object built from an archetype copies several, and loading
     // a level is bound by the allocator), so a set is one block: its entries, sorted by key, followed by
     // its properties when it was made by copying (those that cannot be copied in place, and those added
-    // one by one, are heap objects). The block of a copy with one small property (every component's
-    // "Enabled") is kept inside the set itself.
-    static constexpr std::size_t InlineBytes = 64;
-    alignas(std::max_align_t) std::byte inline_[InlineBytes];
+    // one by one, are heap objects). The block of a copy that fits the storage its owner gave is kept
+    // there (see PropertySet).
+    std::byte* inline_ = nullptr;
+    std::size_t inlineBytes_ = 0;
     std::byte* block_ = nullptr;
     std::size_t blockSize_ = 0;
     std::size_t copyBytes_ = 0; // the block a copy takes (the layout depends only on the kinds)

@@ -22,6 +22,9 @@ enum class TransformKey
     Bone
 };
 
+// Nearly every object of a level has a transform.
+template <> inline constexpr std::size_t PropertyInlineBytes<TransformKey> = 336;
+
 // Places an object in the world: a position, a rotation (radians), a width and a height, and optionally a
 // parent object (and a bone of the parent's skeleton) to ride on. Physics and behaviours move the object
 // by writing the live position; saving writes "X" and "Y". Every writer sets dirty, and nothing clears

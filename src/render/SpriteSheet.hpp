@@ -15,6 +15,9 @@ enum class SpriteSheetKey
     Frame
 };
 
+// Every tile of a tile map is a sprite sheet.
+template <> inline constexpr std::size_t PropertyInlineBytes<SpriteSheetKey> = 272;
+
 // Draws one cell of a texture sheet: "Mesh" (usually "Square"), "Texture" (the image path), "Rows" and
 // "Columns" of the sheet, and "Frame". "Frame" keeps the value read from JSON; `frame` is the cell shown,
 // changed by animation and the inspector (which then mark the sprite dirty, so the next registration
@@ -26,8 +29,6 @@ public:
     // A copy whose new source shares the program, mesh and texture; `frame` from "Frame".
     SpriteSheet(const SpriteSheet& other);
     SpriteSheet(const SpriteSheet& prototype, const nlohmann::json& object);
-    // Deletes the source.
-    ~SpriteSheet() override;
 
     static const Hash_String& TypeName();
     // "Mesh" none, "Texture" "", "Rows" 0, "Columns" 0, "Frame" 0.
@@ -56,6 +57,10 @@ public:
     Bound<unsigned> frameProperty = Bind<unsigned>(SpriteSheetKey::Frame);
     unsigned frame = *frameProperty;
 
+private:
+    // The source, kept inside the sprite (`source` points at it): sheets are made by the thousand when
+    // a level with tile maps loads.
+    SourceSheet sheet_{this};
 };
 
 } // namespace Vesk

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,10 +44,18 @@ std::shared_ptr<std::ifstream> OpenReadFile(const std::string& path)
     return stream;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+void FileBytes::Release()
 {
-    bytes.clear();
-    // One read into one buffer: a stream would allocate and fill its own buffer as well.
+    if (data_)
+        ::munmap(data_, mapped_);
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = 0;
+}
+
+bool FileBytes::Read(const std::string& path)
+{
+    Release();
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
@@ -58,27 +67,40 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     struct stat status{};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    // The size is a hint: a file that grows or shrinks meanwhile is read to its actual end.
-    bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t filled = 0;
+    const auto fail = [this](const char* why, int error) {
+        Release();
+        throw std::runtime_error(std::string(why) + std::strerror(error));
+    };
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // The size is a hint (one byte more, to see the end in the first pass): a file that grows or shrinks
+    // meanwhile is read to its actual end.
+    const std::size_t wanted = (static_cast<std::size_t>(status.st_size) + 1 + page - 1) / page * page;
+    void* pages = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        fail("it cannot be read: ", errno);
+    data_ = static_cast<char*>(pages);
+    mapped_ = wanted;
     for (;;)
     {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        if (size_ == mapped_)
+        {
+            void* grown = ::mremap(data_, mapped_, mapped_ * 2, MREMAP_MAYMOVE);
+            if (grown == MAP_FAILED)
+                fail("it cannot be read: ", errno);
+            data_ = static_cast<char*>(grown);
+            mapped_ *= 2;
+        }
+        const ssize_t got = ::read(descriptor, data_ + size_, mapped_ - size_);
         if (got == 0)
             break;
         if (got < 0)
         {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            bytes.clear();
-            throw std::runtime_error(std::string("it cannot be read: ") + std::strerror(error));
+            fail("it cannot be read: ", errno);
         }
-        filled += static_cast<std::size_t>(got);
+        size_ += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
     return true;
 }
 

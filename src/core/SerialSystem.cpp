@@ -199,10 +199,10 @@ std::string SerialSystem::DataPath(const std::string& name) const
 void SerialSystem::LoadFile(const Hash_String& name, int mode)
 {
     const std::string path = DataPath(name.str());
-    std::string bytes;
+    FileBytes bytes;
     try
     {
-        if (path.empty() || !ReadWholeFile(path, bytes))
+        if (path.empty() || !bytes.Read(path))
         {
             Trace("Serializer: Failed to open " + name.str(), 1);
             if (path.empty())
@@ -218,11 +218,11 @@ void SerialSystem::LoadFile(const Hash_String& name, int mode)
         // Parsed from memory rather than through a stream, and as a stream is read: one value, whatever
         // follows it unread.
         json document;
-        const char* const begin = bytes.data();
+        const char* const begin = bytes.Data();
         nlohmann::detail::parser<json, nlohmann::detail::iterator_input_adapter<const char*>>(
-            nlohmann::detail::input_adapter(begin, begin + bytes.size()))
+            nlohmann::detail::input_adapter(begin, begin + bytes.Size()))
             .parse(false, document);
-        std::string().swap(bytes);
+        bytes.Release();
         ReadDocument(name, path, document, mode);
     }
     catch (const std::exception& error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BlockPool.hpp"
 #include "render/SourceSheet.hpp"
 #include "render/Sprite.hpp"
 
@@ -21,8 +22,9 @@ template <> inline constexpr std::size_t PropertyInlineBytes<SpriteSheetKey> = 2
 // Draws one cell of a texture sheet: "Mesh" (usually "Square"), "Texture" (the image path), "Rows" and
 // "Columns" of the sheet, and "Frame". "Frame" keeps the value read from JSON; `frame` is the cell shown,
 // changed by animation and the inspector (which then mark the sprite dirty, so the next registration
-// applies it). Cell 0 is the image's top-left cell; rows or columns below 1 count as 1.
-class SpriteSheet : public ComponentBase<SpriteSheet, Sprite, SpriteSheetKey>
+// applies it). Cell 0 is the image's top-left cell; rows or columns below 1 count as 1. Sheets come from a
+// block pool (BlockPool.hpp): every tile of a tile map is one.
+class SpriteSheet : public ComponentBase<SpriteSheet, Sprite, SpriteSheetKey>, public PooledNew<SpriteSheet>
 {
 public:
     SpriteSheet();

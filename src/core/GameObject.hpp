@@ -28,7 +28,7 @@ enum class GameObjectKey
 };
 
 // An object copies its set for every object of a level.
-template <> inline constexpr std::size_t PropertyInlineBytes<GameObjectKey> = 272;
+template <> inline constexpr std::size_t PropertyInlineBytes<GameObjectKey> = 256;
 
 // One thing in a level: a named, tagged, ordered list of owned components with a few flags. The
 // component order is the order of start, update, draw and every lookup. Objects live in a SceneBuffer,

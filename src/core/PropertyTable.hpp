@@ -180,16 +180,16 @@ private:
 };
 
 // The storage a PropertySet of the key type keeps inside itself for its properties: a set whose block
-// (PropertyVariables::CopyBytes of the table's prototypes) fits is made without a heap block. 64 bytes
+// (PropertyVariables::CopyBytes of the table's prototypes) fits is made without a heap block. 40 bytes
 // hold one small property (every component's "Enabled"); the classes copied by the thousand when a level
 // loads (objects, transforms, sprites) declare more next to their keys. A size too small only costs the
 // heap block.
-template <class Key> inline constexpr std::size_t PropertyInlineBytes = 64;
+template <class Key> inline constexpr std::size_t PropertyInlineBytes = 40;
 
 // The storage of a PropertySet, a base of it so that it exists before the set is made into it.
 template <std::size_t Bytes> struct PropertyStorage
 {
-    alignas(std::max_align_t) std::byte storage[Bytes];
+    alignas(PropertyBlockAlignment) std::byte storage[Bytes];
 };
 
 // A property set built from the table of its key type and addressed by those keys. Binding (Bind, Get)

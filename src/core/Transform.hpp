@@ -24,7 +24,7 @@ enum class TransformKey
 };
 
 // Nearly every object of a level has a transform.
-template <> inline constexpr std::size_t PropertyInlineBytes<TransformKey> = 336;
+template <> inline constexpr std::size_t PropertyInlineBytes<TransformKey> = 296;
 
 // Places an object in the world: a position, a rotation (radians), a width and a height, and optionally a
 // parent object (and a bone of the parent's skeleton) to ride on. Physics and behaviours move the object

@@ -23,7 +23,7 @@ enum class SpriteKey
 };
 
 // Every sprite of a level has this level of properties.
-template <> inline constexpr std::size_t PropertyInlineBytes<SpriteKey> = 464;
+template <> inline constexpr std::size_t PropertyInlineBytes<SpriteKey> = 432;
 
 // The base of every drawable component: draw layer, order within the layer, parallax, light factor,
 // shader, flips and colour. A sprite does not draw itself in the frame loop: every frame a sprite of a

@@ -17,7 +17,7 @@ enum class SpriteSheetKey
 };
 
 // Every tile of a tile map is a sprite sheet.
-template <> inline constexpr std::size_t PropertyInlineBytes<SpriteSheetKey> = 272;
+template <> inline constexpr std::size_t PropertyInlineBytes<SpriteSheetKey> = 248;
 
 // Draws one cell of a texture sheet: "Mesh" (usually "Square"), "Texture" (the image path), "Rows" and
 // "Columns" of the sheet, and "Frame". "Frame" keeps the value read from JSON; `frame` is the cell shown,

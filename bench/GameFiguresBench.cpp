@@ -359,6 +359,18 @@ int Load(const Options& options)
     };
     row("first load", first);
     row("later loads (mean)", later);
+    // The mean of a shared machine moves with what else runs; the quickest and the middle load move less.
+    if (loads.size() > 1)
+    {
+        std::vector<double> sorted(loads.begin() + 1, loads.end());
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<double> parsesSorted = parses;
+        std::sort(parsesSorted.begin(), parsesSorted.end());
+        std::printf("  later loads: quickest %.3f ms, median %.3f ms; parse after a load: quickest %.3f ms, "
+                    "median %.3f ms (quickest load %.2fx the quickest parse)\n",
+                    1000.0 * sorted.front(), 1000.0 * sorted[sorted.size() / 2], 1000.0 * parsesSorted.front(),
+                    1000.0 * parsesSorted[parsesSorted.size() / 2], sorted.front() / parsesSorted.front());
+    }
     return 0;
 }
 

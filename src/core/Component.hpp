@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -122,7 +124,15 @@ template <class T> T* FirstOfFamily(const std::vector<Component*>& components)
     for (Component* component : components)
     {
         if (component && component->GetName() == family)
+        {
+            // A component of exactly T needs no search of the class graph (tiles ask by the thousand).
+            if constexpr (std::is_base_of_v<Component, T>)
+            {
+                if (typeid(*component) == typeid(T))
+                    return static_cast<T*>(component);
+            }
             return dynamic_cast<T*>(component);
+        }
     }
     return nullptr;
 }

@@ -1,7 +1,15 @@
 #include "core/FileUtilities.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files/DirectoryListing.hpp"
 
@@ -34,6 +42,66 @@ std::shared_ptr<std::ifstream> OpenReadFile(const std::string& path)
     if (!stream->is_open() || stream->fail())
         return nullptr;
     return stream;
+}
+
+void FileBytes::Release()
+{
+    if (data_)
+        ::munmap(data_, mapped_);
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = 0;
+}
+
+bool FileBytes::Read(const std::string& path)
+{
+    Release();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct Closer
+    {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    struct stat status{};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const auto fail = [this](const char* why, int error) {
+        Release();
+        throw std::runtime_error(std::string(why) + std::strerror(error));
+    };
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // The size is a hint (one byte more, to see the end in the first pass): a file that grows or shrinks
+    // meanwhile is read to its actual end.
+    const std::size_t wanted = (static_cast<std::size_t>(status.st_size) + 1 + page - 1) / page * page;
+    void* pages = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        fail("it cannot be read: ", errno);
+    data_ = static_cast<char*>(pages);
+    mapped_ = wanted;
+    for (;;)
+    {
+        if (size_ == mapped_)
+        {
+            void* grown = ::mremap(data_, mapped_, mapped_ * 2, MREMAP_MAYMOVE);
+            if (grown == MAP_FAILED)
+                fail("it cannot be read: ", errno);
+            data_ = static_cast<char*>(grown);
+            mapped_ *= 2;
+        }
+        const ssize_t got = ::read(descriptor, data_ + size_, mapped_ - size_);
+        if (got == 0)
+            break;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            fail("it cannot be read: ", errno);
+        }
+        size_ += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension)

@@ -35,14 +35,17 @@ void GameObject::ResetIdCounter() { IdCounter() = 0; }
 
 std::uint64_t GameObject::NextId() { return IdCounter()++; }
 
-GameObject::GameObject() : id(NextId()), alive(std::make_shared<bool>(true)) {}
+std::shared_ptr<bool> GameObject::NewAliveFlag() { return std::allocate_shared<bool>(PoolAllocator<bool>(), true); }
+
+GameObject::GameObject() : id(NextId()), alive(NewAliveFlag()) {}
 
 GameObject::GameObject(const GameObject& other)
-    : id(NextId()), alive(std::make_shared<bool>(true)), properties(other.properties)
+    : id(NextId()), alive(NewAliveFlag()), properties(other.properties)
 {
     if (other.ArchetypeName().Hash() == EmptyTextHash)
         *archetypeName = other.Name();
     BuildComponents([&] {
+        components.reserve(other.components.size());
         for (const Component* component : other.components)
         {
             if (component)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/BlockPool.hpp"
 #include "core/Component.hpp"
 #include "core/Hash_String.hpp"
 #include "core/PropertyTable.hpp"
@@ -26,14 +27,17 @@ enum class GameObjectKey
     Override
 };
 
+// An object copies its set for every object of a level.
+template <> inline constexpr std::size_t PropertyInlineBytes<GameObjectKey> = 256;
+
 // One thing in a level: a named, tagged, ordered list of owned components with a few flags. The
 // component order is the order of start, update, draw and every lookup. Objects live in a SceneBuffer,
 // which owns them; other parts keep copies of the shared alive flag as weak handles. Objects are deleted
 // only through Destroy.
 //
 // Threads: the loading task builds the objects of the level being loaded; the main thread touches them
-// only after the task has finished.
-class GameObject
+// only after the task has finished. Objects and their alive flags come from block pools (BlockPool.hpp).
+class GameObject : public PooledNew<GameObject>
 {
 public:
     // The next id, all flags false, a new alive flag, default properties, no components.
@@ -119,6 +123,8 @@ public:
     bool started = false;
     bool selected = false;
     std::shared_ptr<bool> alive;
+    // A new alive flag reading true.
+    static std::shared_ptr<bool> NewAliveFlag();
     SceneBuffer* sceneBuffer = nullptr;
     // The tile map this object is a tile of (expanded from it or snapped into it); saving folds it back.
     TileMapRecord* tileMap = nullptr;

@@ -144,7 +144,7 @@ GameObject::GameObject(const json& fullForm) : GameObject()
 }
 
 GameObject::GameObject(const GameObject& archetypeObject, const json& overrides)
-    : id(NextId()), alive(std::make_shared<bool>(true)), properties(archetypeObject.properties, overrides)
+    : id(NextId()), alive(NewAliveFlag()), properties(archetypeObject.properties, overrides)
 {
     if (archetypeObject.ArchetypeName().Hash() == EmptyTextHash)
         *archetypeName = archetypeObject.Name();

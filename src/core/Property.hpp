@@ -114,7 +114,7 @@ public:
     }
 
     PropertyParent* Clone() const override { return new Property(*this); }
-    std::size_t CopySize() const override { return typeid(*this) == typeid(Property) ? sizeof(Property) : 0; }
+    std::size_t CopySize() const override { return BlockCopySize(*this); }
     PropertyParent* CopyAt(void* memory) const override { return new (memory) Property(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override

@@ -71,10 +71,7 @@ public:
     }
 
     PropertyParent* Clone() const override { return new PropertyArray(*this); }
-    std::size_t CopySize() const override
-    {
-        return typeid(*this) == typeid(PropertyArray) ? sizeof(PropertyArray) : 0;
-    }
+    std::size_t CopySize() const override { return BlockCopySize(*this); }
     PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyArray(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override

@@ -69,10 +69,7 @@ public:
     }
 
     PropertyParent* Clone() const override { return new PropertyPair(*this); }
-    std::size_t CopySize() const override
-    {
-        return typeid(*this) == typeid(PropertyPair) ? sizeof(PropertyPair) : 0;
-    }
+    std::size_t CopySize() const override { return BlockCopySize(*this); }
     PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyPair(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override

@@ -31,8 +31,9 @@ public:
     // A new heap copy, owned by the caller.
     virtual PropertyParent* Clone() const = 0;
     // For sets that keep their properties in one block: the bytes a copy of exactly this kind takes (0 when
-    // it cannot be copied in place, as for a kind derived from one that can), and that copy made at memory
-    // (that many bytes, aligned for any scalar); the caller then destroys it without freeing it.
+    // it cannot be copied in place, as for a kind derived from one that can or one aligned beyond
+    // PropertyBlockAlignment), and that copy made at memory (that many bytes, aligned to
+    // PropertyBlockAlignment); the caller then destroys it without freeing it.
     virtual std::size_t CopySize() const { return 0; }
     virtual PropertyParent* CopyAt(void*) const { return nullptr; }
     // Copies the value from a different property of exactly the same kind; otherwise does nothing.
@@ -49,6 +50,20 @@ public:
     // Shows the heading of a group of values (a sub-object's name) as a line of text.
     static void DrawHeading(const std::string& heading);
 };
+
+// The alignment of the properties a set copies into its block: properties hold pointers and small
+// scalars, and a block packed to 8 bytes is a quarter smaller than one aligned for any scalar.
+inline constexpr std::size_t PropertyBlockAlignment = 8;
+
+// What a kind's CopySize answers: its size when the property is of exactly that kind and packs in a
+// block, else 0.
+template <class Kind> std::size_t BlockCopySize(const Kind& property)
+{
+    if constexpr (alignof(Kind) > PropertyBlockAlignment)
+        return 0;
+    else
+        return typeid(property) == typeid(Kind) ? sizeof(Kind) : 0;
+}
 
 // The other property as the caller's own kind when it is a different object of exactly that kind (what
 // Assign copies from and Equals compares by value); null otherwise.

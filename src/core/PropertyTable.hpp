@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cassert>
 #include <deque>
 #include <functional>
@@ -178,18 +179,37 @@ private:
     T* value_;
 };
 
+// The storage a PropertySet of the key type keeps inside itself for its properties: a set whose block
+// (PropertyVariables::CopyBytes of the table's prototypes) fits is made without a heap block. 40 bytes
+// hold one small property (every component's "Enabled"); the classes copied by the thousand when a level
+// loads (objects, transforms, sprites) declare more next to their keys. A size too small only costs the
+// heap block.
+template <class Key> inline constexpr std::size_t PropertyInlineBytes = 40;
+
+// The storage of a PropertySet, a base of it so that it exists before the set is made into it.
+template <std::size_t Bytes> struct PropertyStorage
+{
+    alignas(PropertyBlockAlignment) std::byte storage[Bytes];
+};
+
 // A property set built from the table of its key type and addressed by those keys. Binding (Bind, Get)
 // marks the set bound: properties may no longer be added, so bound pointers stay valid.
-template <class Key> class PropertySet : public PropertyVariables
+template <class Key>
+class PropertySet : private PropertyStorage<PropertyInlineBytes<Key>>, public PropertyVariables
 {
+    using Storage = PropertyStorage<PropertyInlineBytes<Key>>;
+
 public:
     // Every declared property with its default.
-    explicit PropertySet(const PropertyTable<Key>& table) : PropertyVariables(table.Prototypes()) {}
+    explicit PropertySet(const PropertyTable<Key>& table)
+        : PropertyVariables(Storage::storage, sizeof Storage::storage, table.Prototypes())
+    {
+    }
     // A deep copy (not bound).
-    PropertySet(const PropertySet& other) : PropertyVariables(other) {}
+    PropertySet(const PropertySet& other) : PropertyVariables(Storage::storage, sizeof Storage::storage, other) {}
     // The prototype's values, then read from the object (see PropertyVariables).
     PropertySet(const PropertySet& prototype, const nlohmann::json& object)
-        : PropertyVariables(prototype, object)
+        : PropertyVariables(Storage::storage, sizeof Storage::storage, prototype, object)
     {
     }
 

@@ -11,7 +11,8 @@ namespace Vesk
 namespace
 {
 
-constexpr std::size_t Alignment = alignof(std::max_align_t);
+constexpr std::size_t Alignment = PropertyBlockAlignment;
+static_assert(alignof(std::pair<int, PropertyParent*>) <= Alignment);
 
 constexpr std::size_t Aligned(std::size_t bytes) { return (bytes + Alignment - 1) / Alignment * Alignment; }
 
@@ -42,41 +43,43 @@ void PropertyVariables::Add(int key, PropertyParent* property)
     // moves its properties out of the block, which is then only its entries, one larger.
     for (std::size_t i = 0; i < count_; ++i)
     {
-        PropertyParent* placed = entries_[i].second;
+        PropertyParent* placed = Entries()[i].second;
         if (InBlock(placed))
         {
-            entries_[i].second = placed->Clone();
+            Entries()[i].second = placed->Clone();
             placed->~PropertyParent();
         }
     }
     std::byte* grown = Allocate((count_ + 1) * sizeof(Entry));
     auto* entries = reinterpret_cast<Entry*>(grown);
     std::size_t at = 0;
-    while (at < count_ && entries_[at].first < key)
+    while (at < count_ && Entries()[at].first < key)
         ++at;
-    std::uninitialized_copy(entries_, entries_ + at, entries);
+    std::uninitialized_copy(Entries(), Entries() + at, entries);
     new (entries + at) Entry(key, property);
-    std::uninitialized_copy(entries_ + at, entries_ + count_, entries + at + 1);
+    std::uninitialized_copy(Entries() + at, Entries() + count_, entries + at + 1);
     if (block_ != inline_)
         ::operator delete(block_);
     block_ = grown;
-    blockSize_ = (count_ + 1) * sizeof(Entry);
-    entries_ = entries;
+    blockSize_ = static_cast<std::uint32_t>((count_ + 1) * sizeof(Entry));
     ++count_;
-    copyBytes_ = Aligned(count_ * sizeof(Entry));
+    std::size_t copyBytes = Aligned(count_ * sizeof(Entry));
     for (const auto& [k, p] : Properties())
-        copyBytes_ += Aligned(p->CopySize());
+        copyBytes += Aligned(p->CopySize());
+    copyBytes_ = static_cast<std::uint32_t>(copyBytes);
 }
 
-PropertyVariables::PropertyVariables(const PropertyVariables& other)
+PropertyVariables::PropertyVariables(const PropertyVariables& other) : PropertyVariables(nullptr, 0, other) {}
+
+PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& other)
+    : inline_(storage), inlineBytes_(static_cast<std::uint32_t>(storageBytes))
 {
     if (other.count_ == 0)
         return;
     const std::size_t entryBytes = Aligned(other.count_ * sizeof(Entry));
-    block_ = other.copyBytes_ <= InlineBytes ? inline_ : Allocate(other.copyBytes_);
+    block_ = inline_ && other.copyBytes_ <= inlineBytes_ ? inline_ : Allocate(other.copyBytes_);
     blockSize_ = other.copyBytes_;
     copyBytes_ = other.copyBytes_;
-    entries_ = reinterpret_cast<Entry*>(block_);
     std::byte* next = block_ + entryBytes;
     try
     {
@@ -85,7 +88,7 @@ PropertyVariables::PropertyVariables(const PropertyVariables& other)
             const std::size_t size = property->CopySize();
             PropertyParent* copy = size ? property->CopyAt(next) : property->Clone();
             next += Aligned(size);
-            new (entries_ + count_) Entry(key, copy);
+            new (Entries() + count_) Entry(key, copy);
             ++count_;
         }
     }
@@ -105,16 +108,22 @@ bool PropertyVariables::InBlock(const PropertyParent* property) const
 PropertyParent* PropertyVariables::Find(int key) const
 {
     // The keys of a declared set are 0, 1, 2, ...: the entry at the key's index is the usual answer.
-    if (key >= 0 && static_cast<std::size_t>(key) < count_ && entries_[key].first == key)
-        return entries_[key].second;
-    const Entry* begin = entries_;
+    if (key >= 0 && static_cast<std::size_t>(key) < count_ && Entries()[key].first == key)
+        return Entries()[key].second;
+    const Entry* begin = Entries();
     const Entry* end = begin + count_;
     const Entry* at = std::lower_bound(begin, end, key, [](const Entry& entry, int k) { return entry.first < k; });
     return at != end && at->first == key ? at->second : nullptr;
 }
 
 PropertyVariables::PropertyVariables(const PropertyVariables& prototype, const nlohmann::json& object)
-    : PropertyVariables(prototype)
+    : PropertyVariables(nullptr, 0, prototype, object)
+{
+}
+
+PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& prototype,
+                                     const nlohmann::json& object)
+    : PropertyVariables(storage, storageBytes, prototype)
 {
     try
     {
@@ -142,7 +151,6 @@ void PropertyVariables::DeleteAll()
     block_ = nullptr;
     blockSize_ = 0;
     copyBytes_ = 0;
-    entries_ = nullptr;
     count_ = 0;
 }
 

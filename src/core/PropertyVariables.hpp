@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
@@ -70,7 +71,20 @@ public:
     // From now on the set's properties stay where they are (pointers into them are held).
     void MarkBound() { bound_ = true; }
     // The properties in ascending key order.
-    std::span<const std::pair<int, PropertyParent*>> Properties() const { return {entries_, count_}; }
+    std::span<const std::pair<int, PropertyParent*>> Properties() const { return {Entries(), count_}; }
+    // The bytes the block of a copy of this set takes (see below).
+    std::size_t CopyBytes() const { return copyBytes_; }
+
+protected:
+    // For sets that hold storage of their own (PropertySet): a copy whose block fits in the storage is
+    // placed there instead of on the heap. The storage must outlive the set and be aligned for any scalar.
+    PropertyVariables(std::byte* storage, std::size_t storageBytes)
+        : inline_(storage), inlineBytes_(static_cast<std::uint32_t>(storageBytes))
+    {
+    }
+    PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& other);
+    PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& prototype,
+                      const nlohmann::json& object);
 
 private:
     using Entry = std::pair<int, PropertyParent*>;
@@ -81,15 +95,17 @@ private:
     // Sets are small and copied often (every object built from an archetype copies several, and loading
     // a level is bound by the allocator), so a set is one block: its entries, sorted by key, followed by
     // its properties when it was made by copying (those that cannot be copied in place, and those added
-    // one by one, are heap objects). The block of a copy with one small property (every component's
-    // "Enabled") is kept inside the set itself.
-    static constexpr std::size_t InlineBytes = 64;
-    alignas(std::max_align_t) std::byte inline_[InlineBytes];
-    std::byte* block_ = nullptr;
-    std::size_t blockSize_ = 0;
-    std::size_t copyBytes_ = 0; // the block a copy takes (the layout depends only on the kinds)
-    Entry* entries_ = nullptr;
-    std::size_t count_ = 0;
+    // one by one, are heap objects). The block of a copy that fits the storage its owner gave is kept
+    // there (see PropertySet).
+    // Every object has a few sets, so the bookkeeping is kept small.
+    Entry* Entries() const { return reinterpret_cast<Entry*>(block_); }
+
+    std::byte* inline_ = nullptr;
+    std::byte* block_ = nullptr; // starts with the entries
+    std::uint32_t inlineBytes_ = 0;
+    std::uint32_t blockSize_ = 0;
+    std::uint32_t copyBytes_ = 0; // the block a copy takes (the layout depends only on the kinds)
+    std::uint32_t count_ = 0;
     bool bound_ = false;
 };
 

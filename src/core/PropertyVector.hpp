@@ -116,10 +116,7 @@ public:
     }
 
     PropertyParent* Clone() const override { return new PropertyVector(*this); }
-    std::size_t CopySize() const override
-    {
-        return typeid(*this) == typeid(PropertyVector) ? sizeof(PropertyVector) : 0;
-    }
+    std::size_t CopySize() const override { return BlockCopySize(*this); }
     PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyVector(*this); }
 
     PropertyParent& Assign(const PropertyParent& other) override

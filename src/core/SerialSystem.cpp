@@ -199,24 +199,30 @@ std::string SerialSystem::DataPath(const std::string& name) const
 void SerialSystem::LoadFile(const Hash_String& name, int mode)
 {
     const std::string path = DataPath(name.str());
-    auto stream = path.empty() ? nullptr : OpenReadFile(path);
-    if (!stream)
-    {
-        Trace("Serializer: Failed to open " + name.str(), 1);
-        if (path.empty())
-            ReportFileFailure(name.str(), "refused: a scene file is a plain name inside " + dataFolder_);
-        else
-        {
-            const std::string why = Platform::WhyUnreadable(path);
-            ReportFileFailure(path, "cannot be loaded: " + (why.empty() ? std::string("it cannot be opened") : why));
-        }
-        return;
-    }
+    FileBytes bytes;
     try
     {
+        if (path.empty() || !bytes.Read(path))
+        {
+            Trace("Serializer: Failed to open " + name.str(), 1);
+            if (path.empty())
+                ReportFileFailure(name.str(), "refused: a scene file is a plain name inside " + dataFolder_);
+            else
+            {
+                const std::string why = Platform::WhyUnreadable(path);
+                ReportFileFailure(path,
+                                  "cannot be loaded: " + (why.empty() ? std::string("it cannot be opened") : why));
+            }
+            return;
+        }
+        // Parsed from memory rather than through a stream, and as a stream is read: one value, whatever
+        // follows it unread.
         json document;
-        *stream >> document;
-        stream.reset();
+        const char* const begin = bytes.Data();
+        nlohmann::detail::parser<json, nlohmann::detail::iterator_input_adapter<const char*>>(
+            nlohmann::detail::input_adapter(begin, begin + bytes.Size()))
+            .parse(false, document);
+        bytes.Release();
         ReadDocument(name, path, document, mode);
     }
     catch (const std::exception& error)

@@ -1,6 +1,7 @@
 #include "core/TileMap.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -58,7 +59,26 @@ const Hash_String& TileMapColliderName()
 
 std::string TileName(const std::string& archetypeName, int column, int row)
 {
-    return archetypeName + std::to_string(column) + "x" + std::to_string(-row);
+    return std::string(TileNameWriter(archetypeName).Name(column, row));
+}
+
+TileNameWriter::TileNameWriter(const std::string& archetypeName) : prefix_(archetypeName.size())
+{
+    text_.reserve(prefix_ + 24);
+    text_ = archetypeName;
+}
+
+std::string_view TileNameWriter::Name(int column, int row)
+{
+    // Both numbers fit: at most 11 characters for an int and 20 for the negated row.
+    char digits[48];
+    char* end = std::to_chars(digits, digits + 16, column).ptr;
+    *end = 'x';
+    // -row in a wider type, so that the negation cannot overflow.
+    end = std::to_chars(end + 1, digits + sizeof digits, -static_cast<long long>(row)).ptr;
+    text_.resize(prefix_);
+    text_.append(digits, end);
+    return text_;
 }
 
 TileCell CellOf(float x, float y, float width, float height)
@@ -96,6 +116,10 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
     const LoaderHooks& hooks = GetLoaderHooks();
     const int columns = record->Columns();
     const float width = record->Width(), height = record->Height();
+    buffer.objects.reserve(buffer.objects.size() + static_cast<std::size_t>(std::count_if(
+                                                       record->tiles.begin(), record->tiles.end(),
+                                                       [](int v) { return v != 0; })));
+    TileNameWriter names(archetype.Name().str());
     for (std::size_t i = 0; i < record->tiles.size(); ++i)
     {
         const int v = record->tiles[i];
@@ -122,7 +146,7 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
             transform->dirty = true;
             transform->UpdateMatrix();
         }
-        tile->SetName(Hash_String(TileName(archetype.Name().str(), c, r)));
+        tile->SetName(Hash_String(names.Name(c, r)));
         tile->SetArchetypeName(archetype.Name());
         tile->tileMap = record;
         if (hooks.giveLevelBounds)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,19 @@ private:
 
 // The name of the tile at column c, row r: the archetype's name, c, "x", then -r.
 std::string TileName(const std::string& archetypeName, int column, int row);
+
+// Writes the tile names of one archetype, one after another, without building the prefix again.
+class TileNameWriter
+{
+public:
+    explicit TileNameWriter(const std::string& archetypeName);
+    // TileName(archetypeName, column, row); the view is valid until the next call.
+    std::string_view Name(int column, int row);
+
+private:
+    std::string text_;
+    std::size_t prefix_;
+};
 
 // The cell (column, y index) of a world position on a grid of cells Width by Height; the row is the
 // negated y index.

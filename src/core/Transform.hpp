@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/BlockPool.hpp"
 #include "core/ComponentBase.hpp"
 
 namespace Vesk
@@ -22,11 +23,15 @@ enum class TransformKey
     Bone
 };
 
+// Nearly every object of a level has a transform.
+template <> inline constexpr std::size_t PropertyInlineBytes<TransformKey> = 296;
+
 // Places an object in the world: a position, a rotation (radians), a width and a height, and optionally a
 // parent object (and a bone of the parent's skeleton) to ride on. Physics and behaviours move the object
 // by writing the live position; saving writes "X" and "Y". Every writer sets dirty, and nothing clears
 // it, so the model matrix is rebuilt at every UpdateMatrix: a child follows a moving parent unasked.
-class Transform : public ComponentBase<Transform, Component, TransformKey>
+// Transforms come from a block pool (BlockPool.hpp).
+class Transform : public ComponentBase<Transform, Component, TransformKey>, public PooledNew<Transform>
 {
 public:
     // Default properties; live position ("X", "Y"); no parent.

@@ -13,14 +13,13 @@
 namespace Vesk
 {
 
-Source* SourceSheet::Clone(Sprite* newOwner) const
+SourceSheet::SourceSheet(Sprite* owner, const SourceSheet& shared)
+    : Source(owner), mesh(shared.mesh), texture(shared.texture)
 {
-    auto* clone = new SourceSheet(newOwner);
-    clone->program = program;
-    clone->mesh = mesh;
-    clone->texture = texture;
-    return clone;
+    program = shared.program;
 }
+
+Source* SourceSheet::Clone(Sprite* newOwner) const { return new SourceSheet(newOwner, *this); }
 
 bool SourceSheet::IsVisible(Transform* transform)
 {

@@ -16,6 +16,8 @@ class SourceSheet : public Source
 {
 public:
     explicit SourceSheet(Sprite* owner) : Source(owner) {}
+    // For another sprite, sharing the other's program, mesh and texture; the cell starts at zero.
+    SourceSheet(Sprite* owner, const SourceSheet& shared);
 
     // Shares the program, the mesh and the texture; the cell starts at zero.
     Source* Clone(Sprite* newOwner) const override;

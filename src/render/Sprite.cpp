@@ -41,7 +41,7 @@ void Sprite::SetOwner(GameObject* newOwner)
     if (!newOwner)
         return;
     owner = newOwner;
-    transform = dynamic_cast<Transform*>(newOwner->FindComponent(Transform::Family()));
+    transform = newOwner->GetComponent<Transform>();
     if (!transform)
         Trace("Parent of Sprite Component has no Transform.", 1);
 }

@@ -22,12 +22,16 @@ enum class SpriteKey
     Color
 };
 
+// Every sprite of a level has this level of properties.
+template <> inline constexpr std::size_t PropertyInlineBytes<SpriteKey> = 432;
+
 // The base of every drawable component: draw layer, order within the layer, parallax, light factor,
 // shader, flips and colour. A sprite does not draw itself in the frame loop: every frame a sprite of a
 // started, visible object whose alpha is not zero posts its registration; the graphics system rebuilds
 // the sprite's source when the sprite is dirty and files it with the sprite-layer manager, which draws it
 // in layer and precedence order in the next draw pass. The source is first built when the object is
-// attached. Each concrete sprite owns its source (`source`) and deletes it in its destructor.
+// attached. Each concrete sprite owns its source (`source`): a sprite sheet keeps it inside itself, the
+// others delete it in their destructors.
 // Main thread only once its object is live.
 class Sprite : public PropertyLevel<Sprite, Component, SpriteKey>
 {
@@ -84,7 +88,7 @@ public:
     std::array<float, 4> color = *colorProperty;
     Transform* transform = nullptr;
     bool dirty = false;
-    Source* source = nullptr; // owned by the concrete sprite
+    Source* source = nullptr; // owned by the concrete sprite (see above)
 };
 
 } // namespace Vesk

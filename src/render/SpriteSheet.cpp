@@ -36,20 +36,18 @@ const PropertyTable<SpriteSheetKey>& SpriteSheet::Table()
     return table;
 }
 
-SpriteSheet::SpriteSheet() : ComponentBase(Family(), nullptr) { source = new SourceSheet(this); }
+SpriteSheet::SpriteSheet() : ComponentBase(Family(), nullptr) { source = &sheet_; }
 
-SpriteSheet::SpriteSheet(const SpriteSheet& other) : ComponentBase(other)
+SpriteSheet::SpriteSheet(const SpriteSheet& other) : ComponentBase(other), sheet_(this, other.sheet_)
 {
-    source = other.source ? other.source->Clone(this) : new SourceSheet(this);
+    source = &sheet_;
 }
 
 SpriteSheet::SpriteSheet(const SpriteSheet& prototype, const nlohmann::json& object)
-    : ComponentBase(prototype, object)
+    : ComponentBase(prototype, object), sheet_(this, prototype.sheet_)
 {
-    source = prototype.source ? prototype.source->Clone(this) : new SourceSheet(this);
+    source = &sheet_;
 }
-
-SpriteSheet::~SpriteSheet() { delete source; }
 
 bool SpriteSheet::IsInView(Transform* transformToTest)
 {

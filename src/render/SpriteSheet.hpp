@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BlockPool.hpp"
 #include "render/SourceSheet.hpp"
 #include "render/Sprite.hpp"
 
@@ -15,19 +16,21 @@ enum class SpriteSheetKey
     Frame
 };
 
+// Every tile of a tile map is a sprite sheet.
+template <> inline constexpr std::size_t PropertyInlineBytes<SpriteSheetKey> = 248;
+
 // Draws one cell of a texture sheet: "Mesh" (usually "Square"), "Texture" (the image path), "Rows" and
 // "Columns" of the sheet, and "Frame". "Frame" keeps the value read from JSON; `frame` is the cell shown,
 // changed by animation and the inspector (which then mark the sprite dirty, so the next registration
-// applies it). Cell 0 is the image's top-left cell; rows or columns below 1 count as 1.
-class SpriteSheet : public ComponentBase<SpriteSheet, Sprite, SpriteSheetKey>
+// applies it). Cell 0 is the image's top-left cell; rows or columns below 1 count as 1. Sheets come from a
+// block pool (BlockPool.hpp): every tile of a tile map is one.
+class SpriteSheet : public ComponentBase<SpriteSheet, Sprite, SpriteSheetKey>, public PooledNew<SpriteSheet>
 {
 public:
     SpriteSheet();
     // A copy whose new source shares the program, mesh and texture; `frame` from "Frame".
     SpriteSheet(const SpriteSheet& other);
     SpriteSheet(const SpriteSheet& prototype, const nlohmann::json& object);
-    // Deletes the source.
-    ~SpriteSheet() override;
 
     static const Hash_String& TypeName();
     // "Mesh" none, "Texture" "", "Rows" 0, "Columns" 0, "Frame" 0.
@@ -56,6 +59,10 @@ public:
     Bound<unsigned> frameProperty = Bind<unsigned>(SpriteSheetKey::Frame);
     unsigned frame = *frameProperty;
 
+private:
+    // The source, kept inside the sprite (`source` points at it): sheets are made by the thousand when
+    // a level with tile maps loads.
+    SourceSheet sheet_{this};
 };
 
 } // namespace Vesk

@@ -97,5 +97,28 @@ TEST_F(FileUtilitiesTest, BinaryRoundTripAndTheStreamClosesWithItsOwner)
     EXPECT_TRUE(weak.expired()); // nothing else keeps the stream open
 }
 
+TEST_F(FileUtilitiesTest, FileBytesHoldTheWholeFileExactly)
+{
+    fs::create_directories(root / "folder");
+    std::ofstream(root / "empty.json").flush();
+    // Sizes around a page's: the read must find the end wherever it falls.
+    for (const std::size_t size : {std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{70001}})
+    {
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>('a' + i % 26);
+        std::ofstream(root / "level.json", std::ios::binary) << text;
+        FileBytes bytes;
+        ASSERT_TRUE(bytes.Read(folder + "level.json")) << size;
+        EXPECT_EQ(std::string(bytes.Data(), bytes.Size()), text) << size;
+    }
+    FileBytes bytes;
+    EXPECT_TRUE(bytes.Read(folder + "empty.json"));
+    EXPECT_EQ(bytes.Size(), 0u);
+    EXPECT_FALSE(bytes.Read(folder + "folder"));
+    EXPECT_FALSE(bytes.Read(folder + "missing.json"));
+    EXPECT_EQ(bytes.Size(), 0u); // a failed read holds nothing
+}
+
 } // namespace
 } // namespace Vesk

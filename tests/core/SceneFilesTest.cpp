@@ -100,6 +100,51 @@ TEST_F(SceneFilesTest, LevelObjectsTilesAndColliders)
     EXPECT_EQ(map->GetComponent<RigidBody>()->type->value, CollisionResolution::Static);
 }
 
+// Tiles are copies of their archetype made in bulk: each must own every value it holds.
+TEST_F(SceneFilesTest, TilesOwnTheirValues)
+{
+    SceneBuffer& back = Load("CaveArch.json", "Cave.json");
+    GameObject* edited = back.FindByName("Stone2x-1");
+    GameObject* neighbour = back.FindByName("Stone4x-1");
+    ASSERT_NE(edited, nullptr);
+    ASSERT_NE(neighbour, nullptr);
+    auto* sheet = edited->GetComponent<SpriteSheet>();
+    *sheet->texture = Hash_String("Other.png");
+    *sheet->rows = 7;
+    sheet->SetColor({0.5f, 0.25f, 0.0f, 1.0f});
+    *sheet->layer = DrawLayerConversion(DrawLayer::Foreground);
+    *edited->GetComponent<Transform>()->width = 5.0f;
+    edited->SetName(Hash_String("Renamed"));
+    edited->properties.Get<PropertyVector<Property<Hash_String>>>(GameObjectKey::EditorType)->Append()->value =
+        Hash_String("Edited");
+
+    const auto* other = neighbour->GetComponent<SpriteSheet>();
+    EXPECT_EQ(other->texture->str(), "./Kolt_Assets/Art_Assets/Stone.png");
+    EXPECT_EQ(*other->rows, 2u);
+    EXPECT_EQ(*other->colorProperty, (std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(other->LayerText(), "Midground");
+    EXPECT_EQ(*neighbour->GetComponent<Transform>()->width, 64.0f);
+    EXPECT_EQ(neighbour->Name().str(), "Stone4x-1");
+    EXPECT_TRUE(neighbour->GetTags().empty());
+    const GameObject* archetype = back.archetypes[1];
+    EXPECT_EQ(archetype->GetComponent<SpriteSheet>()->texture->str(), "./Kolt_Assets/Art_Assets/Stone.png");
+    EXPECT_TRUE(archetype->GetTags().empty());
+    EXPECT_EQ(edited->GetTags(), std::vector<Hash_String>{Hash_String("Edited")});
+    EXPECT_EQ(sheet->SheetSource()->owner, sheet); // each sheet's source draws that sheet
+    EXPECT_EQ(other->SheetSource()->owner, other);
+
+    // A tile deleted on its own leaves its neighbours whole, and the next load reuses its memory.
+    std::erase(back.objects, edited);
+    edited->Destroy();
+    EXPECT_EQ(neighbour->GetComponent<SpriteSheet>()->frame, 1u);
+    back.Clear();
+    back.ClearArchetypes();
+    SceneBuffer& again = Load("CaveArch.json", "Cave.json");
+    ASSERT_NE(again.FindByName("Stone2x-1"), nullptr);
+    EXPECT_EQ(again.FindByName("Stone2x-1")->GetComponent<SpriteSheet>()->texture->str(),
+              "./Kolt_Assets/Art_Assets/Stone.png");
+}
+
 TEST_F(SceneFilesTest, CameraAndLightSectionsApply)
 {
     Vesk::Test::CameraOptionsRecorder camera;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <new>
+
+namespace Vesk
+{
+
+// Blocks of one size, handed out and taken back on any thread (a level's objects are made on the loading
+// task and freed on the main thread). Blocks are carved from chunks of the allocator and never given back
+// to it: a pool holds as many blocks as were ever out at once, which a level's objects take again when
+// the next level loads. A level's thousands of tiles would otherwise each cost the allocator a search
+// through the blocks the previous level freed.
+// Under a sanitizer every block is the allocator's own, so that misuse of a freed object is still caught.
+class BlockPool
+{
+public:
+    explicit BlockPool(std::size_t blockBytes);
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    // A block of the pool's size, aligned for any scalar. Throws std::bad_alloc.
+    void* Take();
+    // Takes back a block this pool handed out.
+    void Give(void* block) noexcept;
+
+private:
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+
+    std::mutex lock_;
+    FreeBlock* free_ = nullptr;
+    std::size_t blockBytes_;
+};
+
+// The pool of blocks of Bytes; never destroyed, since objects may outlive static destruction.
+template <std::size_t Bytes> BlockPool& PoolOf()
+{
+    static BlockPool* const pool = new BlockPool(Bytes);
+    return *pool;
+}
+
+// A base for classes made by the thousand: `new` of exactly T takes its block from the pool of T's size;
+// classes derived from T (of other sizes) use the allocator as usual.
+template <class T> class PooledNew
+{
+public:
+    static void* operator new(std::size_t bytes)
+    {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        return bytes == sizeof(T) ? PoolOf<sizeof(T)>().Take() : ::operator new(bytes);
+    }
+    static void operator delete(void* block, std::size_t bytes) noexcept
+    {
+        if (bytes == sizeof(T))
+            PoolOf<sizeof(T)>().Give(block);
+        else
+            ::operator delete(block, bytes);
+    }
+};
+
+// An allocator over the pools, for std::allocate_shared of flags and handles made with every object.
+template <class T> struct PoolAllocator
+{
+    using value_type = T;
+
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count)
+    {
+        if (count != 1)
+            return static_cast<T*>(::operator new(count * sizeof(T)));
+        return static_cast<T*>(PoolOf<sizeof(T)>().Take());
+    }
+    void deallocate(T* block, std::size_t count) noexcept
+    {
+        if (count != 1)
+            ::operator delete(block);
+        else
+            PoolOf<sizeof(T)>().Give(block);
+    }
+
+    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+};
+
+} // namespace Vesk

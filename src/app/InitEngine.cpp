@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <malloc.h>
+
 #include <GLFW/glfw3.h>
 
 #include "app/SystemFactory.hpp"
@@ -50,6 +52,17 @@ void ShutDownStartedSystems()
     }
     engine.systems.erase(engine.systems.begin(), engine.systems.begin() + static_cast<std::ptrdiff_t>(started));
 }
+// glibc hands blocks from 128 KiB up out of mmap, but after such a block is freed it raises that line
+// to the freed block's size (up to 32 MiB), so from then on the decode buffers of images and sounds and
+// the text of scene files come out of the heap. Freed there, they leave holes that the long-lived objects
+// allocated meanwhile pin, and the heap only grows: a second round through the scenes found the first
+// round's holes too small and took another 8 MB that it never gave back. A fixed line keeps every large
+// block in a mapping of its own, returned whole when freed, so the heap holds only small objects and
+// reaches its size in the first round. 256 KiB is above the game's per-frame buffers (a frame maps
+// nothing new) and below a 256 by 256 texture's pixels.
+constexpr int LargeBlockBytes = 256 * 1024;
+
+void SettleAllocator() { mallopt(M_MMAP_THRESHOLD, LargeBlockBytes); }
 } // namespace
 
 void CheckWorkingFolder()
@@ -74,6 +87,7 @@ bool InitEngine(System* (*factory)(int place))
 {
     if (!factory)
         factory = &CreateSystem;
+    SettleAllocator();
     Engine& engine = EngineRecord();
     engine.listeners.Clear();
     engine.systems.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -184,8 +185,11 @@ void ManagerLighting::Shutdown()
     groups_.clear();
     lightMap_.reset();
     output_.reset();
-    blur_[0].reset();
-    blur_[1].reset();
+    for (int i = 0; i < 2; ++i)
+    {
+        blur_[i].reset();
+        spareBlur_[i].reset();
+    }
     if (texelSampler_ != 0)
         glDeleteSamplers(1, &texelSampler_);
     texelSampler_ = 0;
@@ -239,11 +243,8 @@ void ManagerLighting::Draw()
     const int passes = std::clamp(settings.blurPasses, 0, MaxBlurPasses);
 
     const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), settings.downsampling);
-    for (auto& target : blur_)
-    {
-        if (target->Height() != blurHeight || target->Width() != blurWidth)
-            target->Resize(blurHeight, blurWidth);
-    }
+    if (blur_[0]->Height() != blurHeight || blur_[0]->Width() != blurWidth)
+        UseBlurSize(blurWidth, blurHeight);
 
     // A target that the bloom passes below draw over completely needs no clear.
     ShaderProgram* extract = Program("Extract");
@@ -286,6 +287,22 @@ void ManagerLighting::Draw()
     glBindTexture(GL_TEXTURE_2D, 0);
     // Skeleton slots may leave other blend modes behind them from the previous frame.
     glEnable(GL_BLEND);
+}
+
+void ManagerLighting::UseBlurSize(int width, int height)
+{
+    // Scenes differ in their downsampling, so the game goes back and forth between two blur sizes (the
+    // menu's and the levels'). Keeping the pair of the size before as a spare re-creates nothing on such
+    // a change, and the targets' memory is taken once, the first time each size is met, instead of being
+    // given back and taken again at every scene change. At most two pairs are ever held.
+    for (int i = 0; i < 2; ++i)
+    {
+        std::swap(blur_[i], spareBlur_[i]);
+        if (!blur_[i])
+            blur_[i] = std::make_unique<Framebuffer>(height, width);
+        else if (blur_[i]->Height() != height || blur_[i]->Width() != width)
+            blur_[i]->Resize(height, width);
+    }
 }
 
 void ManagerLighting::DrawLights()

@@ -84,6 +84,7 @@ private:
     void File(Light* light);
     void DrawLights();
     void Bloom(float cutoff, int passes);
+    void UseBlurSize(int width, int height);
 
     std::map<LightBlendType, std::vector<Entry>> groups_;
     // Reads whole texels on unit 0 without filtering them, for the passes whose taps fall on texel
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<Framebuffer> lightMap_;
     std::unique_ptr<Framebuffer> output_;
     std::unique_ptr<Framebuffer> blur_[2];
+    // The blur pair of the size used before the present one (empty until the size first changes).
+    std::unique_ptr<Framebuffer> spareBlur_[2];
     bool bloomOn_ = true;
 };
 

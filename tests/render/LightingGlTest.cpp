@@ -198,6 +198,37 @@ TEST_F(LightingGlTest, TargetSizesFollowTheWindowAndDownsampling)
     EXPECT_EQ(lighting->Blur(1)->Height(), 263);
 }
 
+TEST_F(LightingGlTest, GoingBackToTheBlurSizeBeforeReusesItsTargets)
+{
+    ManagerLighting* lighting = LightingManager();
+    const auto pair = [&] {
+        return std::pair<const Framebuffer*, const Framebuffer*>(lighting->Blur(0), lighting->Blur(1));
+    };
+    const auto use = [&](float downsampling) {
+        LightingSettings::Change([&](LightingSettings& s) { s.downsampling = downsampling; });
+        Step();
+    };
+    use(4.0f);
+    const auto small = pair();
+    use(2.0f);
+    const auto large = pair();
+    EXPECT_NE(large.first, small.first);
+    EXPECT_EQ(lighting->Blur(0)->Width(), 960);
+    use(4.0f);
+    EXPECT_EQ(pair(), small);
+    EXPECT_EQ(lighting->Blur(1)->Width(), 480);
+    use(2.0f);
+    EXPECT_EQ(pair(), large);
+    // A third size takes over the spare pair rather than making a third.
+    use(3.0f);
+    EXPECT_EQ(pair(), small);
+    EXPECT_EQ(lighting->Blur(0)->Width(), 640);
+    EXPECT_EQ(lighting->Blur(1)->Height(), 351);
+    use(2.0f);
+    EXPECT_EQ(pair(), large);
+    EXPECT_NE(lighting->Blur(0)->Handle(), 0u);
+}
+
 TEST_F(LightingGlTest, ALevelsAmbientAppliesAndItsGammaDoesNot)
 {
     const std::filesystem::path folder = "build/test-fixtures/lighting/";

@@ -107,7 +107,6 @@ int ArenaCount()
 
 void PrintDetail()
 {
-    if (const char* dump = std::getenv("SOAK_MI")) { static int n = 0; std::string f = std::string(dump) + std::to_string(n++) + ".xml"; FILE* o = std::fopen(f.c_str(), "w"); malloc_info(0, o); std::fclose(o); }
     const struct mallinfo2 heap = mallinfo2();
     const BenchGame::ResidentParts parts = BenchGame::ReadResidentParts();
     std::printf("    in use %.1f, free in arenas %.1f, mmapped %.1f (%zu), arenas %d; heap+anon %.1f, GL %.1f MiB\n",

@@ -56,10 +56,11 @@ void ShutDownStartedSystems()
 // to the freed block's size (up to 32 MiB), so from then on the decode buffers of images and sounds and
 // the text of scene files come out of the heap. Freed there, they leave holes that the long-lived objects
 // allocated meanwhile pin, and the heap only grows: a second round through the scenes found the first
-// round's holes too small and took another 8 MB that it never gave back. A fixed line keeps every large
+// round's holes too small and took another 7 MB that it never gave back. A fixed line keeps every large
 // block in a mapping of its own, returned whole when freed, so the heap holds only small objects and
-// reaches its size in the first round. 256 KiB is above the game's per-frame buffers (a frame maps
-// nothing new) and below a 256 by 256 texture's pixels.
+// reaches its size in the first round (and a level's peak is 4 MB lower). At 256 KiB, a 256 by 256
+// texture's pixels and up are mapped, while a frame's own allocations stay in the heap: a level's frames
+// map a block only once in several frames.
 constexpr int LargeBlockBytes = 256 * 1024;
 
 void SettleAllocator() { mallopt(M_MMAP_THRESHOLD, LargeBlockBytes); }

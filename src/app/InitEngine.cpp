@@ -59,11 +59,19 @@ void ShutDownStartedSystems()
 // round's holes too small and took another 7 MB that it never gave back. A fixed line keeps every large
 // block in a mapping of its own, returned whole when freed, so the heap holds only small objects and
 // reaches its size in the first round (and a level's peak is 4 MB lower). At 256 KiB, a 256 by 256
-// texture's pixels and up are mapped, while a frame's own allocations stay in the heap: a level's frames
-// map a block only once in several frames.
+// texture's pixels and up are mapped, while a frame's own allocations stay in the heap.
 constexpr int LargeBlockBytes = 256 * 1024;
+// Fixing the line also stops glibc from raising the free space it keeps at the top of a heap before giving
+// it back (from 128 KiB, twice the line). A frame's small allocations come and go by several MB, and at
+// 128 KiB the heap was given back and faulted in again at every frame (over a thousand page faults a
+// frame); 16 MiB keeps a frame's worth.
+constexpr int KeptTopBytes = 16 * 1024 * 1024;
 
-void SettleAllocator() { mallopt(M_MMAP_THRESHOLD, LargeBlockBytes); }
+void SettleAllocator()
+{
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, KeptTopBytes);
+}
 } // namespace
 
 void CheckWorkingFolder()

@@ -58,7 +58,7 @@ void ShutDownStartedSystems()
 // allocated meanwhile pin, and the heap only grows: a second round through the scenes found the first
 // round's holes too small and took another 7 MB that it never gave back. A fixed line keeps every large
 // block in a mapping of its own, returned whole when freed, so the heap holds only small objects and
-// reaches its size in the first round (and a level's peak is 4 MB lower). At 256 KiB, a 256 by 256
+// reaches its size in the first round (a level's peak comes out 2 MB lower too). At 256 KiB, a 256 by 256
 // texture's pixels and up are mapped, while a frame's own allocations stay in the heap.
 constexpr int LargeBlockBytes = 256 * 1024;
 // Fixing the line also stops glibc from raising the free space it keeps at the top of a heap before giving

@@ -57,7 +57,7 @@ struct BareDraw
         glUniform1i(glGetUniformLocation(handle, "exposureOn"), lighting.exposureOn ? 1 : 0);
         glUniform1i(glGetUniformLocation(handle, "gammaOn"), lighting.gammaOn ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->id);
+        glBindTexture(GL_TEXTURE_2D, texture->Id());
         for (std::size_t first = 0; first < transforms.size(); first += 100)
         {
             const int n = static_cast<int>(std::min<std::size_t>(100, transforms.size() - first));

@@ -10,7 +10,12 @@
 //   --figure=memory --scene=NAME [--frames=N]
 //                          Shows the scene, starts the peak resident figure (VmHWM) again, runs N frames
 //                          (default 300) and reports the peak resident memory in the scene against 150 MiB,
-//                          with the process's peak since launch and where the resident memory lives.
+//                          with the process's peak since launch and where the resident memory lives. A
+//                          player opens the pause menu: in the second third of the frames Escape goes in
+//                          through the input system's key callback, as a key press does, and again to
+//                          resume; the figure includes those frames, and the peak before them is printed
+//                          too. The breakdown counts the bytes of the textures resident and of the light
+//                          pass's render targets.
 //   --figure=load --scene=NAME [--repeats=N]
 //                          Loads the scene's level file N times (default 20) into buffers of its own after
 //                          its archetype file, as the loading task does, and parses the same file with the
@@ -42,14 +47,20 @@
 #include <unistd.h>
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 
 #include "GameRun.hpp"
 #include "app/InitEngine.hpp"
 #include "core/CommandLine.hpp"
 #include "core/EventSystem.hpp"
+#include "core/InputSystem.hpp"
+#include "core/ProgramFlags.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SceneList.hpp"
 #include "core/WindowSystem.hpp"
+#include "render/GraphicsSystem.hpp"
+#include "render/ManagerLighting.hpp"
+#include "render/Texture.hpp"
 
 namespace
 {
@@ -210,6 +221,20 @@ int FirstFrame()
     return 0;
 }
 
+// Escape pressed and let go, one frame each, through the key callback a real key press reaches.
+void TapEscape()
+{
+    InputSystem::OnKey(WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    RunFrame(static_cast<float>(FramePeriod));
+    InputSystem::OnKey(WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_RELEASE, 0);
+    RunFrame(static_cast<float>(FramePeriod));
+}
+
+double TargetMiB(const Framebuffer* target)
+{
+    return target ? static_cast<double>(target->Bytes()) / (1024.0 * 1024.0) : 0.0;
+}
+
 int Memory(const Options& options)
 {
     if (!InitEngine())
@@ -222,19 +247,50 @@ int Memory(const Options& options)
     }
     const long long peakBefore = BenchGame::PeakResidentKiB();
     const bool reset = BenchGame::ResetPeakResident();
+    const int pauseAt = options.frames / 3, resumeAt = 2 * options.frames / 3;
+    long long peakUnpaused = 0;
+    bool pausedShown = false;
+    std::size_t pausedTextureBytes = 0;
     for (int i = 0; i < options.frames; ++i)
+    {
+        if (i == pauseAt || i == resumeAt)
+        {
+            if (i == pauseAt)
+                peakUnpaused = BenchGame::PeakResidentKiB();
+            TapEscape();
+            ++i; // the tap ran two frames
+            continue;
+        }
         RunFrame(static_cast<float>(FramePeriod));
+        if (i > pauseAt && i < resumeAt)
+        {
+            pausedShown = pausedShown || Paused();
+            pausedTextureBytes = std::max(pausedTextureBytes, Texture::ResidentBytes());
+        }
+    }
     const long long peakInScene = BenchGame::PeakResidentKiB();
     const long long peakSinceLaunch = std::max(peakBefore, peakInScene);
     std::printf("memory in %s, %d frames at %dx%d, LP_NUM_THREADS=%s\n", options.scene.c_str(), options.frames,
                 ScreenWidth(), ScreenHeight(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
     if (!reset)
         std::printf("  (the peak could not be started again: the figure in the scene is the peak since launch)\n");
-    std::printf("  peak resident in the scene %7.1f MiB against %.0f MiB: %s\n", MiB(peakInScene), PeakTargetMiB,
-                Verdict(MiB(peakInScene) < PeakTargetMiB));
+    std::printf("  pause menu open in frames %d to %d: %s\n", pauseAt, resumeAt,
+                pausedShown ? "the game was paused" : "THE GAME DID NOT PAUSE");
+    std::printf("  peak resident in the scene %7.1f MiB against %.0f MiB: %s (the pause menu included)\n",
+                MiB(peakInScene), PeakTargetMiB, Verdict(MiB(peakInScene) < PeakTargetMiB));
+    std::printf("  peak before the pause menu %7.1f MiB\n", MiB(peakUnpaused));
     std::printf("  peak resident since launch %7.1f MiB\n", MiB(peakSinceLaunch));
     std::printf("  resident now               %7.1f MiB, of which\n", MiB(BenchGame::ResidentKiB()));
     BenchGame::PrintResidentParts(BenchGame::ReadResidentParts());
+    const ManagerLighting* lighting = LightingManager();
+    double targets = 0.0;
+    if (lighting)
+        targets = TargetMiB(lighting->LightMap()) + TargetMiB(lighting->Bright()) + TargetMiB(lighting->Blur(0)) +
+                  TargetMiB(lighting->Blur(1));
+    std::printf("  in the heap: textures resident %zu, %.1f MiB (%.1f MiB with the pause menu open); light-pass "
+                "targets %.1f MiB\n",
+                Texture::ResidentCount(), static_cast<double>(Texture::ResidentBytes()) / (1024.0 * 1024.0),
+                static_cast<double>(pausedTextureBytes) / (1024.0 * 1024.0), targets);
     ShutdownEngine();
     return 0;
 }

@@ -1,9 +1,7 @@
 #version 420 core
-// The finished light map: the light map on unit 0 plus its blurred bright parts on unit 1, never below
-// zero (subtracted lights may take the light map below it). The output is the light map's size, so each
-// output texel reads one light map texel, whole (the pass reads unit 0 without filtering).
+// The halo: the blurred bright parts on unit 1, filtered up to the light map's size. The pass adds it into
+// the light map by blending (one, one); alpha 0 leaves the light map's alpha as it is.
 
-layout(binding = 0) uniform sampler2D LightMap;
 layout(binding = 1) uniform sampler2D Bloom;
 
 in vec2 screenCoord;
@@ -12,5 +10,5 @@ out vec4 fragColor;
 
 void main()
 {
-    fragColor = vec4(max(texture(LightMap, screenCoord).rgb + texture(Bloom, screenCoord).rgb, vec3(0.0)), 1.0);
+    fragColor = vec4(texture(Bloom, screenCoord).rgb, 0.0);
 }

@@ -102,6 +102,9 @@ void WindowSystem::CreateWindow()
     glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DECORATED, GLFW_TRUE);
+    // Nothing the game draws tests depth or stencil: a window-sized buffer of them would only take memory.
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
 
     PrimaryMonitor() = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = PrimaryMonitor() ? glfwGetVideoMode(PrimaryMonitor()) : nullptr;

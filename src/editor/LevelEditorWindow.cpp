@@ -118,7 +118,7 @@ void DrawSourceSheetPicker(SpriteSheet& sheet)
     const Texture& texture = *sheet.SheetSource()->texture;
     const unsigned rows = *sheet.rows, columns = *sheet.columns;
     const ImVec2 size = PickerButtonSize(texture.width, texture.height, rows, columns);
-    const auto textureId = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.id));
+    const auto textureId = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.Id()));
     const float across = static_cast<float>(columns), down = static_cast<float>(rows);
     for (unsigned r = 0; r < rows; ++r)
     {

@@ -22,7 +22,7 @@ const ImVec2 EditorButton(82.3f, 20.0f);
 // The renderer back-end takes the GL texture name as the ImGui texture.
 ImTextureID TextureId(const Texture& texture)
 {
-    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture.id));
+    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture.Id()));
 }
 
 ImVec2 Corner(const glm::vec2& uv)

@@ -49,6 +49,11 @@ void Framebuffer::CreateTextures()
     }
 }
 
+std::size_t Framebuffer::Bytes() const
+{
+    return 8u * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * textures_.size();
+}
+
 void Framebuffer::Bind()
 {
     glGetIntegerv(GL_VIEWPORT, savedViewport_.data());

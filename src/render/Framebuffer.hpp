@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Vesk
@@ -41,6 +42,8 @@ public:
     unsigned Texture() const { return textures_.empty() ? 0 : textures_[0]; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The bytes its texels take (8 a texel).
+    std::size_t Bytes() const;
 
 private:
     void CreateTextures();

@@ -165,8 +165,9 @@ void ManagerLighting::Init()
     listeners.Listen(MessageType::ComponentHandle, &LightMessageCallback);
     const int width = ScreenWidth(), height = ScreenHeight() - ShortRows;
     const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), LightingSettings::Get().downsampling);
+    const BloomLayout layout = BloomLayoutFor(width, height, blurWidth, blurHeight);
     lightMap_ = std::make_unique<Framebuffer>(height, width);
-    output_ = std::make_unique<Framebuffer>(height, width);
+    bright_ = std::make_unique<Framebuffer>(layout.height, layout.width);
     blur_[0] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
     blur_[1] = std::make_unique<Framebuffer>(blurHeight, blurWidth);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -184,7 +185,8 @@ void ManagerLighting::Shutdown()
 {
     groups_.clear();
     lightMap_.reset();
-    output_.reset();
+    bright_.reset();
+    spareBright_.reset();
     for (int i = 0; i < 2; ++i)
     {
         blur_[i].reset();
@@ -197,8 +199,7 @@ void ManagerLighting::Shutdown()
 
 unsigned ManagerLighting::LightMapTexture() const
 {
-    const Framebuffer* finished = bloomOn_ ? output_.get() : lightMap_.get();
-    return finished ? finished->Texture() : 0;
+    return lightMap_ ? lightMap_->Texture() : 0;
 }
 
 std::size_t ManagerLighting::LightCount() const
@@ -231,7 +232,7 @@ void ManagerLighting::File(Light* light)
 void ManagerLighting::Draw()
 {
     const auto missing = [](const std::unique_ptr<Framebuffer>& target) { return !target || target->Handle() == 0; };
-    if (missing(lightMap_) || missing(output_) || missing(blur_[0]) || missing(blur_[1]))
+    if (missing(lightMap_) || missing(bright_) || missing(blur_[0]) || missing(blur_[1]))
     {
         groups_.clear();
         return;
@@ -239,18 +240,23 @@ void ManagerLighting::Draw()
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const LightingSettings settings = LightingSettings::Get();
-    bloomOn_ = settings.bloom;
     const int passes = std::clamp(settings.blurPasses, 0, MaxBlurPasses);
 
     const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), settings.downsampling);
+    const BloomLayout layout = BloomLayoutFor(lightMap_->Width(), lightMap_->Height(), blurWidth, blurHeight);
     if (blur_[0]->Height() != blurHeight || blur_[0]->Width() != blurWidth)
-        UseBlurSize(blurWidth, blurHeight);
+        TakeSpareBloomTargets();
+    for (auto& target : blur_)
+    {
+        if (target->Height() != blurHeight || target->Width() != blurWidth)
+            target->Resize(blurHeight, blurWidth);
+    }
+    if (bright_->Height() != layout.height || bright_->Width() != layout.width)
+        bright_->Resize(layout.height, layout.width);
 
-    // A target that the bloom passes below draw over completely needs no clear.
-    ShaderProgram* extract = Program("Extract");
+    // A target that the bloom passes below draw over completely needs no clear; the bright parts' target
+    // is only read by them.
     lightMap_->Clear(settings.ambient, settings.ambient, settings.ambient, 1.0f, 0);
-    if (!settings.bloom || !extract)
-        output_->Clear(0.0f, 0.0f, 0.0f, 1.0f, -1);
     for (int i = 0; i < 2; ++i)
     {
         if (!settings.bloom || passes * 2 <= i)
@@ -282,27 +288,28 @@ void ManagerLighting::Draw()
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    (settings.bloom ? output_ : lightMap_)->BindTexture(1);
+    lightMap_->BindTexture(1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     // Skeleton slots may leave other blend modes behind them from the previous frame.
     glEnable(GL_BLEND);
 }
 
-void ManagerLighting::UseBlurSize(int width, int height)
+void ManagerLighting::TakeSpareBloomTargets()
 {
     // Scenes differ in their downsampling, so the game goes back and forth between two blur sizes (the
-    // menu's and the levels'). Keeping the pair of the size before as a spare re-creates nothing on such
-    // a change, and the targets' memory is taken once, the first time each size is met, instead of being
-    // given back and taken again at every scene change. At most two pairs are ever held.
+    // menu's and the levels'), and the bright parts' target follows the blur size. Keeping the targets of
+    // the size before as spares re-creates nothing on such a change, and their memory is taken once, the
+    // first time each size is met, instead of being given back and taken again at every scene change. At
+    // most two sets are ever held. A spare not made yet starts at one texel, resized by the caller.
+    const auto swap = [](std::unique_ptr<Framebuffer>& present, std::unique_ptr<Framebuffer>& spare) {
+        std::swap(present, spare);
+        if (!present)
+            present = std::make_unique<Framebuffer>(1, 1);
+    };
+    swap(bright_, spareBright_);
     for (int i = 0; i < 2; ++i)
-    {
-        std::swap(blur_[i], spareBlur_[i]);
-        if (!blur_[i])
-            blur_[i] = std::make_unique<Framebuffer>(height, width);
-        else if (blur_[i]->Height() != height || blur_[i]->Width() != width)
-            blur_[i]->Resize(height, width);
-    }
+        swap(blur_[i], spareBlur_[i]);
 }
 
 void ManagerLighting::DrawLights()
@@ -330,7 +337,7 @@ void ManagerLighting::DrawLights()
             if (!texture)
                 continue;
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture->id);
+            glBindTexture(GL_TEXTURE_2D, texture->Id());
             if (compute)
             {
                 glm::mat4 model;
@@ -348,26 +355,22 @@ void ManagerLighting::DrawLights()
 
 void ManagerLighting::Bloom(float cutoff, int passes)
 {
-    // Every bloom pass covers what it draws with opaque texels: blending would only cost time.
+    // Every pass up to the mix covers what it draws with opaque texels: blending would only cost time.
     glDisable(GL_BLEND);
-    const bool mixing = Program("Mix") != nullptr;
-    // Without blur passes the mix adds the cleared blur target, so nothing reads the bright parts; without
-    // the mix the output keeps them, whole.
-    if (ShaderProgram* extract = Program("Extract"); extract && (passes > 0 || !mixing) && extract->Use())
+    // Without blur passes the mix adds the cleared blur target, so nothing reads the bright parts.
+    ShaderProgram* extract = Program("Extract");
+    if (Program("Mix") && extract && passes > 0 && extract->Use())
     {
-        // Laid out for blur targets of the output's own size the bright parts are the whole extract.
-        const int blurWidth = mixing ? blur_[0]->Width() : output_->Width();
-        const int blurHeight = mixing ? blur_[0]->Height() : output_->Height();
-        const BloomLayout layout = BloomLayoutFor(output_->Width(), output_->Height(), blurWidth, blurHeight);
+        const BloomLayout layout = BloomLayoutFor(lightMap_->Width(), lightMap_->Height(), blur_[0]->Width(),
+                                                  blur_[0]->Height());
         extract->SetFloat("BloomCutoff", cutoff);
-        extract->SetInt("BlurWidth", blurWidth);
-        extract->SetInt("BlurHeight", blurHeight);
+        extract->SetInt("BlurWidth", blur_[0]->Width());
+        extract->SetInt("BlurHeight", blur_[0]->Height());
         extract->SetInt("PairColumns", layout.pairColumns ? 1 : 0);
-        output_->Bind();
-        glViewport(0, 0, layout.width, layout.height);
+        bright_->Bind();
         lightMap_->BindTexture(0);
         Framebuffer::DrawScreenQuad();
-        if (ShaderProgram* blur = Program("Blur"); mixing && blur && blur->Use())
+        if (ShaderProgram* blur = Program("Blur"); blur && blur->Use())
         {
             for (int i = 0; i < 2 * passes; ++i)
             {
@@ -377,7 +380,7 @@ void ManagerLighting::Bloom(float cutoff, int passes)
                 blur->SetFloat("TapScale", first ? layout.tapScale : 1.0f);
                 blur->SetFloat("TapShift", first ? layout.tapShift : 0.0f);
                 blur->SetFloat("TapStride", first ? layout.tapStride : 2.0f);
-                (first ? output_ : blur_[(i - 1) % 2])->BindTexture(0);
+                (first ? bright_ : blur_[(i - 1) % 2])->BindTexture(0);
                 // Taps on texel centres read one texel each; filtering them would only cost time.
                 glBindSampler(0, !first || layout.wholeTexels ? texelSampler_ : 0);
                 Framebuffer::DrawScreenQuad();
@@ -399,13 +402,17 @@ void ManagerLighting::MixPass()
         return;
     }
     mix->Use();
-    // Mix draws over the whole output opaquely, so the output needs no clear first.
-    output_->Bind();
-    lightMap_->BindTexture(0);
-    glBindSampler(0, texelSampler_);
+    // The halo is added where the light map is, so the finished map needs no target of its own; unit 0
+    // must not show the target being drawn.
+    lightMap_->Bind();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     blur_[1]->BindTexture(1);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ONE);
     Framebuffer::DrawScreenQuad();
-    glBindSampler(0, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -34,18 +34,20 @@ std::string BlendTypeString(LightBlendType type);
 // Place 0 of the graphics managers: the light pass, which runs first in every frame's draw. It renders
 // the light map, a floating-point image the size of the window less 25 rows (as the window was at Init),
 // cleared to the ambient level, into which every light registered for the frame is blended by its group.
-// With bloom on, the bright parts (above the cutoff) are extracted, blurred in two smaller targets (the
-// window over "Downsampling", which counts as at least 1; at least 1 by 1) "BlurPasses" times each way
-// (clamped to [0, 16]) and added back into the output target. The extract writes only what the first blur
-// pass reads, laid out in a corner of the output target (see BloomLayout). The finished map is left on
-// texture unit 1 for the sprite programs, and the texture program's "Ambient" is set. Main thread only.
+// With bloom on, the bright parts (above the cutoff) are extracted into a target of their own, blurred in
+// two smaller targets (the window over "Downsampling", which counts as at least 1; at least 1 by 1)
+// "BlurPasses" times each way (clamped to [0, 16]) and added back into the light map, which is then the
+// finished map. The extract writes only what the first blur pass reads (see BloomLayout), so its target
+// is that layout's size. Subtracted lights may leave the finished map below zero; every sprite program
+// reads it at zero at least. The finished map is left on texture unit 1 for the sprite programs, and the
+// texture program's "Ambient" is set. Main thread only.
 class ManagerLighting final : public Manager
 {
 public:
     ManagerLighting();
     ~ManagerLighting() override;
 
-    // Subscribes OnLightMessage to message type 17 and creates the four targets at the window's size;
+    // Subscribes OnLightMessage to message type 17 and creates the four targets for the window's size;
     // leaves texture 0 bound to GL_TEXTURE_2D.
     void Init() override;
     void Update(float) override {}
@@ -57,19 +59,19 @@ public:
     // add blend equation with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) and blending on, the finished map on
     // unit 1 and texture 0 on unit 0, which is active. The lights of the frame are forgotten.
     void Draw() override;
-    // The last bloom step: the light map on unit 0 plus the blurred bright parts on unit 1, into the
-    // output target (a level-2 trace, and the output left as extracted, without the "Mix" program).
+    // The last bloom step: the blurred bright parts, filtered up to the light map's size, added into the
+    // light map (a level-2 trace, and the light map left as it is, without the "Mix" program).
     void MixPass();
 
     // The bus callback for type 17: files a registered light (owner: the manager).
     static void OnLightMessage(MessageData* message, void* owner);
 
-    // The targets (null before Init and after Shutdown); blur index 0 or 1.
+    // The targets (null before Init and after Shutdown); blur index 0 or 1. After the pass the light map
+    // is the finished map.
     const Framebuffer* LightMap() const { return lightMap_.get(); }
-    const Framebuffer* Output() const { return output_.get(); }
+    const Framebuffer* Bright() const { return bright_.get(); }
     const Framebuffer* Blur(int i) const { return blur_[i & 1].get(); }
-    // The texture the sprite programs read as the finished light map: the output with bloom on, else
-    // the light map (0 before Init).
+    // The texture the sprite programs read as the finished light map: the light map's (0 before Init).
     unsigned LightMapTexture() const;
     // How many lights are filed for the coming pass.
     std::size_t LightCount() const;
@@ -84,21 +86,22 @@ private:
     void File(Light* light);
     void DrawLights();
     void Bloom(float cutoff, int passes);
-    void UseBlurSize(int width, int height);
+    void TakeSpareBloomTargets();
 
     std::map<LightBlendType, std::vector<Entry>> groups_;
     // Reads whole texels on unit 0 without filtering them, for the passes whose taps fall on texel
     // centres (0 before Init and after Shutdown).
     unsigned texelSampler_ = 0;
     std::unique_ptr<Framebuffer> lightMap_;
-    std::unique_ptr<Framebuffer> output_;
+    std::unique_ptr<Framebuffer> bright_;
     std::unique_ptr<Framebuffer> blur_[2];
-    // The blur pair of the size used before the present one (empty until the size first changes).
+    // The bright parts' and blur targets of the blur size used before the present one (empty until the
+    // size first changes).
+    std::unique_ptr<Framebuffer> spareBright_;
     std::unique_ptr<Framebuffer> spareBlur_[2];
-    bool bloomOn_ = true;
 };
 
-// Where the bright parts go in the output target and where the first blur pass finds its taps there. The
+// Where the bright parts go in their target and where the first blur pass finds its taps there. The
 // first pass reads every tap with a linear filter between two rows of the light map (and, when the light
 // map is an even multiple of the blur width, midway between two columns): the extract writes those mixes
 // once per blur row (and per pair of columns) instead of the whole map, and the first pass then reads
@@ -107,13 +110,13 @@ struct BloomLayout
 {
     bool pairColumns = false;
     bool wholeTexels = false; // the first pass's taps fall on texel centres
-    int width = 1;            // the part of the output target the extract writes, from its corner
+    int width = 1;            // the size of the bright parts' target
     int height = 1;
     float tapScale = 1.0f;
     float tapShift = 0.0f;
     float tapStride = 2.0f;
 };
-// The layout for a light map (and output) of mapWidth x mapHeight and blur targets of blurWidth x
+// The layout for a light map of mapWidth x mapHeight and blur targets of blurWidth x
 // blurHeight.
 BloomLayout BloomLayoutFor(int mapWidth, int mapHeight, int blurWidth, int blurHeight);
 

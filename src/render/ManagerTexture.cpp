@@ -17,6 +17,16 @@ ManagerTexture*& Current()
 
 ManagerTexture::ManagerTexture() { Current() = this; }
 
+void ManagerTexture::Init() { listeners.Listen(MessageType::Scene, &ManagerTexture::OnSceneMessage); }
+
+void ManagerTexture::OnSceneMessage(MessageData* message, void*)
+{
+    static const Hash_String loadingEnd("LOADING_END");
+    if (message && message->type == MessageType::Scene &&
+        static_cast<SceneMessageData*>(message)->hash == loadingEnd.Hash())
+        Texture::ReleaseAll();
+}
+
 ManagerTexture::~ManagerTexture()
 {
     Shutdown();
@@ -49,7 +59,7 @@ Texture* ManagerTexture::Get(const std::string& path)
         if (texture->path == path)
             return texture;
     }
-    textures_.push_back(new Texture(path, true));
+    textures_.push_back(new Texture(path, true, true));
     return textures_.back();
 }
 

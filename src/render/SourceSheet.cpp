@@ -57,7 +57,7 @@ void SourceSheet::Draw(Transform* transform)
     program->SetVec4("tint", c[0], c[1], c[2], c[3]);
     program->SetFloat("ObjLight", *owner->objectLight);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glBindTexture(GL_TEXTURE_2D, texture->Id());
     if (const auto* sheet = dynamic_cast<const SpriteSheet*>(owner))
     {
         const unsigned cells = std::max(*sheet->rows, 1u) * std::max(*sheet->columns, 1u);

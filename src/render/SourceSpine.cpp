@@ -168,7 +168,7 @@ bool SourceSpine::Pose()
         const float r = tint.r * slot->color.r, g = tint.g * slot->color.g, b = tint.b * slot->color.b,
                     a = tint.a * slot->color.a;
         auto select = [&](Texture* texture) {
-            const unsigned handle = texture ? texture->id : 0u;
+            const unsigned handle = texture ? texture->Id() : 0u;
             if (!current_ || currentHandle != handle)
             {
                 current_ = &runs.back().batches[handle];

@@ -23,7 +23,8 @@ void _spAtlasPage_createTexture(spAtlasPage* self, const char* path)
 {
     if (!self || !path || !glfwGetCurrentContext())
         return;
-    auto* texture = new Texture(path, false);
+    // A page is decoded when a skeleton on it is first drawn.
+    auto* texture = new Texture(path, false, true);
     self->rendererObject = texture;
     self->width = texture->width;
     self->height = texture->height;

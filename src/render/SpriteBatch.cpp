@@ -341,7 +341,7 @@ void SpriteBatch::UploadTextureClass()
     // mix(1, light, clamp(factor, 0, 1)) is 1 for a factor of 0 or less: such a draw needs no light map.
     ShowLightMap(std::any_of(lights.begin(), lights.begin() + count, [](float light) { return !(light <= 0.0f); }));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glBindTexture(GL_TEXTURE_2D, texture->Id());
 
     const TextureLocations& table = TextureTable(program->Handle());
     table.transforms.Set(count, [&](int location, int first, int n) {

@@ -1,6 +1,7 @@
 #include "render/Texture.hpp"
 
 #include <iostream>
+#include <unordered_set>
 
 #include <GL/glew.h>
 #include <stb_image.h>
@@ -14,11 +15,79 @@ namespace Vesk
 namespace
 {
 constexpr const char* ReplacementImage = "./Kolt_Assets/Debug/Default_Texture.png";
+
+// Never destroyed: caches that outlive main (atlas pages) delete their textures during exit.
+std::unordered_set<Texture*>& Alive()
+{
+    static auto* alive = new std::unordered_set<Texture*>;
+    return *alive;
+}
 } // namespace
 
-Texture::Texture(std::string requested, bool flip) : path(std::move(requested))
+Texture::Texture(std::string requested, bool flip, bool deferred) : path(std::move(requested)), flip_(flip)
 {
-    stbi_set_flip_vertically_on_load(flip ? 1 : 0);
+    Alive().insert(this);
+    int channels = 0;
+    // Only an image whose header reads waits for its first use: every other one takes the replacement
+    // (and reports why) at once, as an eager load would.
+    if (deferred && InsideAssetFolder(path) && stbi_info(path.c_str(), &width, &height, &channels) && width > 0 &&
+        height > 0)
+        return;
+    Load();
+}
+
+Texture::~Texture()
+{
+    Alive().erase(this);
+    if (id_ != 0)
+        glDeleteTextures(1, &id_);
+}
+
+unsigned Texture::Id() const
+{
+    if (id_ == 0 && !replaced_)
+        Load();
+    return id_;
+}
+
+void Texture::Release()
+{
+    if (id_ == 0 || replaced_)
+        return;
+    glDeleteTextures(1, &id_);
+    id_ = 0;
+}
+
+std::size_t Texture::Bytes() const
+{
+    return id_ != 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u : 0u;
+}
+
+void Texture::ReleaseAll()
+{
+    for (Texture* texture : Alive())
+        texture->Release();
+}
+
+std::size_t Texture::ResidentCount()
+{
+    std::size_t count = 0;
+    for (const Texture* texture : Alive())
+        count += texture->Resident() ? 1u : 0u;
+    return count;
+}
+
+std::size_t Texture::ResidentBytes()
+{
+    std::size_t bytes = 0;
+    for (const Texture* texture : Alive())
+        bytes += texture->Bytes();
+    return bytes;
+}
+
+void Texture::Load() const
+{
+    stbi_set_flip_vertically_on_load(flip_ ? 1 : 0);
     int channels = 0;
     stbi_uc* pixels = nullptr;
     if (InsideAssetFolder(path))
@@ -43,6 +112,7 @@ Texture::Texture(std::string requested, bool flip) : path(std::move(requested))
     }
     if (!pixels)
     {
+        replaced_ = true;
         stbi_set_flip_vertically_on_load(1);
         pixels = stbi_load(ReplacementImage, &width, &height, &channels, 4);
     }
@@ -52,21 +122,18 @@ Texture::Texture(std::string requested, bool flip) : path(std::move(requested))
         PostTrace("Could not find requested Texture: " + path + " - Check passed string for valid file path.", 1);
         return;
     }
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
     stbi_image_free(pixels);
-}
-
-Texture::~Texture()
-{
-    if (id != 0)
-        glDeleteTextures(1, &id);
+    // A load at first use happens in the middle of a draw: the caller's binding stays.
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 } // namespace Vesk

@@ -123,10 +123,10 @@ std::unique_ptr<Mesh> StripOf(const std::vector<Rectangle>& rectangles, int widt
 std::unique_ptr<Mesh> Build(const Texture& texture)
 {
     const int width = texture.width, height = texture.height;
-    if (texture.id == 0 || width < 1 || height < 1)
+    if (texture.Id() == 0 || width < 1 || height < 1)
         return nullptr;
     GLint minify = 0;
-    glGetTextureParameteriv(texture.id, GL_TEXTURE_MIN_FILTER, &minify);
+    glGetTextureParameteriv(texture.Id(), GL_TEXTURE_MIN_FILTER, &minify);
     if (minify != GL_NEAREST && minify != GL_LINEAR)
         return nullptr; // mipmaps sample wider than a texel's neighbours
     if (!glGetTextureSubImage)
@@ -143,7 +143,7 @@ std::unique_ptr<Mesh> Build(const Texture& texture)
     {
         const int rows = std::min(bandRows, height - y);
         const std::size_t texels = static_cast<std::size_t>(width) * rows;
-        glGetTextureSubImage(texture.id, 0, 0, y, 0, width, rows, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+        glGetTextureSubImage(texture.Id(), 0, 0, y, 0, width, rows, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                              static_cast<GLsizei>(texels * 4), band.data());
         std::uint8_t* out = alpha.data() + static_cast<std::size_t>(y) * width;
         for (std::size_t i = 0; i < texels; ++i)
@@ -177,11 +177,11 @@ TextureCover::~TextureCover() = default;
 Mesh* TextureCover::For(const Texture& texture)
 {
     const auto found = covers_.find(&texture);
-    if (found != covers_.end() && found->second.id == texture.id && found->second.width == texture.width &&
+    if (found != covers_.end() && found->second.id == texture.Id() && found->second.width == texture.width &&
         found->second.height == texture.height && found->second.path == texture.path)
         return found->second.mesh.get();
     Entry& entry = covers_[&texture];
-    entry = {texture.id, texture.width, texture.height, texture.path, Build(texture)};
+    entry = {texture.Id(), texture.width, texture.height, texture.path, Build(texture)};
     return entry.mesh.get();
 }
 

@@ -203,7 +203,7 @@ protected:
         const ImDrawData* data = ImGui::GetDrawData();
         for (int n = 0; n < data->CmdListsCount; ++n)
             for (const ImDrawCmd& command : data->CmdLists[n]->CmdBuffer)
-                if (command.TextureId == reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.id)))
+                if (command.TextureId == reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.Id())))
                     quads += static_cast<int>(command.ElemCount / 6);
         return quads;
     }
@@ -249,7 +249,7 @@ TEST_F(SheetFrameGlTest, TheFrameButtonsShowEveryCellAndAClickPicksOne)
         [&] {
             ImGuiWindow* window = ImGui::FindWindowByName("Test");
             const ImGuiID cell = ImHashData(&wanted, sizeof wanted, window->ID);
-            const auto textureId = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture->id));
+            const auto textureId = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture->Id()));
             return ImHashStr("#image", 0, ImHashData(&textureId, sizeof textureId, cell));
         },
         picker, {10.0f, 30.0f, 50.0f, 70.0f, 90.0f, 110.0f}, 200.0f, 2.0f);

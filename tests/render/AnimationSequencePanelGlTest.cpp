@@ -131,7 +131,7 @@ TEST_F(AnimationSequencePanelGlTest, TheEditorPreviewsTheCurrentCellOfTheSheet)
     imgui->Frame([&] { Panel(); });
     const auto images = Images();
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].texture, reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture->id)));
+    EXPECT_EQ(images[0].texture, reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture->Id())));
     // Frame 1 of a 2 by 2 sheet: the top-right cell.
     EXPECT_FLOAT_EQ(images[0].uvTopLeft.x, 0.5f);
     EXPECT_FLOAT_EQ(images[0].uvTopLeft.y, 1.0f);

@@ -1,6 +1,7 @@
 // The light pass read back from its targets and from the screen: ambient level, target sizes, light
 // placement, blend groups, bloom and the GL state the pass leaves for the sprite pass.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -128,7 +129,7 @@ protected:
 
 };
 
-TEST_F(LightingGlTest, WithNoLightsEveryTexelOfTheMapAndTheOutputIsTheAmbientLevel)
+TEST_F(LightingGlTest, WithNoLightsEveryTexelOfTheFinishedMapIsTheAmbientLevel)
 {
     LightingSettings::Change([](LightingSettings& s) {
         s.ambient = 0.45f;
@@ -137,7 +138,7 @@ TEST_F(LightingGlTest, WithNoLightsEveryTexelOfTheMapAndTheOutputIsTheAmbientLev
     Step();
     Step();
     ManagerLighting* lighting = LightingManager();
-    for (const Framebuffer* target : {lighting->LightMap(), lighting->Output()})
+    for (const Framebuffer* target : {lighting->LightMap()})
     {
         const Texels texels = Read(target);
         ASSERT_EQ(texels.width, 1920);
@@ -179,7 +180,11 @@ TEST_F(LightingGlTest, TargetSizesFollowTheWindowAndDownsampling)
         }
         EXPECT_EQ(lighting->LightMap()->Width(), 1920);
         EXPECT_EQ(lighting->LightMap()->Height(), 1055);
-        EXPECT_EQ(lighting->Output()->Height(), 1055);
+        // The bright parts' target is just what the first blur pass reads.
+        const BloomLayout layout = BloomLayoutFor(1920, 1055, c.width, c.height);
+        EXPECT_EQ(lighting->Bright()->Width(), layout.width) << c.downsampling;
+        EXPECT_EQ(lighting->Bright()->Height(), layout.height) << c.downsampling;
+        EXPECT_LE(lighting->Bright()->Height(), std::min(c.height + 1, 1055)) << c.downsampling;
     }
 
     // The blur targets follow the window (the light map keeps its creation size).
@@ -198,34 +203,36 @@ TEST_F(LightingGlTest, TargetSizesFollowTheWindowAndDownsampling)
     EXPECT_EQ(lighting->Blur(1)->Height(), 263);
 }
 
-TEST_F(LightingGlTest, GoingBackToTheBlurSizeBeforeReusesItsTargets)
+TEST_F(LightingGlTest, GoingBackToTheBlurSizeBeforeReusesTheBloomTargets)
 {
     ManagerLighting* lighting = LightingManager();
-    const auto pair = [&] {
-        return std::pair<const Framebuffer*, const Framebuffer*>(lighting->Blur(0), lighting->Blur(1));
+    // The bloom's targets: the bright parts' and the two blur targets.
+    const auto targets = [&] {
+        return std::array<const Framebuffer*, 3>{lighting->Bright(), lighting->Blur(0), lighting->Blur(1)};
     };
     const auto use = [&](float downsampling) {
         LightingSettings::Change([&](LightingSettings& s) { s.downsampling = downsampling; });
         Step();
     };
     use(4.0f);
-    const auto small = pair();
+    const auto small = targets();
     use(2.0f);
-    const auto large = pair();
-    EXPECT_NE(large.first, small.first);
+    const auto large = targets();
+    EXPECT_NE(large[0], small[0]);
+    EXPECT_NE(large[1], small[1]);
     EXPECT_EQ(lighting->Blur(0)->Width(), 960);
     use(4.0f);
-    EXPECT_EQ(pair(), small);
+    EXPECT_EQ(targets(), small);
     EXPECT_EQ(lighting->Blur(1)->Width(), 480);
     use(2.0f);
-    EXPECT_EQ(pair(), large);
-    // A third size takes over the spare pair rather than making a third.
+    EXPECT_EQ(targets(), large);
+    // A third size takes over the spare set rather than making a third.
     use(3.0f);
-    EXPECT_EQ(pair(), small);
+    EXPECT_EQ(targets(), small);
     EXPECT_EQ(lighting->Blur(0)->Width(), 640);
     EXPECT_EQ(lighting->Blur(1)->Height(), 351);
     use(2.0f);
-    EXPECT_EQ(pair(), large);
+    EXPECT_EQ(targets(), large);
     EXPECT_NE(lighting->Blur(0)->Handle(), 0u);
 }
 
@@ -453,10 +460,15 @@ TEST_F(LightingGlTest, ALightAboveTheCutoffGrowsAHaloAndOneBelowItNone)
             s.downsampling = 4.0f;
         });
         GameObject* lamp = Spawn(LightObject("Lamp", 0, 0, 100, "Add", {c.brightness, c.brightness, c.brightness, 1}));
+        // The light map without the halo is the finished map with bloom off.
+        LightingSettings::Change([](LightingSettings& s) { s.bloom = false; });
         Step();
         Step();
         const Texels map = Read(LightingManager()->LightMap());
-        const Texels output = Read(LightingManager()->Output());
+        LightingSettings::Change([](LightingSettings& s) { s.bloom = true; });
+        Step();
+        Step();
+        const Texels output = Read(LightingManager()->LightMap());
         const auto [cx, cy] = TexelOf(output, 0, 0);
         EXPECT_NEAR(map.At(cx, cy)[0], c.brightness, 1e-2f);
         EXPECT_GE(output.At(cx, cy)[0], c.brightness - 1e-2f);
@@ -487,10 +499,10 @@ TEST_F(LightingGlTest, BlurPassesAreKeptWithinZeroAndSixteen)
         LightingSettings::Change([&](LightingSettings& s) { s.blurPasses = passes; });
         Step();
         Step();
-        return Read(LightingManager()->Output());
+        return Read(LightingManager()->LightMap());
     };
     // None (or fewer than none): the bright parts are not blurred, so no halo, and the mix adds the
-    // cleared blur target: the output is the light map.
+    // cleared blur target: the finished map is the light map alone.
     for (int passes : {0, -3})
     {
         const Texels output = outputWith(passes);
@@ -510,7 +522,7 @@ TEST_F(LightingGlTest, BlurPassesAreKeptWithinZeroAndSixteen)
 // The bloom of a full-size chain, worked out on the processor from the light map: the bright parts of
 // every texel, a first horizontal pass from them with nine linearly filtered taps two texels apart at the
 // blur targets' size, passes of nine whole texels two apart between the blur targets, and the light map
-// plus the last blur target filtered up to its size, never below zero.
+// plus the last blur target filtered up to its size.
 Texels ReferenceBloom(const Texels& map, int blurWidth, int blurHeight, float cutoff, int passes)
 {
     const float weights[5] = {0.227027f, 0.1945946f, 0.1216216f, 0.054054f, 0.016216f};
@@ -564,7 +576,7 @@ Texels ReferenceBloom(const Texels& map, int blurWidth, int blurHeight, float cu
             for (int c = 0; c < 3; ++c)
             {
                 const float glow = linear(blur[1], (x + 0.5f) / map.width, (y + 0.5f) / map.height, c);
-                finished.rgba[index(map, x, y) + c] = std::max(map.rgba[index(map, x, y) + c] + glow, 0.0f);
+                finished.rgba[index(map, x, y) + c] = map.rgba[index(map, x, y) + c] + glow;
             }
     return finished;
 }
@@ -580,6 +592,12 @@ TEST_F(LightingGlTest, TheBloomIsTheFullSizeChainsForEveryDownsampling)
     Spawn(LightObject("Middle", -100, -80, 60, "Add", {2.2f, 1.2f, 0.4f, 1}));
     Spawn(LightObject("Shadow", -100, -80, 30, "Subtract", {3, 3, 3, 1}));
     Spawn(LightObject("Dim", 500, 0, 100, "Add", {0.8f, 0.8f, 0.8f, 1}));
+    // The light map without the halo is the finished map with bloom off.
+    const auto withBloom = [&](bool bloom) {
+        LightingSettings::Change([&](LightingSettings& s) { s.bloom = bloom; });
+        Step();
+        Step();
+    };
     for (const float downsampling : {4.0f, 2.0f, 6.0f, 8.0f, 3.0f, 2.5f, 1.0f})
     {
         LightingSettings::Change([&](LightingSettings& s) {
@@ -587,10 +605,10 @@ TEST_F(LightingGlTest, TheBloomIsTheFullSizeChainsForEveryDownsampling)
             s.bloomCutoff = 1.2f;
             s.blurPasses = 2;
         });
-        Step();
-        Step();
+        withBloom(false);
         const Texels map = Read(LightingManager()->LightMap());
-        const Texels output = Read(LightingManager()->Output());
+        withBloom(true);
+        const Texels output = Read(LightingManager()->LightMap());
         const Framebuffer* blur = LightingManager()->Blur(1);
         const Texels expected = ReferenceBloom(map, blur->Width(), blur->Height(), 1.2f, 2);
         ASSERT_EQ(output.rgba.size(), expected.rgba.size());
@@ -663,7 +681,7 @@ TEST_F(LightingGlTest, ThePassLeavesTheStateTheSpritePassExpects)
         EXPECT_EQ(value, 0);
         glActiveTexture(GL_TEXTURE1);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-        const unsigned finished = bloom ? lighting->Output()->Texture() : lighting->LightMap()->Texture();
+        const unsigned finished = lighting->LightMap()->Texture();
         EXPECT_EQ(static_cast<unsigned>(value), finished) << bloom;
         EXPECT_EQ(lighting->LightMapTexture(), finished);
         glActiveTexture(GL_TEXTURE0);

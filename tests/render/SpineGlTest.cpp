@@ -227,7 +227,7 @@ TEST_F(SpineGlTest, PagesGetTheirOwnTexturesSharedByEverySkeletonOfTheAtlas)
     ASSERT_NE(atlas, nullptr);
     auto* texture = static_cast<Texture*>(atlas->pages->rendererObject);
     ASSERT_NE(texture, nullptr);
-    EXPECT_NE(texture->id, 0u);
+    EXPECT_NE(texture->Id(), 0u);
     EXPECT_EQ(atlas->pages->width, 128);
     EXPECT_EQ(texture->path, "./Kolt_Assets/Art_Assets/Olvi.png");
     auto regionOf = [](GameObject* object) {

@@ -32,7 +32,7 @@ protected:
     // The finished light map's red channel at a screen pixel (top row 0).
     static float FinishedLight(int x, int y)
     {
-        const Framebuffer* output = LightingManager()->Output();
+        const Framebuffer* output = LightingManager()->LightMap();
         float texel[4] = {0, 0, 0, 0};
         GLint previous = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);

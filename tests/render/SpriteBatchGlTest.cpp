@@ -250,15 +250,13 @@ TEST_F(SpriteBatchGlTest, LargeUprightSheetsWithClearPartsDrawOnACoverThatShowsT
         const auto covered = StepWithReadback(std::string("sprite-batch-cover-") + c.name);
         EXPECT_EQ(batch.meshIsCover, c.cover) << c.name;
         ASSERT_EQ(square.rgba.size(), covered.rgba.size());
-        int differing = 0, worst = 0;
+        // A window without a depth buffer lets the software rasteriser blend on its 8-bit path, whose
+        // rounding depends on how a tile is covered: the two draws may differ by one level in whole tiles.
+        // A texel the cover left out shows by more (the faintest texel of the image has alpha 3).
+        int worst = 0;
         for (std::size_t i = 0; i < square.rgba.size(); ++i)
-        {
-            const int d = std::abs(static_cast<int>(square.rgba[i]) - static_cast<int>(covered.rgba[i]));
-            differing += d != 0 ? 1 : 0;
-            worst = std::max(worst, d);
-        }
+            worst = std::max(worst, std::abs(static_cast<int>(square.rgba[i]) - static_cast<int>(covered.rgba[i])));
         EXPECT_LE(worst, 1) << c.name;
-        EXPECT_LT(differing, 20) << c.name;
         if (c.width > 400.0f)
         {
             EXPECT_GT(covered.CountBrighterThan(250), 30) << c.name << ": the single white texels show";

@@ -6,7 +6,9 @@
 #include <stb_image_write.h>
 
 #include "core/Transform.hpp"
+#include "render/SourceSheet.hpp"
 #include "render/SpriteSheet.hpp"
+#include "render/Texture.hpp"
 #include "support/RenderFixture.hpp"
 
 namespace Vesk
@@ -70,6 +72,28 @@ TEST_F(SpriteSheetGlTest, FramesOfATwoByTwoSheetShowItsCellsFromTheTopLeft)
     EXPECT_EQ(Rgb(image, cx + 32, cy - 32), green);
     EXPECT_EQ(Rgb(image, cx - 32, cy + 32), blue);
     EXPECT_EQ(Rgb(image, cx + 32, cy + 32), white);
+}
+
+TEST_F(SpriteSheetGlTest, AHiddenSpritesImageIsDecodedOnlyOnceItShowsAndIsDrawnRightThen)
+{
+    const std::string quadrants = WriteQuadrants();
+    GameObject* object = Spawn(SpriteObject("Hidden", 0, 0, 128, 128, "SpriteSheet", Sheet("HUD", 0, quadrants, 1, 1, 0)));
+    auto* sheet = object->GetComponent<SpriteSheet>();
+    sheet->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    auto image = StepFrames(3);
+    const Texture* texture = sheet->SheetSource()->texture;
+    ASSERT_NE(texture, nullptr) << "asked for when the object was attached";
+    EXPECT_FALSE(texture->Resident()) << "never drawn, never decoded";
+    EXPECT_EQ(texture->width, 64);
+    EXPECT_EQ(Rgb(image, 960, 540), (std::array<int, 3>{0, 0, 0}));
+
+    sheet->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    image = StepFrames(2, "sprite-sheet-shown-late");
+    EXPECT_TRUE(texture->Resident());
+    EXPECT_EQ(Rgb(image, 960 - 32, 540 - 32), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(Rgb(image, 960 + 32, 540 - 32), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(Rgb(image, 960 - 32, 540 + 32), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(Rgb(image, 960 + 32, 540 + 32), (std::array<int, 3>{255, 255, 255}));
 }
 
 TEST_F(SpriteSheetGlTest, AChangedFrameShowsOnceTheSpriteIsMarkedDirty)

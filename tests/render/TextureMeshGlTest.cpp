@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include "core/MessageData.hpp"
 #include "render/ManagerMesh.hpp"
 #include "render/ManagerShader.hpp"
 #include "platform/spine/Atlas.hpp"
@@ -45,7 +46,7 @@ protected:
     static std::vector<unsigned char> Texels(const Texture& texture)
     {
         std::vector<unsigned char> texels(static_cast<std::size_t>(texture.width) * texture.height * 4);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glBindTexture(GL_TEXTURE_2D, texture.Id());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -62,7 +63,7 @@ TEST_F(TextureMeshGlTest, OnePathSharesOneTextureAndAnotherSpellingIsAnotherEntr
     const std::string path = "./Kolt_Assets/Debug/Default_Texture.png";
     Texture* first = ManagerTexture::GetTexture(path);
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(first->id, 0u);
+    EXPECT_NE(first->Id(), 0u);
     EXPECT_EQ(ManagerTexture::GetTexture(path), first);
     Texture* doubled = ManagerTexture::GetTexture("./Kolt_Assets//Debug/Default_Texture.png");
     EXPECT_NE(doubled, first);
@@ -87,7 +88,7 @@ TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
     EXPECT_EQ(missing->path, "./Kolt_Assets/NoSuch.png");
     EXPECT_EQ(missing->width, 64);
     EXPECT_EQ(missing->height, 64);
-    EXPECT_NE(missing->id, 0u);
+    EXPECT_NE(missing->Id(), 0u);
     EXPECT_EQ(ManagerTexture::GetTexture("./Kolt_Assets/NoSuch.png"), missing);
     EXPECT_EQ(textures.Cache().size(), 1u);
     Deliver();
@@ -102,6 +103,86 @@ TEST_F(TextureMeshGlTest, AMissingFileLoadsTheReplacementFlippedAndKeepsItsPath)
                              "texture stands in\n"
                              "build/test-fixtures/render/NotAnImage.png: the image cannot be read (unknown image type); "
                              "the default texture stands in\n");
+}
+
+// A 3 by 2 image of six colours with several alphas, written once.
+std::string WriteSixColours()
+{
+    std::filesystem::create_directories("build/test-fixtures/render");
+    const std::string path = "build/test-fixtures/render/SixColours.png";
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
+                                    10, 20, 30, 40, 200, 100, 50, 255, 1, 2, 3, 4};
+    stbi_write_png(path.c_str(), 3, 2, 4, pixels, 12);
+    return path;
+}
+
+TEST_F(TextureMeshGlTest, ATextureIsDecodedAtItsFirstUseAndAfterAReleaseAgainWithTheSameTexels)
+{
+    const std::string path = WriteSixColours();
+    const std::size_t residentBefore = Texture::ResidentBytes();
+    Texture* texture = ManagerTexture::GetTexture(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->Resident()) << "nothing drew it yet";
+    EXPECT_EQ(texture->width, 3) << "the size comes from the header";
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_EQ(texture->Bytes(), 0u);
+    EXPECT_EQ(Texture::ResidentBytes(), residentBefore);
+
+    const std::vector<unsigned char> texels = Texels(*texture);
+    EXPECT_TRUE(texture->Resident());
+    EXPECT_EQ(texture->Bytes(), 24u);
+    EXPECT_EQ(Texture::ResidentBytes(), residentBefore + 24u);
+    const Texture eager(path, true);
+    ASSERT_TRUE(eager.Resident()) << "made without deferring: decoded at once";
+    EXPECT_EQ(Texels(eager), texels);
+    // The top row of the file is GL's last row (flipped): red first.
+    EXPECT_EQ(std::vector<unsigned char>(texels.begin() + 12, texels.begin() + 16),
+              (std::vector<unsigned char>{255, 0, 0, 255}));
+
+    texture->Release();
+    EXPECT_FALSE(texture->Resident());
+    EXPECT_EQ(texture->width, 3);
+    EXPECT_EQ(Texels(*texture), texels);
+    EXPECT_EQ(ManagerTexture::GetTexture(path), texture) << "the same handle after a release";
+}
+
+TEST_F(TextureMeshGlTest, TheReplacementImageIsNeitherReleasedNorReadAgain)
+{
+    Vesk::Test::StreamCapture errors(std::cerr);
+    Texture* missing = ManagerTexture::GetTexture("./Kolt_Assets/NoSuchEither.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->Resident()) << "a header that cannot be read is handled at once";
+    const unsigned id = missing->Id();
+    missing->Release();
+    Texture::ReleaseAll();
+    EXPECT_TRUE(missing->Resident());
+    EXPECT_EQ(missing->Id(), id);
+    EXPECT_EQ(errors.Text(), "./Kolt_Assets/NoSuchEither.png: the image cannot be read (there is no such file); the "
+                             "default texture stands in\n")
+        << "said once";
+}
+
+TEST_F(TextureMeshGlTest, TheEndOfASceneLoadReleasesEveryTextureAndOtherSceneMessagesDoNot)
+{
+    textures.Init();
+    Deliver(); // the subscription takes effect
+    const std::string path = WriteSixColours();
+    Texture* cached = ManagerTexture::GetTexture(path);
+    // An atlas page is made outside the manager and released all the same.
+    Texture page("./Kolt_Assets/Debug/Default_Texture.png", false, true);
+    ASSERT_NE(cached->Id(), 0u);
+    ASSERT_NE(page.Id(), 0u);
+    const std::vector<unsigned char> before = Texels(page);
+
+    (new SceneMessageData(Hash_String("Game_LevelOne")))->Send();
+    EXPECT_TRUE(cached->Resident());
+    EXPECT_TRUE(page.Resident());
+
+    (new SceneMessageData(Hash_String("LOADING_END")))->Send();
+    EXPECT_FALSE(cached->Resident());
+    EXPECT_FALSE(page.Resident());
+    EXPECT_EQ(Texels(page), before);
+    EXPECT_TRUE(page.Resident());
 }
 
 TEST_F(TextureMeshGlTest, AThreeChannelImageIsUploadedOpaqueAndFlipped)
@@ -171,7 +252,7 @@ TEST_F(TextureMeshGlTest, AnAtlasPageThatLeavesTheAssetFolderGetsTheDefaultTextu
     const auto* page = static_cast<const Texture*>(atlas->pages->rendererObject);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->width, 64); // the stand-in's size, not the page image's 32
-    EXPECT_NE(page->id, 0u);
+    EXPECT_NE(page->Id(), 0u);
     EXPECT_NE(errors.Text().find("../../../tests/fixtures/stepper/Stepper.png: refused: texture paths"), std::string::npos)
         << errors.Text();
 }

@@ -11,13 +11,19 @@
 //   --minutes=M      how long to cycle (default 10)
 //   --dwell=N        frames each scene is shown once it is loaded (default 150: five seconds of play)
 //   --interval=S     seconds between readings (default 10)
+//   --detail         each reading also says where the resident memory is: the allocator's bytes in use,
+//                    the free bytes it keeps in its arenas, its mmapped blocks and arenas, the heap and
+//                    anonymous mappings and the software GL driver's mappings
 // Frames run back to back, not at the main loop's pace, so that a run sees as many scene changes as it
 // can; the cycle under way when the time is up is finished. The exit code is 0 whether or not the target is met; the figures say it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 #include "GameRun.hpp"
 #include "app/InitEngine.hpp"
@@ -37,6 +43,7 @@ struct Options
     double minutes = 10.0;
     int dwell = 150;
     double interval = 10.0;
+    bool detail = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -53,6 +60,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.dwell = std::max(1, std::atoi(value.c_str()));
         else if (BenchGame::TakeOption(argument, "--interval=", value))
             options.interval = std::max(0.1, std::atof(value.c_str()));
+        else if (argument == "--detail")
+            options.detail = true;
         else
         {
             std::fprintf(stderr, "unknown option %s\n", argument.c_str());
@@ -77,6 +86,33 @@ std::vector<std::string> DefaultCycle()
             cycle.push_back(name);
     }
     return cycle;
+}
+
+// The allocator's arenas, counted from its own report.
+int ArenaCount()
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* report = open_memstream(&text, &size);
+    if (!report)
+        return 0;
+    malloc_info(0, report);
+    std::fclose(report);
+    int count = 0;
+    for (const char* at = text; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at)
+        ++count;
+    std::free(text);
+    return count;
+}
+
+void PrintDetail()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    const BenchGame::ResidentParts parts = BenchGame::ReadResidentParts();
+    std::printf("    in use %.1f, free in arenas %.1f, mmapped %.1f (%zu), arenas %d; heap+anon %.1f, GL %.1f MiB\n",
+                static_cast<double>(heap.uordblks) / 1048576.0, static_cast<double>(heap.fordblks) / 1048576.0,
+                static_cast<double>(heap.hblkhd) / 1048576.0, heap.hblks, ArenaCount(), MiB(parts.heap),
+                MiB(parts.softwareGl));
 }
 
 struct Reading
@@ -119,7 +155,7 @@ int main(int argc, char** argv)
     for (const std::string& scene : cycle)
         std::printf(" %s", scene.c_str());
     std::printf(" (%d frames each), LP_NUM_THREADS=%s\n", options.dwell, threads ? threads : "(unset)");
-    std::printf("  %8s  %12s  %6s\n", "seconds", "resident MiB", "cycle");
+    std::printf("  %8s  %12s  %6s  %s\n", "seconds", "resident MiB", "cycle", "scene");
     std::fflush(stdout);
 
     const double start = Seconds(CLOCK_MONOTONIC);
@@ -128,9 +164,11 @@ int main(int argc, char** argv)
     std::vector<Reading> readings;
     int cycles = 0;
     // Cycles are counted from 0; the printed number is the cycle under way (from 1).
-    const auto read = [&](double now, int cycle) {
+    const auto read = [&](double now, int cycle, const std::string& scene) {
         readings.push_back({now - start, BenchGame::ResidentKiB(), cycle});
-        std::printf("  %8.1f  %12.1f  %6d\n", now - start, MiB(readings.back().kib), cycle + 1);
+        std::printf("  %8.1f  %12.1f  %6d  %s\n", now - start, MiB(readings.back().kib), cycle + 1, scene.c_str());
+        if (options.detail)
+            PrintDetail();
         std::fflush(stdout);
         nextReading += options.interval;
     };
@@ -151,12 +189,12 @@ int main(int argc, char** argv)
                 RunFrame(static_cast<float>(FramePeriod));
                 const double now = Seconds(CLOCK_MONOTONIC);
                 if (now >= nextReading)
-                    read(now, cycles);
+                    read(now, cycles, scene);
             }
         }
         ++cycles;
     }
-    read(Seconds(CLOCK_MONOTONIC), std::max(cycles - 1, 0));
+    read(Seconds(CLOCK_MONOTONIC), std::max(cycles - 1, 0), cycle.back());
     ShutdownEngine();
 
     // The readings taken once the first cycle was over.

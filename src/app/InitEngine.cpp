@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <malloc.h>
+
 #include <GLFW/glfw3.h>
 
 #include "app/SystemFactory.hpp"
@@ -50,6 +52,26 @@ void ShutDownStartedSystems()
     }
     engine.systems.erase(engine.systems.begin(), engine.systems.begin() + static_cast<std::ptrdiff_t>(started));
 }
+// glibc hands blocks from 128 KiB up out of mmap, but after such a block is freed it raises that line
+// to the freed block's size (up to 32 MiB), so from then on the decode buffers of images and sounds and
+// the text of scene files come out of the heap. Freed there, they leave holes that the long-lived objects
+// allocated meanwhile pin, and the heap only grows: a second round through the scenes found the first
+// round's holes too small and took another 7 MB that it never gave back. A fixed line keeps every large
+// block in a mapping of its own, returned whole when freed, so the heap holds only small objects and
+// reaches its size in the first round (a level's peak comes out 2 MB lower too). At 256 KiB, a 256 by 256
+// texture's pixels and up are mapped, while a frame's own allocations stay in the heap.
+constexpr int LargeBlockBytes = 256 * 1024;
+// Fixing the line also stops glibc from raising the free space it keeps at the top of a heap before giving
+// it back (from 128 KiB, twice the line). A frame's small allocations come and go by several MB, and at
+// 128 KiB the heap was given back and faulted in again at every frame (over a thousand page faults a
+// frame); 16 MiB keeps a frame's worth.
+constexpr int KeptTopBytes = 16 * 1024 * 1024;
+
+void SettleAllocator()
+{
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, KeptTopBytes);
+}
 } // namespace
 
 void CheckWorkingFolder()
@@ -74,6 +96,7 @@ bool InitEngine(System* (*factory)(int place))
 {
     if (!factory)
         factory = &CreateSystem;
+    SettleAllocator();
     Engine& engine = EngineRecord();
     engine.listeners.Clear();
     engine.systems.clear();

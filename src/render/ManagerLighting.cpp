@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -185,8 +186,12 @@ void ManagerLighting::Shutdown()
     groups_.clear();
     lightMap_.reset();
     bright_.reset();
-    blur_[0].reset();
-    blur_[1].reset();
+    spareBright_.reset();
+    for (int i = 0; i < 2; ++i)
+    {
+        blur_[i].reset();
+        spareBlur_[i].reset();
+    }
     if (texelSampler_ != 0)
         glDeleteSamplers(1, &texelSampler_);
     texelSampler_ = 0;
@@ -238,12 +243,14 @@ void ManagerLighting::Draw()
     const int passes = std::clamp(settings.blurPasses, 0, MaxBlurPasses);
 
     const auto [blurWidth, blurHeight] = BlurTargetSize(ScreenWidth(), ScreenHeight(), settings.downsampling);
+    const BloomLayout layout = BloomLayoutFor(lightMap_->Width(), lightMap_->Height(), blurWidth, blurHeight);
+    if (blur_[0]->Height() != blurHeight || blur_[0]->Width() != blurWidth)
+        TakeSpareBloomTargets();
     for (auto& target : blur_)
     {
         if (target->Height() != blurHeight || target->Width() != blurWidth)
             target->Resize(blurHeight, blurWidth);
     }
-    const BloomLayout layout = BloomLayoutFor(lightMap_->Width(), lightMap_->Height(), blurWidth, blurHeight);
     if (bright_->Height() != layout.height || bright_->Width() != layout.width)
         bright_->Resize(layout.height, layout.width);
 
@@ -286,6 +293,23 @@ void ManagerLighting::Draw()
     glBindTexture(GL_TEXTURE_2D, 0);
     // Skeleton slots may leave other blend modes behind them from the previous frame.
     glEnable(GL_BLEND);
+}
+
+void ManagerLighting::TakeSpareBloomTargets()
+{
+    // Scenes differ in their downsampling, so the game goes back and forth between two blur sizes (the
+    // menu's and the levels'), and the bright parts' target follows the blur size. Keeping the targets of
+    // the size before as spares re-creates nothing on such a change, and their memory is taken once, the
+    // first time each size is met, instead of being given back and taken again at every scene change. At
+    // most two sets are ever held. A spare not made yet starts at one texel, resized by the caller.
+    const auto swap = [](std::unique_ptr<Framebuffer>& present, std::unique_ptr<Framebuffer>& spare) {
+        std::swap(present, spare);
+        if (!present)
+            present = std::make_unique<Framebuffer>(1, 1);
+    };
+    swap(bright_, spareBright_);
+    for (int i = 0; i < 2; ++i)
+        swap(blur_[i], spareBlur_[i]);
 }
 
 void ManagerLighting::DrawLights()

@@ -86,6 +86,7 @@ private:
     void File(Light* light);
     void DrawLights();
     void Bloom(float cutoff, int passes);
+    void TakeSpareBloomTargets();
 
     std::map<LightBlendType, std::vector<Entry>> groups_;
     // Reads whole texels on unit 0 without filtering them, for the passes whose taps fall on texel
@@ -94,6 +95,10 @@ private:
     std::unique_ptr<Framebuffer> lightMap_;
     std::unique_ptr<Framebuffer> bright_;
     std::unique_ptr<Framebuffer> blur_[2];
+    // The bright parts' and blur targets of the blur size used before the present one (empty until the
+    // size first changes).
+    std::unique_ptr<Framebuffer> spareBright_;
+    std::unique_ptr<Framebuffer> spareBlur_[2];
 };
 
 // Where the bright parts go in their target and where the first blur pass finds its taps there. The

@@ -1,6 +1,7 @@
 // The light pass read back from its targets and from the screen: ambient level, target sizes, light
 // placement, blend groups, bloom and the GL state the pass leaves for the sprite pass.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,39 @@ TEST_F(LightingGlTest, TargetSizesFollowTheWindowAndDownsampling)
     Step();
     EXPECT_EQ(lighting->Blur(0)->Width(), 480);
     EXPECT_EQ(lighting->Blur(1)->Height(), 263);
+}
+
+TEST_F(LightingGlTest, GoingBackToTheBlurSizeBeforeReusesTheBloomTargets)
+{
+    ManagerLighting* lighting = LightingManager();
+    // The bloom's targets: the bright parts' and the two blur targets.
+    const auto targets = [&] {
+        return std::array<const Framebuffer*, 3>{lighting->Bright(), lighting->Blur(0), lighting->Blur(1)};
+    };
+    const auto use = [&](float downsampling) {
+        LightingSettings::Change([&](LightingSettings& s) { s.downsampling = downsampling; });
+        Step();
+    };
+    use(4.0f);
+    const auto small = targets();
+    use(2.0f);
+    const auto large = targets();
+    EXPECT_NE(large[0], small[0]);
+    EXPECT_NE(large[1], small[1]);
+    EXPECT_EQ(lighting->Blur(0)->Width(), 960);
+    use(4.0f);
+    EXPECT_EQ(targets(), small);
+    EXPECT_EQ(lighting->Blur(1)->Width(), 480);
+    use(2.0f);
+    EXPECT_EQ(targets(), large);
+    // A third size takes over the spare set rather than making a third.
+    use(3.0f);
+    EXPECT_EQ(targets(), small);
+    EXPECT_EQ(lighting->Blur(0)->Width(), 640);
+    EXPECT_EQ(lighting->Blur(1)->Height(), 351);
+    use(2.0f);
+    EXPECT_EQ(targets(), large);
+    EXPECT_NE(lighting->Blur(0)->Handle(), 0u);
 }
 
 TEST_F(LightingGlTest, ALevelsAmbientAppliesAndItsGammaDoesNot)

@@ -173,6 +173,43 @@ TEST_F(AudioRenderTest, SoundAfterAnEventStartsAndSilenceWhileMuted)
     EXPECT_GT(Rms(output->wav, unmuted + 0.2, 2.6), 0.05) << "after the mute ends";
 }
 
+TEST_F(AudioRenderTest, AStreamedLoopIsHeardWithoutAGapAcrossItsLoopPoint)
+{
+    Vesk::Test::ScratchFolder root;
+    const std::string build = root.Path() + "Kolt_Assets/Audio_Assets/Build/";
+    Vesk::Test::WriteFile(build + "GUIDs.txt", "{aa} bank:/Master\n{01} event:/Music/Long\n");
+    std::filesystem::create_directories(build + "Desktop");
+    // Long enough to be streamed; the loop point falls after a few seconds of play.
+    const double length = 5.3;
+    const std::string encode = "sox -R -n -r 22050 -c 1 \"" + build + "Desktop/long.ogg\" synth " +
+                               std::to_string(length) + " sine 440 2>/dev/null";
+    ASSERT_EQ(std::system(encode.c_str()), 0);
+    Vesk::Test::WriteFile(build + "Desktop/Master.bank",
+                          R"({"Format": "EmberlowBank", "Version": 1,
+                              "Events": [{"Path": "event:/Music/Long", "Sound": "long.ogg", "Loop": true}]})");
+
+    AudioSystem audio(AudioSystem::Settings{root.Path(), false});
+    start = Clock::now();
+    audio.Init();
+    Deliver();
+    ASSERT_NE(audio.Impl(), nullptr);
+    ASSERT_TRUE(Heard(audio));
+    double started = 0;
+    Play(audio, length + 1.6, [&](double now) {
+        if (started == 0 && now >= 0.3)
+        {
+            SendAudio(0, "event:/Music/Long");
+            started = now;
+        }
+    });
+    audio.Shutdown();
+    ASSERT_TRUE(std::filesystem::exists(output->wav));
+    ASSERT_GT(Seconds(output->wav), length + 1.4);
+    // Every tenth of a second from the start to past the loop point carries the tone.
+    for (double at = started + 0.2; at < started + length + 0.9; at += 0.1)
+        EXPECT_GT(Rms(output->wav, at, at + 0.1), 0.05) << "at " << at - started << " s into the loop";
+}
+
 TEST_F(AudioRenderTest, TheShippedMenuMusicIsHeard)
 {
     AudioSystem audio(AudioSystem::Settings{"", false});

@@ -380,15 +380,7 @@ std::size_t OggStream::Read(std::int16_t* out, std::size_t frames)
 
 bool OggStream::Rewind()
 {
-    if (vorbis_ == nullptr)
-        return false;
-    // Opened afresh over the same arena: the first decode after opening is what the whole decode read,
-    // so a loop repeats the samples exactly.
-    Close();
-    int openError = 0;
-    stb_vorbis_alloc alloc{arena_.get(), static_cast<int>(arenaSize_)};
-    vorbis_ = stb_vorbis_open_memory(data_, static_cast<int>(size_), &openError, &alloc);
-    return vorbis_ != nullptr;
+    return vorbis_ != nullptr && stb_vorbis_seek_start(vorbis_) != 0;
 }
 
 } // namespace Vesk::SoundLayer

@@ -26,12 +26,11 @@ struct Decoded
 {
     int result = Result::Ok;
     SampleData data;
-    std::vector<unsigned char> streamBytes;
-    std::size_t frames = 0;
+    std::vector<unsigned char> streamBytes; // kept only for a sound to stream
     std::string why;
 };
 
-// Reads and decodes a sound file; a sound to stream keeps its bytes and gives its samples back.
+// Reads and decodes a sound file whole (which also checks a sound to be streamed).
 void DecodeSound(const std::string& path, Decoded& decoded)
 {
     std::vector<unsigned char> bytes;
@@ -39,20 +38,16 @@ void DecodeSound(const std::string& path, Decoded& decoded)
     if (decoded.result == Result::Ok)
         decoded.result = SoundDecoder::DecodeMemory(bytes.data(), bytes.size(), decoded.data, &decoded.why);
     if (decoded.result == Result::Ok && SampleBuffer::ShouldStream(bytes, decoded.data))
-    {
         decoded.streamBytes = std::move(bytes);
-        // Only the length is kept of the whole decode.
-        decoded.frames = decoded.data.FrameCount();
-        decoded.data.samples = {};
-    }
 }
 
+// The silent output never streams, so it keeps no file bytes either.
 std::unique_ptr<SampleBuffer> MakeSound(OutputDevice& device, Decoded& decoded)
 {
-    if (decoded.streamBytes.empty())
+    if (decoded.streamBytes.empty() || device.IsSilent())
         return std::make_unique<SampleBuffer>(device, std::move(decoded.data));
     return std::make_unique<SampleBuffer>(device, std::move(decoded.streamBytes), decoded.data.sampleRate,
-                                          decoded.data.channels, decoded.frames);
+                                          decoded.data.channels, decoded.data.FrameCount());
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text)

@@ -69,10 +69,11 @@ public:
     // Loads a bank document (BankFile.hpp) and decodes every sound it names, a few at once on threads of
     // its own that end before it answers; the sounds are looked for in the bank file's folder. OGG sounds
     // longer than StreamAboveSeconds (Voice.hpp) keep only their file's bytes after this decode, which
-    // checks them, and are streamed while they play. A bank file that cannot be read (FileNotFound) or breaks the format
-    // (BankInvalid) fails whole, with the reason in why when it is not null. A sound that cannot be read
-    // or decoded does not fail the bank: its events load without a sound and stay silent (a one-shot
-    // ends at its first update, a loop plays on unheard), and the bank lists it (GetSilentSounds).
+    // checks them, and are streamed while they play. A bank file that cannot be read (FileNotFound) or
+    // breaks the format (BankInvalid) fails whole, with the reason in why when it is not null. A sound
+    // that cannot be read or decoded does not fail the bank: its events load without a sound and stay
+    // silent (a one-shot ends at its first update, a loop plays on unheard), and the bank lists it
+    // (GetSilentSounds).
     int LoadBankFile(const std::string& path, unsigned flags, Bank** bank, std::string* why = nullptr);
     // The event or snapshot of that path in the loaded banks (the first loaded bank that has it).
     int GetEvent(const std::string& path, EventDescription** description) const;

@@ -64,23 +64,27 @@ void OpenALDevice::DestroyBuffer(int buffer)
     alDeleteBuffers(1, &id);
 }
 
+unsigned OpenALDevice::TakeSource()
+{
+    alGetError();
+    if (!idleSources_.empty())
+    {
+        const ALuint source = idleSources_.back();
+        idleSources_.pop_back();
+        return source;
+    }
+    ALuint source = 0;
+    alGenSources(1, &source);
+    return alGetError() == AL_NO_ERROR ? source : 0;
+}
+
 int OpenALDevice::AcquireVoice(int buffer, bool loop)
 {
     if (buffer <= 0)
         return 0;
-    alGetError();
-    ALuint source = 0;
-    if (!idleSources_.empty())
-    {
-        source = idleSources_.back();
-        idleSources_.pop_back();
-    }
-    else
-    {
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR)
-            return 0;
-    }
+    const ALuint source = TakeSource();
+    if (source == 0)
+        return 0;
     alSourcei(source, AL_BUFFER, buffer);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, 0.0f);
@@ -164,19 +168,9 @@ bool OpenALDevice::VoiceEnded(int voice)
 
 int OpenALDevice::AcquireStreamVoice()
 {
-    alGetError();
-    ALuint source = 0;
-    if (!idleSources_.empty())
-    {
-        source = idleSources_.back();
-        idleSources_.pop_back();
-    }
-    else
-    {
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR)
-            return 0;
-    }
+    const ALuint source = TakeSource();
+    if (source == 0)
+        return 0;
     alSourcei(source, AL_BUFFER, 0);
     alSourcei(source, AL_LOOPING, AL_FALSE);
     alSourcef(source, AL_GAIN, 0.0f);

@@ -40,6 +40,8 @@ public:
 
 private:
     OpenALDevice(ALCdevice_struct* device, ALCcontext_struct* context) : device_(device), context_(context) {}
+    // An idle source or a new one (errors cleared), 0 when OpenAL has none left.
+    unsigned TakeSource();
 
     ALCdevice_struct* device_;
     ALCcontext_struct* context_;

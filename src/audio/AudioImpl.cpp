@@ -54,8 +54,18 @@ void AudioImpl::Update(float seconds)
         else
             ++it;
     }
-    if (studio != nullptr)
-        CheckFmodResult(studio->Update(seconds));
+    if (studio == nullptr)
+        return;
+    CheckFmodResult(studio->Update(seconds));
+    std::vector<SoundLayer::SilentSound> broken;
+    studio->TakeBrokenSounds(&broken);
+    for (const SoundLayer::SilentSound& sound : broken)
+    {
+        std::cerr << sound.file << ": " << sound.reason << "; stopped:";
+        for (const std::string& event : sound.events)
+            std::cerr << ' ' << event;
+        std::cerr << std::endl;
+    }
 }
 
 } // namespace Vesk

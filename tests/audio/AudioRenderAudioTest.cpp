@@ -111,6 +111,22 @@ protected:
         }
     }
 
+    // Writes a master bank of one event on the sound file (already in the folder's "Desktop/") below
+    // root, then starts the audio system on it, which must open the wave-file device.
+    void StartOn(const std::string& root, AudioSystem& audio, const std::string& event, const std::string& sound)
+    {
+        const std::string build = root + "Kolt_Assets/Audio_Assets/Build/";
+        Vesk::Test::WriteFile(build + "GUIDs.txt", "{aa} bank:/Master\n{01} " + event + "\n");
+        Vesk::Test::WriteFile(build + "Desktop/Master.bank",
+                              R"({"Format": "EmberlowBank", "Version": 1, "Events": [{"Path": ")" + event +
+                                  R"(", "Sound": ")" + sound + R"(", "Loop": true}]})");
+        start = Clock::now();
+        audio.Init();
+        Deliver();
+        ASSERT_NE(audio.Impl(), nullptr);
+        ASSERT_TRUE(Heard(audio)) << "the wave-file device did not open";
+    }
+
     bool Heard(AudioSystem& audio)
     {
         bool silent = true;
@@ -125,19 +141,12 @@ protected:
 TEST_F(AudioRenderTest, SoundAfterAnEventStartsAndSilenceWhileMuted)
 {
     Vesk::Test::ScratchFolder root;
-    const std::string build = root.Path() + "Kolt_Assets/Audio_Assets/Build/";
-    Vesk::Test::WriteFile(build + "GUIDs.txt", "{aa} bank:/Master\n{01} event:/Test/Tone\n");
-    Vesk::Test::WriteFile(build + "Desktop/tone.wav", Vesk::Test::ToneWav(1.0, 440.0, 22050));
-    Vesk::Test::WriteFile(build + "Desktop/Master.bank",
-                          R"({"Format": "EmberlowBank", "Version": 1,
-                              "Events": [{"Path": "event:/Test/Tone", "Sound": "tone.wav", "Loop": true}]})");
-
+    Vesk::Test::WriteFile(root.Path() + "Kolt_Assets/Audio_Assets/Build/Desktop/tone.wav",
+                          Vesk::Test::ToneWav(1.0, 440.0, 22050));
     AudioSystem audio(AudioSystem::Settings{root.Path(), false});
-    start = Clock::now();
-    audio.Init();
-    Deliver();
-    ASSERT_NE(audio.Impl(), nullptr);
-    ASSERT_TRUE(Heard(audio)) << "the wave-file device did not open";
+    StartOn(root.Path(), audio, "event:/Test/Tone", "tone.wav");
+    if (HasFatalFailure())
+        return;
 
     double started = 0, muted = 0, unmuted = 0;
     Play(audio, 2.8, [&](double now) {
@@ -171,6 +180,36 @@ TEST_F(AudioRenderTest, SoundAfterAnEventStartsAndSilenceWhileMuted)
     EXPECT_GT(Rms(output->wav, started + 0.2, muted - 0.1), 0.05) << "after the event starts";
     EXPECT_LT(Rms(output->wav, muted + 0.2, unmuted - 0.1), 0.002) << "while muted";
     EXPECT_GT(Rms(output->wav, unmuted + 0.2, 2.6), 0.05) << "after the mute ends";
+}
+
+TEST_F(AudioRenderTest, AStreamedLoopIsHeardWithoutAGapAcrossItsLoopPoint)
+{
+    Vesk::Test::ScratchFolder root;
+    const std::string desktop = root.Path() + "Kolt_Assets/Audio_Assets/Build/Desktop/";
+    std::filesystem::create_directories(desktop);
+    // Long enough to be streamed; the loop point falls after a few seconds of play.
+    const double length = 5.3;
+    const std::string encode = "sox -R -n -r 22050 -c 1 \"" + desktop + "long.ogg\" synth " +
+                               std::to_string(length) + " sine 440 2>/dev/null";
+    ASSERT_EQ(std::system(encode.c_str()), 0);
+    AudioSystem audio(AudioSystem::Settings{root.Path(), false});
+    StartOn(root.Path(), audio, "event:/Music/Long", "long.ogg");
+    if (HasFatalFailure())
+        return;
+    double started = 0;
+    Play(audio, length + 1.6, [&](double now) {
+        if (started == 0 && now >= 0.3)
+        {
+            SendAudio(0, "event:/Music/Long");
+            started = now;
+        }
+    });
+    audio.Shutdown();
+    ASSERT_TRUE(std::filesystem::exists(output->wav));
+    ASSERT_GT(Seconds(output->wav), length + 1.4);
+    // Every tenth of a second from the start to past the loop point carries the tone.
+    for (double at = started + 0.2; at < started + length + 0.9; at += 0.1)
+        EXPECT_GT(Rms(output->wav, at, at + 0.1), 0.05) << "at " << at - started << " s into the loop";
 }
 
 TEST_F(AudioRenderTest, TheShippedMenuMusicIsHeard)

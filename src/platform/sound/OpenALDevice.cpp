@@ -28,6 +28,8 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(int sampleRate)
 
 OpenALDevice::~OpenALDevice()
 {
+    while (!streamSources_.empty())
+        ReleaseVoice(static_cast<int>(*streamSources_.begin()));
     for (unsigned source : idleSources_)
         alDeleteSources(1, &source);
     alcMakeContextCurrent(nullptr);
@@ -62,23 +64,27 @@ void OpenALDevice::DestroyBuffer(int buffer)
     alDeleteBuffers(1, &id);
 }
 
+unsigned OpenALDevice::TakeSource()
+{
+    alGetError();
+    if (!idleSources_.empty())
+    {
+        const ALuint source = idleSources_.back();
+        idleSources_.pop_back();
+        return source;
+    }
+    ALuint source = 0;
+    alGenSources(1, &source);
+    return alGetError() == AL_NO_ERROR ? source : 0;
+}
+
 int OpenALDevice::AcquireVoice(int buffer, bool loop)
 {
     if (buffer <= 0)
         return 0;
-    alGetError();
-    ALuint source = 0;
-    if (!idleSources_.empty())
-    {
-        source = idleSources_.back();
-        idleSources_.pop_back();
-    }
-    else
-    {
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR)
-            return 0;
-    }
+    const ALuint source = TakeSource();
+    if (source == 0)
+        return 0;
     alSourcei(source, AL_BUFFER, buffer);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, 0.0f);
@@ -96,6 +102,8 @@ void OpenALDevice::ReleaseVoice(int voice)
     if (voice <= 0)
         return;
     ALuint source = static_cast<ALuint>(voice);
+    if (streamSources_.erase(source) != 0)
+        ClearChunks(voice);
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
     alGetError();
@@ -156,6 +164,96 @@ bool OpenALDevice::VoiceEnded(int voice)
     alGetSourcei(static_cast<ALuint>(voice), AL_SOURCE_STATE, &state);
     alGetError();
     return state == AL_STOPPED;
+}
+
+int OpenALDevice::AcquireStreamVoice()
+{
+    const ALuint source = TakeSource();
+    if (source == 0)
+        return 0;
+    alSourcei(source, AL_BUFFER, 0);
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+    alSourcef(source, AL_GAIN, 0.0f);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        idleSources_.push_back(source);
+        return 0;
+    }
+    streamSources_.insert(source);
+    return static_cast<int>(source);
+}
+
+bool OpenALDevice::QueueChunk(int voice, const std::int16_t* samples, std::size_t frames, int channels, int sampleRate)
+{
+    if (voice <= 0 || frames == 0 || (channels != 1 && channels != 2) || sampleRate <= 0)
+        return false;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return false;
+    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples,
+                 static_cast<ALsizei>(frames * static_cast<std::size_t>(channels) * sizeof(std::int16_t)), sampleRate);
+    ALuint source = static_cast<ALuint>(voice);
+    if (alGetError() == AL_NO_ERROR)
+    {
+        alSourceQueueBuffers(source, 1, &buffer);
+        if (alGetError() == AL_NO_ERROR)
+            return true;
+    }
+    alDeleteBuffers(1, &buffer);
+    alGetError();
+    return false;
+}
+
+int OpenALDevice::TakePlayedChunks(int voice)
+{
+    if (voice <= 0)
+        return 0;
+    ALuint source = static_cast<ALuint>(voice);
+    alGetError();
+    ALint played = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
+    if (alGetError() != AL_NO_ERROR || played <= 0)
+        return 0;
+    std::vector<ALuint> buffers(static_cast<std::size_t>(played));
+    alSourceUnqueueBuffers(source, played, buffers.data());
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    alDeleteBuffers(played, buffers.data());
+    alGetError();
+    return played;
+}
+
+void OpenALDevice::ClearChunks(int voice)
+{
+    if (voice <= 0)
+        return;
+    ALuint source = static_cast<ALuint>(voice);
+    // A stopped source has played every chunk of its queue, so all of them come off.
+    alSourceStop(source);
+    alGetError();
+    ALint queued = 0;
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    if (alGetError() == AL_NO_ERROR && queued > 0)
+    {
+        std::vector<ALuint> buffers(static_cast<std::size_t>(queued));
+        alSourceUnqueueBuffers(source, queued, buffers.data());
+        if (alGetError() == AL_NO_ERROR)
+            alDeleteBuffers(queued, buffers.data());
+    }
+    alSourceRewind(source);
+    alGetError();
+}
+
+bool OpenALDevice::VoiceStopped(int voice)
+{
+    if (voice <= 0)
+        return true;
+    ALint state = AL_STOPPED;
+    alGetSourcei(static_cast<ALuint>(voice), AL_SOURCE_STATE, &state);
+    alGetError();
+    return state == AL_STOPPED || state == AL_INITIAL;
 }
 
 void OpenALDevice::SetListener(const Attributes3D& listener)

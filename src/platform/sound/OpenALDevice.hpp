@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/sound/OutputDevice.hpp"
@@ -31,14 +32,23 @@ public:
     void PauseVoice(int voice, bool paused) override;
     bool VoiceEnded(int voice) override;
     void SetListener(const Attributes3D& listener) override;
+    int AcquireStreamVoice() override;
+    bool QueueChunk(int voice, const std::int16_t* samples, std::size_t frames, int channels, int sampleRate) override;
+    int TakePlayedChunks(int voice) override;
+    void ClearChunks(int voice) override;
+    bool VoiceStopped(int voice) override;
 
 private:
     OpenALDevice(ALCdevice_struct* device, ALCcontext_struct* context) : device_(device), context_(context) {}
+    // An idle source or a new one (errors cleared), 0 when OpenAL has none left.
+    unsigned TakeSource();
 
     ALCdevice_struct* device_;
     ALCcontext_struct* context_;
     // Sources kept for reuse; OpenAL Soft has a fixed number.
     std::vector<unsigned> idleSources_;
+    // The sources handed out by AcquireStreamVoice; their queued buffers are theirs to free.
+    std::set<unsigned> streamSources_;
 };
 
 } // namespace Vesk::SoundLayer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/sound/SoundDecoder.hpp"
@@ -33,6 +35,20 @@ public:
     // Whether a started, unpaused, non-looping voice has played to its end.
     virtual bool VoiceEnded(int voice) = 0;
     virtual void SetListener(const Attributes3D& listener) = 0;
+
+    // Streaming: a voice that plays the chunks queued on it one after another, never looping by itself.
+    // A stopped voice with an empty queue, 0 when the device has none left. Released with ReleaseVoice,
+    // which also frees its chunks.
+    virtual int AcquireStreamVoice() = 0;
+    // Copies a chunk (16-bit, interleaved, one or two channels) to the end of the voice's queue; false
+    // when the device cannot take it.
+    virtual bool QueueChunk(int voice, const std::int16_t* samples, std::size_t frames, int channels, int sampleRate) = 0;
+    // Removes the chunks the voice has played to their end from its queue, answering how many.
+    virtual int TakePlayedChunks(int voice) = 0;
+    // Stops the voice and empties its queue.
+    virtual void ClearChunks(int voice) = 0;
+    // Whether the voice is stopped (never started, played out, or stopped), as opposed to playing or paused.
+    virtual bool VoiceStopped(int voice) = 0;
 };
 
 // The output used when no device opens: nothing is heard and nothing is held.
@@ -49,6 +65,11 @@ public:
     void PauseVoice(int, bool) override {}
     bool VoiceEnded(int) override { return false; }
     void SetListener(const Attributes3D&) override {}
+    int AcquireStreamVoice() override { return 0; }
+    bool QueueChunk(int, const std::int16_t*, std::size_t, int, int) override { return false; }
+    int TakePlayedChunks(int) override { return 0; }
+    void ClearChunks(int) override {}
+    bool VoiceStopped(int) override { return true; }
 };
 
 } // namespace Vesk::SoundLayer

@@ -1,5 +1,6 @@
 #include "platform/sound/SoundDecoder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -210,55 +211,31 @@ bool OggPagesIntact(const unsigned char* data, std::size_t size)
 
 int DecodeOgg(const unsigned char* data, std::size_t size, SampleData& out, std::string* why)
 {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return Refuse(why, "OGG: the file is too large");
-    if (!OggPagesIntact(data, size))
-        return Refuse(why, "OGG: a page is damaged or cut short (its checksum or length is wrong)");
-    // Every allocation of the decoder comes from an arena we own: stb_vorbis leaks on some corrupt
-    // headers when it allocates for itself. The arena grows until the file fits (or is refused).
-    std::vector<char> arena(256 * 1024);
-    stb_vorbis* vorbis = nullptr;
-    int openError = 0;
-    for (;;)
-    {
-        openError = 0;
-        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-        vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &openError, &alloc);
-        if (vorbis || openError != VORBIS_outofmem || arena.size() >= MaxDecoderArena)
-            break;
-        arena.resize(arena.size() * 4);
-    }
-    if (vorbis == nullptr)
-        return Refuse(why, "OGG: not a Vorbis stream this decoder reads (stb_vorbis error " + std::to_string(openError) + ")");
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1 ||
-        info.sample_rate > static_cast<unsigned>(MaxSampleRate))
-    {
-        stb_vorbis_close(vorbis);
-        return Refuse(why, "OGG: " + std::to_string(info.channels) + " channels at " + std::to_string(info.sample_rate) +
-                               " Hz (1 or 2 channels, 1 to 384000 Hz are read)");
-    }
-    const int channels = info.channels;
+    OggStream stream;
+    const int opened = stream.Open(data, size, why);
+    if (opened != Result::Ok)
+        return opened;
+    const int channels = stream.Channels();
     std::vector<std::int16_t> samples;
     // The length the last page claims, when it is plausible for the file's size: growing by doubling
     // would hold up to twice the sound while it decodes.
-    const unsigned claimed = stb_vorbis_stream_length_in_samples(vorbis);
+    const std::size_t claimed = stream.ClaimedFrames();
     if (claimed > 0 && claimed <= MaxReservedFramesPerByte * size)
-        samples.reserve(static_cast<std::size_t>(claimed) * static_cast<std::size_t>(channels));
+        samples.reserve(claimed * static_cast<std::size_t>(channels));
     short buffer[4096];
+    const std::size_t bufferFrames = 4096 / static_cast<std::size_t>(channels);
     for (;;)
     {
-        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, channels, buffer, 4096);
-        if (frames <= 0)
+        const std::size_t frames = stream.Read(buffer, bufferFrames);
+        if (frames == 0)
             break;
-        samples.insert(samples.end(), buffer, buffer + static_cast<std::size_t>(frames) * channels);
+        samples.insert(samples.end(), buffer, buffer + frames * static_cast<std::size_t>(channels));
     }
-    stb_vorbis_close(vorbis);
     if (samples.empty())
         return Refuse(why, "OGG: the stream holds no samples");
     samples.shrink_to_fit();
     out.samples = std::move(samples);
-    out.sampleRate = static_cast<int>(info.sample_rate);
+    out.sampleRate = stream.SampleRate();
     out.channels = channels;
     return Result::Ok;
 }
@@ -287,6 +264,21 @@ int SoundDecoder::DecodeMemory(const unsigned char* data, std::size_t size, Samp
 int SoundDecoder::DecodeFile(const std::string& path, SampleData& out, std::string* why)
 {
     out = SampleData{};
+    std::vector<unsigned char> bytes;
+    const int read = ReadFile(path, bytes, why);
+    if (read != Result::Ok)
+        return read;
+    return DecodeMemory(bytes.data(), bytes.size(), out, why);
+}
+
+bool SoundDecoder::IsOgg(const std::vector<unsigned char>& bytes)
+{
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+}
+
+int SoundDecoder::ReadFile(const std::string& path, std::vector<unsigned char>& bytes, std::string* why)
+{
+    bytes.clear();
     if (why)
         why->clear();
     const std::string unreadable = Platform::WhyUnreadable(path);
@@ -297,7 +289,6 @@ int SoundDecoder::DecodeFile(const std::string& path, SampleData& out, std::stri
         return Result::FileNotFound;
     }
     std::ifstream file(path, std::ios::binary);
-    std::vector<unsigned char> bytes;
     if (file.is_open())
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (!file.is_open() || file.bad())
@@ -306,7 +297,90 @@ int SoundDecoder::DecodeFile(const std::string& path, SampleData& out, std::stri
             *why = "it cannot be read";
         return Result::FileNotFound;
     }
-    return DecodeMemory(bytes.data(), bytes.size(), out, why);
+    return Result::Ok;
+}
+
+// ---- OggStream
+
+OggStream::~OggStream() { Close(); }
+
+void OggStream::Close()
+{
+    if (vorbis_ != nullptr)
+        stb_vorbis_close(vorbis_);
+    vorbis_ = nullptr;
+}
+
+int OggStream::Open(const unsigned char* data, std::size_t size, std::string* why)
+{
+    Close();
+    arena_.reset();
+    channels_ = sampleRate_ = 0;
+    data_ = data;
+    size_ = size;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Refuse(why, "OGG: the file is too large");
+    if (!OggPagesIntact(data, size))
+        return Refuse(why, "OGG: a page is damaged or cut short (its checksum or length is wrong)");
+    // Every allocation of the decoder comes from an arena we own: stb_vorbis leaks on some corrupt
+    // headers when it allocates for itself. The arena grows until the file fits (or is refused); it is
+    // left uninitialised so that only the part the decoder touches becomes resident.
+    arenaSize_ = 256 * 1024;
+    int openError = 0;
+    for (;;)
+    {
+        arena_ = std::make_unique_for_overwrite<char[]>(arenaSize_);
+        openError = 0;
+        stb_vorbis_alloc alloc{arena_.get(), static_cast<int>(arenaSize_)};
+        vorbis_ = stb_vorbis_open_memory(data, static_cast<int>(size), &openError, &alloc);
+        if (vorbis_ || openError != VORBIS_outofmem || arenaSize_ >= MaxDecoderArena)
+            break;
+        arenaSize_ *= 4;
+    }
+    if (vorbis_ == nullptr)
+    {
+        arena_.reset();
+        return Refuse(why, "OGG: not a Vorbis stream this decoder reads (stb_vorbis error " + std::to_string(openError) + ")");
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1 ||
+        info.sample_rate > static_cast<unsigned>(MaxSampleRate))
+    {
+        Close();
+        arena_.reset();
+        return Refuse(why, "OGG: " + std::to_string(info.channels) + " channels at " + std::to_string(info.sample_rate) +
+                               " Hz (1 or 2 channels, 1 to 384000 Hz are read)");
+    }
+    channels_ = info.channels;
+    sampleRate_ = static_cast<int>(info.sample_rate);
+    return Result::Ok;
+}
+
+std::size_t OggStream::ClaimedFrames()
+{
+    return vorbis_ != nullptr ? stb_vorbis_stream_length_in_samples(vorbis_) : 0;
+}
+
+std::size_t OggStream::Read(std::int16_t* out, std::size_t frames)
+{
+    if (vorbis_ == nullptr || channels_ == 0)
+        return 0;
+    std::size_t done = 0;
+    while (done < frames)
+    {
+        const std::size_t want = std::min<std::size_t>(frames - done, 1u << 20);
+        const int got = stb_vorbis_get_samples_short_interleaved(
+            vorbis_, channels_, out + done * static_cast<std::size_t>(channels_), static_cast<int>(want) * channels_);
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool OggStream::Rewind()
+{
+    return vorbis_ != nullptr && stb_vorbis_seek_start(vorbis_) != 0;
 }
 
 } // namespace Vesk::SoundLayer

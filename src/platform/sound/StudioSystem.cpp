@@ -22,6 +22,34 @@ constexpr std::size_t DecodeBatch = 4;
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+struct Decoded
+{
+    int result = Result::Ok;
+    SampleData data;
+    std::vector<unsigned char> streamBytes; // kept only for a sound to stream
+    std::string why;
+};
+
+// Reads and decodes a sound file whole (which also checks a sound to be streamed).
+void DecodeSound(const std::string& path, Decoded& decoded)
+{
+    std::vector<unsigned char> bytes;
+    decoded.result = SoundDecoder::ReadFile(path, bytes, &decoded.why);
+    if (decoded.result == Result::Ok)
+        decoded.result = SoundDecoder::DecodeMemory(bytes.data(), bytes.size(), decoded.data, &decoded.why);
+    if (decoded.result == Result::Ok && SampleBuffer::ShouldStream(bytes, decoded.data))
+        decoded.streamBytes = std::move(bytes);
+}
+
+// The silent output never streams, so it keeps no file bytes either.
+std::unique_ptr<SampleBuffer> MakeSound(OutputDevice& device, Decoded& decoded)
+{
+    if (decoded.streamBytes.empty() || device.IsSilent())
+        return std::make_unique<SampleBuffer>(device, std::move(decoded.data));
+    return std::make_unique<SampleBuffer>(device, std::move(decoded.streamBytes), decoded.data.sampleRate,
+                                          decoded.data.channels, decoded.data.FrameCount());
+}
+
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
     std::error_code error;
@@ -139,17 +167,8 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
     for (std::size_t first = 0; first < files.size(); first += DecodeBatch)
     {
         const std::size_t count = std::min(DecodeBatch, files.size() - first);
-        struct Decoded
-        {
-            int result = Result::Ok;
-            SampleData data;
-            std::string why;
-        };
         std::vector<Decoded> decoded(count);
-        const auto decode = [&](std::size_t i) {
-            decoded[i].result =
-                SoundDecoder::DecodeFile((folder / files[first + i]).string(), decoded[i].data, &decoded[i].why);
-        };
+        const auto decode = [&](std::size_t i) { DecodeSound((folder / files[first + i]).string(), decoded[i]); };
         std::vector<std::thread> helpers;
         for (std::size_t i = 1; i < count; ++i)
             helpers.emplace_back(decode, i);
@@ -162,8 +181,7 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
             if (decoded[i].result != Result::Ok)
                 loaded->silent_.push_back({files[first + i], decoded[i].why, {}});
             else
-                loaded->sounds_.emplace(files[first + i],
-                                        std::make_unique<SampleBuffer>(core_->Device(), std::move(decoded[i].data)));
+                loaded->sounds_.emplace(files[first + i], MakeSound(core_->Device(), decoded[i]));
         }
     }
     for (EventDefinition& event : definition.events)
@@ -173,7 +191,7 @@ int StudioSystem::LoadBankFile(const std::string& path, unsigned /*flags*/, Bank
             sound = loaded->Sound(folder, event);
         const std::string eventPath = event.path;
         loaded->events_.push_back(
-            std::unique_ptr<EventDescription>(new EventDescription(*this, std::move(event), sound)));
+            std::unique_ptr<EventDescription>(new EventDescription(*this, *loaded, std::move(event), sound)));
         loaded->byPath_[eventPath] = loaded->events_.back().get();
     }
     banks_.push_back(std::move(loaded));
@@ -217,6 +235,15 @@ int StudioSystem::GetListenerAttributes(int listener, Attributes3D* attributes) 
     if (listener != 0 || attributes == nullptr)
         return Result::InvalidParameter;
     *attributes = core_->Listener();
+    return Result::Ok;
+}
+
+int StudioSystem::TakeBrokenSounds(std::vector<SilentSound>* sounds)
+{
+    if (sounds == nullptr)
+        return Result::InvalidParameter;
+    *sounds = std::move(broken_);
+    broken_.clear();
     return Result::Ok;
 }
 
@@ -316,15 +343,24 @@ const SampleBuffer* Bank::Sound(const std::filesystem::path& folder, const Event
             return nullptr;
         }
     }
-    SampleData data;
-    std::string why;
-    if (SoundDecoder::DecodeFile((folder / event.soundFile).string(), data, &why) != Result::Ok)
+    Decoded decoded;
+    DecodeSound((folder / event.soundFile).string(), decoded);
+    if (decoded.result != Result::Ok)
     {
-        silent_.push_back({event.soundFile, why, {event.path}});
+        silent_.push_back({event.soundFile, decoded.why, {event.path}});
         return nullptr;
     }
-    return sounds_.emplace(event.soundFile, std::make_unique<SampleBuffer>(system_.Core().Device(), std::move(data)))
-        .first->second.get();
+    return sounds_.emplace(event.soundFile, MakeSound(system_.Core().Device(), decoded)).first->second.get();
+}
+
+void Bank::ReportBroken(const EventDefinition& event, const std::string& why)
+{
+    for (const SilentSound& silent : silent_)
+        if (silent.file == event.soundFile)
+            return;
+    silent_.push_back({event.soundFile, why, {event.path}});
+    const std::string file = (std::filesystem::path(path_).parent_path() / event.soundFile).string();
+    system_.broken_.push_back({file, why, {event.path}});
 }
 
 int Bank::Unload()
@@ -335,8 +371,9 @@ int Bank::Unload()
 
 // ---- EventDescription
 
-EventDescription::EventDescription(StudioSystem& system, EventDefinition definition, const SampleBuffer* sound)
-    : system_(system), definition_(std::move(definition)), sound_(sound)
+EventDescription::EventDescription(StudioSystem& system, Bank& bank, EventDefinition definition,
+                                   const SampleBuffer* sound)
+    : system_(system), bank_(bank), definition_(std::move(definition)), sound_(sound)
 {
 }
 
@@ -462,6 +499,17 @@ void EventInstance::Finish()
     voice_.reset();
 }
 
+bool EventInstance::StreamBroke()
+{
+    if (!voice_)
+        return false;
+    const std::string why = voice_->Failure();
+    if (why.empty())
+        return false;
+    description_.bank_.ReportBroken(description_.definition_, why);
+    return true;
+}
+
 void EventInstance::Step(float seconds)
 {
     const EventDefinition& definition = description_.definition_;
@@ -470,6 +518,8 @@ void EventInstance::Step(float seconds)
         // The sound begins at this update; the time before it was not heard.
         state_ = PlaybackState::Playing;
         position_ = 0.0;
+        if (StreamBroke())
+            voice_.reset();
         if (description_.sound_ != nullptr)
         {
             if (!voice_)
@@ -478,7 +528,14 @@ void EventInstance::Step(float seconds)
         }
         return;
     }
-    if (state_ == PlaybackState::Stopped || paused_)
+    if (state_ == PlaybackState::Stopped)
+        return;
+    if (StreamBroke())
+    {
+        Finish();
+        return;
+    }
+    if (paused_)
         return;
     position_ += seconds;
     if (state_ == PlaybackState::Stopping)

@@ -42,6 +42,15 @@ class EventInstance;
 class SampleBuffer;
 class Voice;
 
+// A sound file of a bank that could not be read or decoded, why (the decoder's reason), and the events
+// that name it, which are silent.
+struct SilentSound
+{
+    std::string file;
+    std::string reason;
+    std::vector<std::string> events;
+};
+
 class StudioSystem
 {
 public:
@@ -58,16 +67,24 @@ public:
     int Update(float elapsedSeconds);
 
     // Loads a bank document (BankFile.hpp) and decodes every sound it names, a few at once on threads of
-    // its own that end before it answers; the sounds are looked for in the bank file's folder. A bank file that cannot be read (FileNotFound) or breaks the format
-    // (BankInvalid) fails whole, with the reason in why when it is not null. A sound that cannot be read
-    // or decoded does not fail the bank: its events load without a sound and stay silent (a one-shot
-    // ends at its first update, a loop plays on unheard), and the bank lists it (GetSilentSounds).
+    // its own that end before it answers; the sounds are looked for in the bank file's folder. OGG sounds
+    // longer than StreamAboveSeconds (Voice.hpp) keep only their file's bytes after this decode, which
+    // checks them, and are streamed while they play. A bank file that cannot be read (FileNotFound) or
+    // breaks the format (BankInvalid) fails whole, with the reason in why when it is not null. A sound
+    // that cannot be read or decoded does not fail the bank: its events load without a sound and stay
+    // silent (a one-shot ends at its first update, a loop plays on unheard), and the bank lists it
+    // (GetSilentSounds).
     int LoadBankFile(const std::string& path, unsigned flags, Bank** bank, std::string* why = nullptr);
     // The event or snapshot of that path in the loaded banks (the first loaded bank that has it).
     int GetEvent(const std::string& path, EventDescription** description) const;
     // Listener 0 only. Distances are measured from attenuationPosition when it is not null.
     int SetListenerAttributes(int listener, const Attributes3D& attributes, const Vector3* attenuationPosition);
     int GetListenerAttributes(int listener, Attributes3D* attributes) const;
+
+    // The streamed sounds that broke off while they played since the last call, each once: file is the
+    // sound file's path, events the event whose instance it stopped. Later plays of the sound stop at
+    // the same place.
+    int TakeBrokenSounds(std::vector<SilentSound>* sounds);
 
     // Unloads every bank (their descriptions and instances go with them).
     int UnloadAll();
@@ -86,16 +103,8 @@ private:
 
     std::unique_ptr<CoreSystem> core_;
     std::vector<std::unique_ptr<Bank>> banks_;
+    std::vector<SilentSound> broken_;
     bool initialised_ = false;
-};
-
-// A sound file of a bank that could not be read or decoded, why (the decoder's reason), and the events
-// that name it, which are silent.
-struct SilentSound
-{
-    std::string file;
-    std::string reason;
-    std::vector<std::string> events;
 };
 
 class Bank
@@ -111,10 +120,13 @@ public:
 
 private:
     friend class StudioSystem;
+    friend class EventInstance;
     Bank(StudioSystem& system, std::string path);
     // The decoded sound of an event (LoadBankFile decodes the bank's sounds ahead; one it did not is
     // decoded here); null (and listed as silent) when its file cannot be read or decoded.
     const SampleBuffer* Sound(const std::filesystem::path& folder, const EventDefinition& event);
+    // Lists a streamed sound that broke off while the event played, once.
+    void ReportBroken(const EventDefinition& event, const std::string& why);
 
     StudioSystem& system_;
     std::string path_;
@@ -147,9 +159,10 @@ private:
     friend class Bank;
     friend class StudioSystem;
     friend class EventInstance;
-    EventDescription(StudioSystem& system, EventDefinition definition, const SampleBuffer* sound);
+    EventDescription(StudioSystem& system, Bank& bank, EventDefinition definition, const SampleBuffer* sound);
 
     StudioSystem& system_;
+    Bank& bank_;
     EventDefinition definition_;
     const SampleBuffer* sound_;
     std::vector<std::unique_ptr<EventInstance>> instances_;
@@ -186,6 +199,8 @@ private:
     void Step(float seconds);
     void Sync();
     void Finish();
+    // Whether the voice's stream broke off; reported to the bank when it did.
+    bool StreamBroke();
     float AudibleGain() const;
 
     EventDescription& description_;

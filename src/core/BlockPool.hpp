@@ -58,7 +58,7 @@ public:
         if (bytes == sizeof(T))
             PoolOf<sizeof(T)>().Give(block);
         else
-            ::operator delete(block, bytes);
+            ::operator delete(block); // unsized: clang declares the sized form only with -fsized-deallocation
     }
 };
 

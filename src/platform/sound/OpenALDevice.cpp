@@ -5,6 +5,19 @@
 
 namespace Vesk::SoundLayer
 {
+namespace
+{
+
+// The source's state; unread when OpenAL cannot say (the error is cleared either way).
+ALint SourceState(ALuint source, ALint unread)
+{
+    ALint state = unread;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetError();
+    return state;
+}
+
+} // namespace
 
 std::unique_ptr<OpenALDevice> OpenALDevice::Open(int sampleRate)
 {
@@ -146,13 +159,8 @@ void OpenALDevice::PauseVoice(int voice, bool paused)
     ALuint source = static_cast<ALuint>(voice);
     if (paused)
         alSourcePause(source);
-    else
-    {
-        ALint state = AL_STOPPED;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state == AL_PAUSED)
-            alSourcePlay(source);
-    }
+    else if (SourceState(source, AL_STOPPED) == AL_PAUSED)
+        alSourcePlay(source);
     alGetError();
 }
 
@@ -160,10 +168,7 @@ bool OpenALDevice::VoiceEnded(int voice)
 {
     if (voice <= 0)
         return false;
-    ALint state = AL_PLAYING;
-    alGetSourcei(static_cast<ALuint>(voice), AL_SOURCE_STATE, &state);
-    alGetError();
-    return state == AL_STOPPED;
+    return SourceState(static_cast<ALuint>(voice), AL_PLAYING) == AL_STOPPED;
 }
 
 int OpenALDevice::AcquireStreamVoice()
@@ -250,9 +255,7 @@ bool OpenALDevice::VoiceStopped(int voice)
 {
     if (voice <= 0)
         return true;
-    ALint state = AL_STOPPED;
-    alGetSourcei(static_cast<ALuint>(voice), AL_SOURCE_STATE, &state);
-    alGetError();
+    const ALint state = SourceState(static_cast<ALuint>(voice), AL_STOPPED);
     return state == AL_STOPPED || state == AL_INITIAL;
 }
 

@@ -17,10 +17,20 @@ constexpr std::size_t Alignment = alignof(std::max_align_t);
 // Blocks carved from one allocation; small enough that a pool used for a handful of objects stays small.
 constexpr std::size_t ChunkBytes = 16 * 1024;
 
+// Asks for the lines of the block the next take hands out, to be written: blocks come back cold (a level's
+// objects are freed long before the next level takes them again), and the one now handed out is being
+// filled meanwhile.
+void Prefetch(const void* block, std::size_t bytes)
+{
+    const auto* at = static_cast<const char*>(block);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(at + offset, 1, 3);
+}
+
 } // namespace
 
 BlockPool::BlockPool(std::size_t blockBytes)
-    : blockBytes_((std::max(blockBytes, sizeof(FreeBlock)) + Alignment - 1) / Alignment * Alignment)
+    : blockBytes_((std::max(blockBytes, sizeof(void*)) + Alignment - 1) / Alignment * Alignment)
 {
 }
 
@@ -30,24 +40,31 @@ void* BlockPool::Take()
         return ::operator new(blockBytes_);
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (FreeBlock* block = free_)
+        if (!free_.empty())
         {
-            free_ = block->next;
+            void* block = free_.back();
+            free_.pop_back();
+            if (!free_.empty())
+                Prefetch(free_.back(), blockBytes_);
             return block;
         }
     }
-    // A new chunk is carved outside the lock; its first block is the answer, the rest join the free list.
+    // A new chunk is carved outside the lock; its first block is the answer, the rest join the free blocks.
     const std::size_t count = std::max<std::size_t>(1, ChunkBytes / blockBytes_);
     auto* chunk = static_cast<std::byte*>(::operator new(count * blockBytes_));
-    if (count > 1)
+    try
     {
-        FreeBlock* first = nullptr;
-        for (std::size_t i = count - 1; i >= 1; --i)
-            first = new (chunk + i * blockBytes_) FreeBlock{first};
-        auto* last = reinterpret_cast<FreeBlock*>(chunk + (count - 1) * blockBytes_);
         std::lock_guard<std::mutex> guard(lock_);
-        last->next = free_;
-        free_ = first;
+        free_.reserve(carved_ + count);
+        carved_ += count;
+        // Lower addresses on top: a run of takes walks the chunk upwards.
+        for (std::size_t i = count - 1; i >= 1; --i)
+            free_.push_back(chunk + i * blockBytes_);
+    }
+    catch (...)
+    {
+        ::operator delete(chunk);
+        throw;
     }
     return chunk;
 }
@@ -62,7 +79,7 @@ void BlockPool::Give(void* block) noexcept
         return;
     }
     std::lock_guard<std::mutex> guard(lock_);
-    free_ = new (block) FreeBlock{free_};
+    free_.push_back(block); // within the capacity reserved when the block was carved
 }
 
 } // namespace Vesk

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace Vesk
 {
@@ -26,13 +27,12 @@ public:
     void Give(void* block) noexcept;
 
 private:
-    struct FreeBlock
-    {
-        FreeBlock* next;
-    };
-
     std::mutex lock_;
-    FreeBlock* free_ = nullptr;
+    // The free blocks, the last given back on top. Kept apart from the blocks themselves, so that taking
+    // one does not wait for the memory of the one before (a freed level's blocks are rarely in the cache).
+    // Its capacity is kept at the number of blocks carved, so that giving back never allocates.
+    std::vector<void*> free_;
+    std::size_t carved_ = 0;
     std::size_t blockBytes_;
 };
 

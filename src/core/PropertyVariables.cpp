@@ -85,9 +85,19 @@ PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageByte
     {
         for (const auto& [key, property] : other.Properties())
         {
-            const std::size_t size = property->CopySize();
-            PropertyParent* copy = size ? property->CopyAt(next) : property->Clone();
-            next += Aligned(size);
+            PropertyParent* copy;
+            if (other.InBlock(property))
+            {
+                // A block laid out by a copy: this one is laid out alike (its properties fit where the
+                // other's are), so the kind need not be asked for its size.
+                copy = property->CopyAt(block_ + (reinterpret_cast<const std::byte*>(property) - other.block_));
+            }
+            else
+            {
+                const std::size_t size = property->CopySize();
+                copy = size ? property->CopyAt(next) : property->Clone();
+                next += Aligned(size);
+            }
             new (Entries() + count_) Entry(key, copy);
             ++count_;
         }
@@ -105,11 +115,8 @@ bool PropertyVariables::InBlock(const PropertyParent* property) const
     return block_ && at >= block_ && at < block_ + blockSize_;
 }
 
-PropertyParent* PropertyVariables::Find(int key) const
+PropertyParent* PropertyVariables::FindSorted(int key) const
 {
-    // The keys of a declared set are 0, 1, 2, ...: the entry at the key's index is the usual answer.
-    if (key >= 0 && static_cast<std::size_t>(key) < count_ && Entries()[key].first == key)
-        return Entries()[key].second;
     const Entry* begin = Entries();
     const Entry* end = begin + count_;
     const Entry* at = std::lower_bound(begin, end, key, [](const Entry& entry, int k) { return entry.first < k; });

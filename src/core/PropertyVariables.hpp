@@ -64,7 +64,14 @@ public:
     }
 
     // The property under key, or null.
-    PropertyParent* Find(int key) const;
+    PropertyParent* Find(int key) const
+    {
+        // The keys of a declared set are 0, 1, 2, ...: the entry at the key's index is the usual answer
+        // (every object binds its values through here).
+        if (key >= 0 && static_cast<std::uint32_t>(key) < count_ && Entries()[key].first == key)
+            return Entries()[key].second;
+        return FindSorted(key);
+    }
     // Takes ownership of the property and files it under the key, which must be new to the set; only
     // before the set is bound (otherwise the property is deleted with a level-1 trace).
     void Add(int key, PropertyParent* property);
@@ -89,6 +96,7 @@ protected:
 private:
     using Entry = std::pair<int, PropertyParent*>;
 
+    PropertyParent* FindSorted(int key) const;
     void DeleteAll();
     bool InBlock(const PropertyParent* property) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -27,7 +27,18 @@ public:
     void Give(void* block) noexcept;
 
 private:
-    std::mutex lock_;
+    // Held for a push or a pop only: a lock word the taker and the giver spin on briefly.
+    class SpinLock
+    {
+    public:
+        void lock() noexcept;
+        void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> held_{false};
+    };
+
+    SpinLock lock_;
     // The free blocks, the last given back on top. Kept apart from the blocks themselves, so that taking
     // one does not wait for the memory of the one before (a freed level's blocks are rarely in the cache).
     // Its capacity is kept at the number of blocks carved, so that giving back never allocates.
@@ -42,6 +53,29 @@ template <std::size_t Bytes> BlockPool& PoolOf()
     static BlockPool* const pool = new BlockPool(Bytes);
     return *pool;
 }
+
+// Small blocks by size: one pool per size class of 16 bytes up to SmallBlockLimit, for the small arrays and
+// heap properties every object of a level is made with; a larger request goes to the allocator. A block is
+// given back with the size it was taken with. Any thread.
+inline constexpr std::size_t SmallBlockLimit = 256;
+void* TakeSmall(std::size_t bytes);
+void GiveSmall(void* block, std::size_t bytes) noexcept;
+
+// An allocator over the small blocks, for the containers every object of a level holds (its component
+// list, its lists of properties).
+template <class T> struct SmallBlockAllocator
+{
+    using value_type = T;
+
+    SmallBlockAllocator() = default;
+    template <class U> SmallBlockAllocator(const SmallBlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeSmall(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { GiveSmall(block, count * sizeof(T)); }
+
+    template <class U> bool operator==(const SmallBlockAllocator<U>&) const noexcept { return true; }
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+};
 
 // A base for classes made by the thousand: `new` of exactly T takes its block from the pool of T's size;
 // classes derived from T (of other sizes) use the allocator as usual.

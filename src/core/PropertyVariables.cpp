@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -61,6 +62,8 @@ void PropertyVariables::Add(int key, PropertyParent* property)
     if (block_ != inline_)
         ::operator delete(block_);
     block_ = grown;
+    bytewise_ = 0; // the block holds entries only now
+    laidOut_ = false;
     blockSize_ = static_cast<std::uint32_t>((count_ + 1) * sizeof(Entry));
     ++count_;
     std::size_t copyBytes = Aligned(count_ * sizeof(Entry));
@@ -74,32 +77,78 @@ PropertyVariables::PropertyVariables(const PropertyVariables& other) : PropertyV
 PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& other)
     : inline_(storage), inlineBytes_(static_cast<std::uint32_t>(storageBytes))
 {
-    if (other.count_ == 0)
+    const std::uint32_t count = other.count_;
+    if (count == 0)
         return;
-    const std::size_t entryBytes = Aligned(other.count_ * sizeof(Entry));
     block_ = inline_ && other.copyBytes_ <= inlineBytes_ ? inline_ : Allocate(other.copyBytes_);
     blockSize_ = other.copyBytes_;
     copyBytes_ = other.copyBytes_;
-    std::byte* next = block_ + entryBytes;
+    if (other.laidOut_)
+        CopyLaidOut(other);
+    else
+        CopyOneByOne(other);
+}
+
+void PropertyVariables::CopyLaidOut(const PropertyVariables& other)
+{
+    // Every object built from an archetype copies several sets whose properties all lie in their blocks:
+    // the block is taken whole (entries and properties), the entries are moved onto this block, and only
+    // the properties that do not copy as bytes are made again, over their bytes.
+    const std::uint32_t count = other.count_;
+    std::memcpy(block_, other.block_, copyBytes_);
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(other.block_);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(block_);
+    Entry* const entries = Entries();
+    for (std::uint32_t i = 0; i < count; ++i)
+        entries[i].second = reinterpret_cast<PropertyParent*>(reinterpret_cast<std::uintptr_t>(entries[i].second) - from + to);
+    std::uint32_t i = 0;
     try
     {
-        for (const auto& [key, property] : other.Properties())
+        for (; i < count; ++i)
         {
-            PropertyParent* copy;
-            if (other.InBlock(property))
-            {
-                // A block laid out by a copy: this one is laid out alike (its properties fit where the
-                // other's are), so the kind need not be asked for its size.
-                copy = property->CopyAt(block_ + (reinterpret_cast<const std::byte*>(property) - other.block_));
-            }
-            else
-            {
-                const std::size_t size = property->CopySize();
-                copy = size ? property->CopyAt(next) : property->Clone();
-                next += Aligned(size);
-            }
+            if (i < 32 && (other.bytewise_ >> i) & 1u)
+                continue;
+            entries[i].second = other.Entries()[i].second->CopyAt(entries[i].second);
+        }
+    }
+    catch (...)
+    {
+        // The entries from the one that threw on hold only the other's bytes: nothing to destroy there.
+        for (std::uint32_t j = i; j < count; ++j)
+        {
+            if (j >= 32 || !((other.bytewise_ >> j) & 1u))
+                entries[j].second = nullptr;
+        }
+        count_ = count;
+        DeleteAll();
+        throw;
+    }
+    count_ = count;
+    bytewise_ = other.bytewise_;
+    laidOut_ = true;
+}
+
+void PropertyVariables::CopyOneByOne(const PropertyVariables& other)
+{
+    // From a set built one property at a time (or holding kinds that cannot be copied in place): the
+    // layout is made here, in key order after the entries.
+    const std::uint32_t count = other.count_;
+    std::byte* next = block_ + Aligned(count * sizeof(Entry));
+    std::uint32_t marks = 0;
+    bool laidOut = true;
+    try
+    {
+        for (; count_ < count; ++count_)
+        {
+            const auto& [key, property] = other.Entries()[count_];
+            const std::size_t size = property->CopySize();
+            PropertyParent* copy = size ? property->CopyAt(next) : property->Clone();
+            assert((!size || copy == static_cast<void*>(next)) && "a kind copied in place starts with its base");
+            if (size && count_ < 32 && copy->CopiesAsBytes())
+                marks |= 1u << count_;
+            laidOut = laidOut && size;
+            next += Aligned(size);
             new (Entries() + count_) Entry(key, copy);
-            ++count_;
         }
     }
     catch (...)
@@ -107,6 +156,8 @@ PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageByte
         DeleteAll();
         throw;
     }
+    bytewise_ = marks;
+    laidOut_ = laidOut;
 }
 
 bool PropertyVariables::InBlock(const PropertyParent* property) const
@@ -148,6 +199,8 @@ void PropertyVariables::DeleteAll()
 {
     for (const auto& [key, property] : Properties())
     {
+        if (!property)
+            continue; // a copy that failed before making it
         if (InBlock(property))
             property->~PropertyParent();
         else
@@ -159,6 +212,8 @@ void PropertyVariables::DeleteAll()
     blockSize_ = 0;
     copyBytes_ = 0;
     count_ = 0;
+    bytewise_ = 0;
+    laidOut_ = false;
 }
 
 void PropertyVariables::DeserializeAll(const nlohmann::json& object)

@@ -76,45 +76,99 @@ void GiveSmall(void* block, std::size_t bytes) noexcept
         SmallPools()[(bytes - 1) / SizeClass]->Give(block);
 }
 
-BlockPool::BlockPool(std::size_t blockBytes)
-    : blockBytes_((std::max(blockBytes, sizeof(void*)) + Alignment - 1) / Alignment * Alignment)
+namespace
 {
+
+// The thread caches: a handful of blocks per pool, for the first pools made (every pool a level's objects
+// use is made by the first objects).
+constexpr std::size_t CachedPools = 48;
+constexpr std::size_t CachedBlocks = 16;
+constexpr std::size_t Batch = CachedBlocks / 2;
+
+std::atomic<BlockPool*> cachedPools[CachedPools];
+std::atomic<std::size_t> poolsMade{0};
+
+struct ThreadCache
+{
+    struct Slot
+    {
+        std::size_t count = 0;
+        void* blocks[CachedBlocks];
+    };
+    Slot slots[CachedPools];
+};
+
+// The calling thread's cache: made on first use, its blocks given back to their pools when the thread
+// ends. After that (a block freed while the thread's other objects go away) the pools are used directly.
+thread_local ThreadCache* threadCache = nullptr;
+thread_local bool threadCacheGone = false;
+
+struct ThreadCacheOwner
+{
+    ThreadCache* cache = nullptr;
+    ~ThreadCacheOwner()
+    {
+        threadCache = nullptr;
+        threadCacheGone = true;
+        if (!cache)
+            return;
+        for (std::size_t i = 0; i < CachedPools; ++i)
+        {
+            if (BlockPool* pool = cachedPools[i].load(std::memory_order_acquire); pool && cache->slots[i].count)
+                pool->GiveShared(cache->slots[i].blocks, cache->slots[i].count);
+        }
+        delete cache;
+    }
+};
+thread_local ThreadCacheOwner threadCacheOwner;
+
+ThreadCache* CacheOfThisThread()
+{
+    if (ThreadCache* cache = threadCache)
+        return cache;
+    if (threadCacheGone)
+        return nullptr;
+    threadCacheOwner.cache = new ThreadCache; // registers the owner, whose end gives the blocks back
+    threadCache = threadCacheOwner.cache;
+    return threadCache;
+}
+
+} // namespace
+
+BlockPool::BlockPool(std::size_t blockBytes)
+    : blockBytes_((std::max(blockBytes, sizeof(void*)) + Alignment - 1) / Alignment * Alignment),
+      slot_(poolsMade.fetch_add(1))
+{
+    if (slot_ < CachedPools)
+        cachedPools[slot_].store(this, std::memory_order_release);
+}
+
+BlockPool::~BlockPool()
+{
+    if (slot_ < CachedPools)
+        cachedPools[slot_].store(nullptr, std::memory_order_release);
 }
 
 void* BlockPool::Take()
 {
     if constexpr (!Pooling)
         return ::operator new(blockBytes_);
+    ThreadCache* cache = slot_ < CachedPools ? threadCache : nullptr;
+    if (!cache && slot_ < CachedPools)
+        cache = CacheOfThisThread();
+    if (!cache)
     {
-        std::lock_guard<SpinLock> guard(lock_);
-        if (!free_.empty())
-        {
-            void* block = free_.back();
-            free_.pop_back();
-            if (!free_.empty())
-                Prefetch(free_.back(), blockBytes_);
-            return block;
-        }
+        void* block = nullptr;
+        TakeShared(&block, 1);
+        return block;
     }
-    // A new chunk is carved outside the lock; its first block is the answer, the rest join the free blocks.
-    const std::size_t count = std::max<std::size_t>(1, ChunkBytes / blockBytes_);
-    auto* chunk = static_cast<std::byte*>(::operator new(count * blockBytes_));
-    try
-    {
-        std::lock_guard<SpinLock> guard(lock_);
-        if (free_.capacity() < carved_ + count)
-            free_.reserve(std::max(carved_ + count, 2 * free_.capacity()));
-        carved_ += count;
-        // Lower addresses on top: a run of takes walks the chunk upwards.
-        for (std::size_t i = count - 1; i >= 1; --i)
-            free_.push_back(chunk + i * blockBytes_);
-    }
-    catch (...)
-    {
-        ::operator delete(chunk);
-        throw;
-    }
-    return chunk;
+    ThreadCache::Slot& mine = cache->slots[slot_];
+    if (mine.count == 0)
+        mine.count = TakeShared(mine.blocks, Batch);
+    void* block = mine.blocks[--mine.count];
+    if (mine.count)
+        Prefetch(mine.blocks[mine.count - 1], blockBytes_);
+    return block;
 }
 
 void BlockPool::Give(void* block) noexcept
@@ -126,8 +180,76 @@ void BlockPool::Give(void* block) noexcept
         ::operator delete(block);
         return;
     }
+    ThreadCache* cache = slot_ < CachedPools ? threadCache : nullptr;
+    if (!cache && slot_ < CachedPools)
+    {
+        try
+        {
+            cache = CacheOfThisThread();
+        }
+        catch (...)
+        {
+            cache = nullptr; // no memory for a cache: the shared stack takes it
+        }
+    }
+    if (!cache)
+    {
+        GiveShared(&block, 1);
+        return;
+    }
+    ThreadCache::Slot& mine = cache->slots[slot_];
+    if (mine.count == CachedBlocks)
+    {
+        // The older half goes back, so that the blocks most recently freed stay at hand.
+        GiveShared(mine.blocks, Batch);
+        std::copy(mine.blocks + Batch, mine.blocks + CachedBlocks, mine.blocks);
+        mine.count -= Batch;
+    }
+    mine.blocks[mine.count++] = block;
+}
+
+std::size_t BlockPool::TakeShared(void** out, std::size_t count)
+{
+    {
+        std::lock_guard<SpinLock> guard(lock_);
+        if (!free_.empty())
+        {
+            // In the order single takes would hand them out: the top of the stack last.
+            const std::size_t taken = std::min(count, free_.size());
+            std::copy(free_.end() - static_cast<std::ptrdiff_t>(taken), free_.end(), out);
+            free_.resize(free_.size() - taken);
+            return taken;
+        }
+    }
+    // A new chunk is carved outside the lock; its first blocks are the answer, the rest join the stack.
+    const std::size_t blocks = std::max<std::size_t>(1, ChunkBytes / blockBytes_);
+    auto* chunk = static_cast<std::byte*>(::operator new(blocks * blockBytes_));
+    const std::size_t taken = std::min(count, blocks);
+    try
+    {
+        std::lock_guard<SpinLock> guard(lock_);
+        if (free_.capacity() < carved_ + blocks)
+            free_.reserve(std::max(carved_ + blocks, 2 * free_.capacity()));
+        carved_ += blocks;
+        // Lower addresses on top: a run of takes walks the chunk upwards.
+        for (std::size_t i = blocks - 1; i >= taken; --i)
+            free_.push_back(chunk + i * blockBytes_);
+    }
+    catch (...)
+    {
+        ::operator delete(chunk);
+        throw;
+    }
+    for (std::size_t i = 0; i < taken; ++i)
+        out[i] = chunk + (taken - 1 - i) * blockBytes_;
+    return taken;
+}
+
+void BlockPool::GiveShared(void* const* blocks, std::size_t count) noexcept
+{
     std::lock_guard<SpinLock> guard(lock_);
-    free_.push_back(block); // within the capacity reserved when the block was carved
+    // Within the capacity reserved when the blocks were carved.
+    free_.insert(free_.end(), blocks, blocks + count);
 }
 
 } // namespace Vesk

@@ -13,6 +13,9 @@ namespace Vesk
 // to it: a pool holds as many blocks as were ever out at once, which a level's objects take again when
 // the next level loads. A level's thousands of tiles would otherwise each cost the allocator a search
 // through the blocks the previous level freed.
+// Each thread keeps a few blocks of each pool of its own, taken from and given back to the pool's shared
+// stack a batch at a time (and all given back when the thread ends): a locked instruction per block would
+// wait for every store still pending, and a level's objects are stored into memory that has gone cold.
 // Under a sanitizer every block is the allocator's own, so that misuse of a freed object is still caught.
 class BlockPool
 {
@@ -20,11 +23,19 @@ public:
     explicit BlockPool(std::size_t blockBytes);
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
+    // Keeps its chunks (blocks may still be out); the blocks threads still hold in their caches are
+    // forgotten. No thread may use the pool any more.
+    ~BlockPool();
 
     // A block of the pool's size, aligned for any scalar. Throws std::bad_alloc.
     void* Take();
     // Takes back a block this pool handed out.
     void Give(void* block) noexcept;
+
+    // The shared stack's side of the thread caches (BlockPool.cpp): moves up to count blocks from the
+    // stack to out (carving a chunk when it is empty) and answers how many; moves count blocks back.
+    std::size_t TakeShared(void** out, std::size_t count);
+    void GiveShared(void* const* blocks, std::size_t count) noexcept;
 
 private:
     // Held for a push or a pop only: a lock word the taker and the giver spin on briefly.
@@ -45,6 +56,8 @@ private:
     std::vector<void*> free_;
     std::size_t carved_ = 0;
     std::size_t blockBytes_;
+    // Which slot of the thread caches is this pool's (pools past the slots have none).
+    std::size_t slot_;
 };
 
 // The pool of blocks of Bytes; never destroyed, since objects may outlive static destruction.

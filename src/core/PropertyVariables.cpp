@@ -1,6 +1,7 @@
 #include "core/PropertyVariables.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <memory>
@@ -101,22 +102,25 @@ void PropertyVariables::CopyLaidOut(const PropertyVariables& other)
     Entry* const entries = Entries();
     for (std::uint32_t i = 0; i < count; ++i)
         entries[i].second = reinterpret_cast<PropertyParent*>(reinterpret_cast<std::uintptr_t>(entries[i].second) - from + to);
+    // The entries past the 32 marked ones are made one by one.
+    const auto madeAgain = [&](std::uint32_t i) { return i >= 32 || !((other.bytewise_ >> i) & 1u); };
     std::uint32_t i = 0;
     try
     {
-        for (; i < count; ++i)
+        for (std::uint32_t rest = ~other.bytewise_ & (count < 32 ? (1u << count) - 1u : ~0u); rest; rest &= rest - 1)
         {
-            if (i < 32 && (other.bytewise_ >> i) & 1u)
-                continue;
+            i = static_cast<std::uint32_t>(std::countr_zero(rest));
             entries[i].second = other.Entries()[i].second->CopyAt(entries[i].second);
         }
+        for (i = 32; i < count; ++i)
+            entries[i].second = other.Entries()[i].second->CopyAt(entries[i].second);
     }
     catch (...)
     {
         // The entries from the one that threw on hold only the other's bytes: nothing to destroy there.
         for (std::uint32_t j = i; j < count; ++j)
         {
-            if (j >= 32 || !((other.bytewise_ >> j) & 1u))
+            if (madeAgain(j))
                 entries[j].second = nullptr;
         }
         count_ = count;

@@ -220,6 +220,12 @@ def splash_archetypes():
         return {entry["Name"]: entry for entry in json.load(file)["Archetypes"]}
 
 
+def splash_objects(archetype_name):
+    """The splash screen's objects of an archetype, in their order."""
+    with open(DATA + "SplashScreen.json") as file:
+        return [entry for entry in json.load(file)["Scene"] if entry.get("Archetype") == archetype_name]
+
+
 def renamed(entry, name, kind="Menu"):
     entry = copy.deepcopy(entry)
     entry["Name"] = name
@@ -259,7 +265,11 @@ def main_menu():
                             Transform={"X": x + CAVE_SHIFT}))
         scene.append(placed(stone, Name="LedgeBase%d" % i, SpriteSheet={"Frame": base},
                             Transform={"X": x + CAVE_SHIFT}))
-    add(renamed(splash["LitSplashFrame"], "MenuFrame"))
+    # The frame in the splash screen's pieces, each at its place.
+    frame = renamed(splash["LitSplashFrame"], "MenuFrame")
+    arch.append(frame)
+    for piece in splash_objects("LitSplashFrame"):
+        scene.append(placed(frame, Name=piece["Name"], SpriteSheet=piece["SpriteSheet"], Transform=piece["Transform"]))
     logo = renamed(splash["LitSplashLogo"], "MenuLogo")
     logo["Transform"].update({"X": MENU_X, "Y": 320.0, "Width": 816.0, "Height": 192.0})
     add(logo)

@@ -161,6 +161,13 @@ TEST_F(FrontEndGlTest, ThePauseMenuOverALevel)
     };
     const Image paused = pauseAndWeave("pause-menu");
     EXPECT_GT(Brightness(paused, Around(-556.0f, 220.0f, 110.0f, 28.0f)), 60.0) << "RESUME, highlighted";
+    // The panel's iron rim runs down its left edge unbroken through the panel's three bands (its top with
+    // the title, the stretched middle, the bottom), with the cave outside it.
+    for (const float y : {280.0f, 34.0f, -200.0f})
+    {
+        EXPECT_GT(Brightness(paused, Around(-836.0f, y, 1.5f, 5.0f)), 60.0) << "the rim at y " << y;
+        EXPECT_LT(Brightness(paused, Around(-862.0f, y, 1.5f, 5.0f)), 20.0) << "outside the panel at y " << y;
+    }
     // Resumed and paused again, every part weaves again.
     Tap(world, MenuKey::Escape);
     pauseAndWeave("pause-menu-again");

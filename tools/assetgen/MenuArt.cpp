@@ -347,6 +347,34 @@ Image PausePanel()
     return image;
 }
 
+// The panel ships in three bands, so that its plain middle costs one row of texels: the top with the
+// title (rows [0, 155)), the middle's first row, which every row down to row 616 repeats (the pause menu's
+// scene data stretches it over them), and the bottom (rows [616, 720)).
+constexpr int PanelMiddleTop = 155;
+constexpr int PanelBottomTop = 616;
+
+// Rows [y0, y1) of the panel; an empty image (which cannot be written) when the middle rows no longer
+// repeat its first one, so that a change of the panel's look is caught when it is made.
+Image PausePanelRows(int y0, int y1)
+{
+    static const Image panel = PausePanel();
+    for (int y = PanelMiddleTop + 1; y < PanelBottomTop; ++y)
+        for (int x = 0; x < panel.Width(); ++x)
+        {
+            const Rgba a = panel.At(x, y), b = panel.At(x, PanelMiddleTop);
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a)
+            {
+                std::cerr << "assetgen: the pause panel's middle rows differ; move its bands\n";
+                return Image(0, 0);
+            }
+        }
+    Image band(panel.Width(), y1 - y0, {0, 0, 0, 0});
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < panel.Width(); ++x)
+            band.Set(x, y - y0, panel.At(x, y));
+    return band;
+}
+
 // Silk threads in a pale, faintly lit grey.
 void Thread(Image& image, Point a, Point b, float alpha)
 {
@@ -571,7 +599,9 @@ const std::vector<MenuImage>& MenuImages()
         {"Art_Assets/Menu/Slider_Fill.png", &SliderFill},
         {"Art_Assets/Menu/Slider_Fill_End.png", &SliderFillEnd},
         {"Art_Assets/Menu/Slider_Peg.png", &SliderPeg},
-        {"Art_Assets/Menu/Pause_Panel.png", &PausePanel},
+        {"Art_Assets/Menu/Pause_Panel.png", [] { return PausePanelRows(0, PanelMiddleTop); }},
+        {"Art_Assets/Menu/Pause_Panel_Middle.png", [] { return PausePanelRows(PanelMiddleTop, PanelMiddleTop + 1); }},
+        {"Art_Assets/Menu/Pause_Panel_Bottom.png", [] { return PausePanelRows(PanelBottomTop, 720); }},
         {"Art_Assets/Menu/Pause_Web_BottomRight.png", [] { return PauseWebPart(WebBottomRight); }},
         {"Art_Assets/Menu/Pause_Web_TopLeft.png", [] { return PauseWebPart(WebTopLeft); }},
         {"Art_Assets/Menu/Pause_Web_TopRight.png", [] { return PauseWebPart(WebTopRight); }},

@@ -386,6 +386,12 @@ WEB_PARTS = [("PauseOutline", "Pause_Web_BottomRight", (301, 441, 246, 266)),
              ("PauseOutlineStrandLeft", "Pause_Strand_Left", (23, 245, 22, 250)),
              ("PauseOutlineStrandRight", "Pause_Strand_Right", (519, 145, 22, 210))]
 
+# The pause panel's bands: the rows [top, bottom) of its cell that each shows (tools/assetgen/MenuArt.cpp
+# cuts them there; the middle band's image is its first row, which all of its rows repeat).
+PANEL_BANDS = [("PausePanel", "Pause_Panel", 0, 155),
+               ("PausePanelMiddle", "Pause_Panel_Middle", 155, 616),
+               ("PausePanelBottom", "Pause_Panel_Bottom", 616, 720)]
+
 
 def web_part_centre(part):
     """Where a part of the web lies in the view: the centre of its rectangle on the panel, which is drawn
@@ -423,7 +429,10 @@ def pause_menu():
     veil = archetype("PauseVeil", kind, tag, Transform=transform(0.0, 0.0, 1920.0, 1080.0),
                      SpriteShape=shape(50, colour(0.0, 0.0, 0.0, 0.3)))
     add(veil)
-    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, PANEL_Y, PANEL_WIDTH, 720.0, 51, tag))
+    # The panel in its three bands (PANEL_BANDS); the middle one's single row is stretched over its rows.
+    for name, texture, top, bottom in PANEL_BANDS:
+        add(picture(name, kind, MENU_ART + texture + ".png", PAUSE_X + 10.0,
+                    PANEL_Y + PANEL_CELL[1] / 2.0 - (top + bottom) / 2.0, PANEL_WIDTH, float(bottom - top), 51, tag))
 
     order = ["ResumeButton", "OptionsButton", "CreditsButton", "MainMenuButton"]
     labels = {"ResumeButton": ("Resume", "ResumeGame"), "OptionsButton": ("Options", "Options"),

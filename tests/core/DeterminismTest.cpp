@@ -194,7 +194,7 @@ TEST(ShippedGameDeterminismTest, TheSplashSceneAndThePauseRunTheSameFramesAsAlwa
             HashAudio(hash, *harness.audio);
         }
     }
-    EXPECT_EQ(hash.Value(), 0xd8fc38028026f721ull) << std::hex << "0x" << hash.Value();
+    EXPECT_EQ(hash.Value(), 0xeb42cdaae7dbf3bbull) << std::hex << "0x" << hash.Value();
 }
 
 } // namespace

@@ -46,45 +46,14 @@ const std::array<BlockPool*, SizeClasses>& SmallPools()
     return pools;
 }
 
-} // namespace
-
-void BlockPool::SpinLock::lock() noexcept
-{
-    for (int tries = 0; held_.exchange(true, std::memory_order_acquire); ++tries)
-    {
-        // The holder pushes or pops one block; it may have lost its core meanwhile on a busy machine.
-        while (held_.load(std::memory_order_relaxed))
-        {
-            if (++tries > 64)
-                std::this_thread::yield();
-        }
-    }
-}
-
-void* TakeSmall(std::size_t bytes)
-{
-    if (bytes == 0 || bytes > SmallBlockLimit)
-        return ::operator new(bytes);
-    return SmallPools()[(bytes - 1) / SizeClass]->Take();
-}
-
-void GiveSmall(void* block, std::size_t bytes) noexcept
-{
-    if (bytes == 0 || bytes > SmallBlockLimit)
-        ::operator delete(block);
-    else
-        SmallPools()[(bytes - 1) / SizeClass]->Give(block);
-}
-
-namespace
-{
-
-// The thread caches: a handful of blocks per pool, for the first pools made (every pool a level's objects
-// use is made by the first objects).
+// The thread caches: a handful of blocks of each of the first pools made (the pools a level's objects use
+// are made by the first objects); the later ones have none.
 constexpr std::size_t CachedPools = 48;
 constexpr std::size_t CachedBlocks = 16;
+// What a cache takes from or gives back to the shared stack at once.
 constexpr std::size_t Batch = CachedBlocks / 2;
 
+// The pool of each cache slot, null once the pool is gone.
 std::atomic<BlockPool*> cachedPools[CachedPools];
 std::atomic<std::size_t> poolsMade{0};
 
@@ -99,7 +68,7 @@ struct ThreadCache
 };
 
 // The calling thread's cache: made on first use, its blocks given back to their pools when the thread
-// ends. After that (a block freed while the thread's other objects go away) the pools are used directly.
+// ends. After that (a block freed while the thread's other objects go away) the shared stacks are used.
 thread_local ThreadCache* threadCache = nullptr;
 thread_local bool threadCacheGone = false;
 
@@ -122,18 +91,48 @@ struct ThreadCacheOwner
 };
 thread_local ThreadCacheOwner threadCacheOwner;
 
+// The thread's cache, made when there is none yet; null after the thread's end began. Throws
+// std::bad_alloc.
 ThreadCache* CacheOfThisThread()
 {
     if (ThreadCache* cache = threadCache)
         return cache;
     if (threadCacheGone)
         return nullptr;
-    threadCacheOwner.cache = new ThreadCache; // registers the owner, whose end gives the blocks back
+    threadCacheOwner.cache = new ThreadCache; // the owner's first use registers its end
     threadCache = threadCacheOwner.cache;
     return threadCache;
 }
 
 } // namespace
+
+void* TakeSmall(std::size_t bytes)
+{
+    if (bytes == 0 || bytes > SmallBlockLimit)
+        return ::operator new(bytes);
+    return SmallPools()[(bytes - 1) / SizeClass]->Take();
+}
+
+void GiveSmall(void* block, std::size_t bytes) noexcept
+{
+    if (bytes == 0 || bytes > SmallBlockLimit)
+        ::operator delete(block);
+    else
+        SmallPools()[(bytes - 1) / SizeClass]->Give(block);
+}
+
+void BlockPool::SpinLock::lock() noexcept
+{
+    for (int tries = 0; held_.exchange(true, std::memory_order_acquire); ++tries)
+    {
+        // The holder moves a batch of pointers; it may have lost its core meanwhile on a busy machine.
+        while (held_.load(std::memory_order_relaxed))
+        {
+            if (++tries > 64)
+                std::this_thread::yield();
+        }
+    }
+}
 
 BlockPool::BlockPool(std::size_t blockBytes)
     : blockBytes_((std::max(blockBytes, sizeof(void*)) + Alignment - 1) / Alignment * Alignment),
@@ -153,9 +152,7 @@ void* BlockPool::Take()
 {
     if constexpr (!Pooling)
         return ::operator new(blockBytes_);
-    ThreadCache* cache = slot_ < CachedPools ? threadCache : nullptr;
-    if (!cache && slot_ < CachedPools)
-        cache = CacheOfThisThread();
+    ThreadCache* cache = slot_ < CachedPools ? CacheOfThisThread() : nullptr;
     if (!cache)
     {
         void* block = nullptr;
@@ -180,16 +177,16 @@ void BlockPool::Give(void* block) noexcept
         ::operator delete(block);
         return;
     }
-    ThreadCache* cache = slot_ < CachedPools ? threadCache : nullptr;
-    if (!cache && slot_ < CachedPools)
+    ThreadCache* cache = nullptr;
+    if (slot_ < CachedPools)
     {
         try
         {
             cache = CacheOfThisThread();
         }
-        catch (...)
+        catch (const std::bad_alloc&)
         {
-            cache = nullptr; // no memory for a cache: the shared stack takes it
+            // No memory for a cache: the shared stack takes the block.
         }
     }
     if (!cache)

@@ -38,7 +38,7 @@ public:
     void GiveShared(void* const* blocks, std::size_t count) noexcept;
 
 private:
-    // Held for a push or a pop only: a lock word the taker and the giver spin on briefly.
+    // Held while a batch of pointers moves: a lock word the taker and the giver spin on briefly.
     class SpinLock
     {
     public:

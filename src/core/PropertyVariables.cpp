@@ -150,7 +150,7 @@ void PropertyVariables::CopyOneByOne(const PropertyVariables& other)
             assert((!size || copy == static_cast<void*>(next)) && "a kind copied in place starts with its base");
             if (size && count_ < 32 && copy->CopiesAsBytes())
                 marks |= 1u << count_;
-            laidOut = laidOut && size;
+            laidOut = laidOut && size != 0;
             next += Aligned(size);
             new (Entries() + count_) Entry(key, copy);
         }

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <GL/glew.h>
@@ -310,14 +311,37 @@ int Memory(const Options& options)
     return 0;
 }
 
-double ParseOnce(const std::string& path)
+// What a timed step cost besides its time on the clock: the thread's CPU time (which leaves out the time
+// it waited for a core of the shared machine) and its page faults. Read just outside the clock's window.
+struct Cost
 {
-    const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(path);
-    nlohmann::json document;
-    in >> document;
-    asm volatile("" : : "r"(&document) : "memory");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cpu = 0.0;
+    long faults = 0;
+
+    static Cost Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {Seconds(CLOCK_THREAD_CPUTIME_ID), usage.ru_minflt + usage.ru_majflt};
+    }
+    Cost operator-(const Cost& before) const { return {cpu - before.cpu, faults - before.faults}; }
+};
+
+double ParseOnce(const std::string& path, Cost* cost = nullptr)
+{
+    const Cost before = cost ? Cost::Now() : Cost{};
+    double seconds = 0.0;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::ifstream in(path);
+        nlohmann::json document;
+        in >> document;
+        asm volatile("" : : "r"(&document) : "memory");
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (cost)
+            *cost = Cost::Now() - before; // before the document is freed, which the clock leaves out too
+    }
+    return seconds;
 }
 
 int Load(const Options& options)
@@ -339,17 +363,26 @@ int Load(const Options& options)
     const std::string levelPath = serial.DataPath(files.first.str());
 
     double alone = 0.0;
+    Cost aloneCost;
     for (int i = 0; i < options.repeats; ++i)
-        alone += ParseOnce(levelPath);
+    {
+        Cost cost;
+        alone += ParseOnce(levelPath, &cost);
+        aloneCost.cpu += cost.cpu;
+        aloneCost.faults += cost.faults;
+    }
     // The first load pays once for what the level's objects share across loads (the skeleton data of
     // their skeletons, first allocations); the figure is given for it and for the loads after it.
     std::vector<double> loads, parses;
+    std::vector<Cost> loadCosts;
     std::size_t objects = 0;
     for (int i = 0; i < options.repeats; ++i)
     {
+        const Cost before = Cost::Now();
         const auto start = std::chrono::steady_clock::now();
         serial.LoadFile(files.first, SerialSystem::Level);
         loads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        loadCosts.push_back(Cost::Now() - before);
         parses.push_back(ParseOnce(levelPath));
         objects = buffers.Back().objects.size();
         buffers.Back().Clear();
@@ -386,6 +419,25 @@ int Load(const Options& options)
                     1000.0 * sorted.front(), 1000.0 * sorted[sorted.size() / 2], 1000.0 * parsesSorted.front(),
                     1000.0 * parsesSorted[parsesSorted.size() / 2], sorted.front() / parsesSorted.front());
     }
+    // The same steps in the thread's CPU time, which moves less with what else runs on the machine.
+    double laterCpu = 0.0;
+    long laterFaults = 0;
+    for (std::size_t i = 1; i < loadCosts.size(); ++i)
+    {
+        laterCpu += loadCosts[i].cpu;
+        laterFaults += loadCosts[i].faults;
+    }
+    const double laterCount = loadCosts.size() > 1 ? static_cast<double>(loadCosts.size() - 1) : 0.0;
+    const double cpuAlone = aloneCost.cpu / options.repeats;
+    const double cpuLater = laterCount > 0.0 ? laterCpu / laterCount : loadCosts.front().cpu;
+    std::printf("  in CPU time: parse on its own %.3f ms, first load %.3f ms (%.2fx), later loads (mean) %.3f ms "
+                "(%.2fx)\n",
+                1000.0 * cpuAlone, 1000.0 * loadCosts.front().cpu, loadCosts.front().cpu / cpuAlone, 1000.0 * cpuLater,
+                cpuLater / cpuAlone);
+    std::printf("  page faults: parse on its own %.1f, first load %ld, later loads (mean) %.1f\n",
+                static_cast<double>(aloneCost.faults) / options.repeats, loadCosts.front().faults,
+                laterCount > 0.0 ? static_cast<double>(laterFaults) / laterCount
+                                 : static_cast<double>(loadCosts.front().faults));
     return 0;
 }
 

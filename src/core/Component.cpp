@@ -58,7 +58,7 @@ NamedJson Component::SerializeRelativeWith(const Component& archetype, const nlo
     return NameForm(MergeJson(ownDiff, Component::SerializeRelative(archetype).value));
 }
 
-Component* FindOfFamily(const std::vector<Component*>& components, const Hash_String& family)
+Component* FindOfFamily(const ComponentList& components, const Hash_String& family)
 {
     for (Component* component : components)
     {
@@ -68,7 +68,7 @@ Component* FindOfFamily(const std::vector<Component*>& components, const Hash_St
     return nullptr;
 }
 
-std::vector<Component*> AllOfFamily(const std::vector<Component*>& components, const Hash_String& family)
+std::vector<Component*> AllOfFamily(const ComponentList& components, const Hash_String& family)
 {
     std::vector<Component*> found;
     for (Component* component : components)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/BlockPool.hpp"
 #include "core/Hash_String.hpp"
 #include "core/Listener.hpp"
 #include "core/NamedJson.hpp"
@@ -15,8 +16,13 @@
 namespace Vesk
 {
 
+class Component;
 class GameObject;
 class Transform;
+
+// An object's components, in order. Its few pointers come from the small-block pools: every object of a
+// level has a list.
+using ComponentList = std::vector<Component*, SmallBlockAllocator<Component*>>;
 
 enum class ComponentKey
 {
@@ -118,7 +124,7 @@ protected:
 };
 
 // The first component of T's family in a list, as a T (null when the first of the family is not a T).
-template <class T> T* FirstOfFamily(const std::vector<Component*>& components)
+template <class T> T* FirstOfFamily(const ComponentList& components)
 {
     const Hash_String& family = T::Family();
     for (Component* component : components)
@@ -138,8 +144,8 @@ template <class T> T* FirstOfFamily(const std::vector<Component*>& components)
 }
 
 // The first component of a family in a list, or null.
-Component* FindOfFamily(const std::vector<Component*>& components, const Hash_String& family);
+Component* FindOfFamily(const ComponentList& components, const Hash_String& family);
 // Every component of a family in a list, in order.
-std::vector<Component*> AllOfFamily(const std::vector<Component*>& components, const Hash_String& family);
+std::vector<Component*> AllOfFamily(const ComponentList& components, const Hash_String& family);
 
 } // namespace Vesk

@@ -55,7 +55,7 @@ void FileBytes::Release()
 
 bool FileBytes::Read(const std::string& path)
 {
-    Release();
+    size_ = 0;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
@@ -75,11 +75,15 @@ bool FileBytes::Read(const std::string& path)
     // The size is a hint (one byte more, to see the end in the first pass): a file that grows or shrinks
     // meanwhile is read to its actual end.
     const std::size_t wanted = (static_cast<std::size_t>(status.st_size) + 1 + page - 1) / page * page;
-    void* pages = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
-        fail("it cannot be read: ", errno);
-    data_ = static_cast<char*>(pages);
-    mapped_ = wanted;
+    if (mapped_ < wanted)
+    {
+        Release();
+        void* pages = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            fail("it cannot be read: ", errno);
+        data_ = static_cast<char*>(pages);
+        mapped_ = wanted;
+    }
     for (;;)
     {
         if (size_ == mapped_)

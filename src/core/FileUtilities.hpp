@@ -21,6 +21,8 @@ std::shared_ptr<std::ifstream> OpenReadFile(const std::string& path);
 // The bytes of a regular file, read whole by one reader. They are kept in pages taken from the system
 // rather than from the allocator: a level file is large and lives only while it is parsed, and a large
 // request would first make the allocator merge every small block freed since (the previous level's).
+// The pages stay for the next read until released, so that reading one level after another does not take
+// and fault in fresh pages each time.
 class FileBytes
 {
 public:
@@ -29,9 +31,10 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
     ~FileBytes() { Release(); }
 
-    // Reads the file (replacing what was held). False, with nothing held, when the path is missing, is
-    // not a regular file or fails to open (as OpenReadFile). A file that opens but cannot be read to its
-    // end throws std::runtime_error. Safe on any thread.
+    // Reads the file (replacing what was held), into the pages of an earlier read when they are large
+    // enough. False, with nothing held, when the path is missing, is not a regular file or fails to open
+    // (as OpenReadFile). A file that opens but cannot be read to its end throws std::runtime_error (and the
+    // pages are given back). One reader at a time; safe on any thread.
     bool Read(const std::string& path);
     // Gives the pages back; nothing is held.
     void Release();

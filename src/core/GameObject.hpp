@@ -67,7 +67,7 @@ public:
     // The components of a level object: one per archetype component, each a clone or the archetype's
     // component read with the level's differences; then components of types the archetype lacks; then the
     // level's own ActionLogic components, which replace the archetype's when listed.
-    void CopyArchetypeComponents(const std::vector<Component*>& archetypeComponents, const nlohmann::json& overrides);
+    void CopyArchetypeComponents(const ComponentList& archetypeComponents, const nlohmann::json& overrides);
 
     // started := true, then Start of every enabled component.
     void Start();
@@ -129,7 +129,7 @@ public:
     // The tile map this object is a tile of (expanded from it or snapped into it); saving folds it back.
     TileMapRecord* tileMap = nullptr;
     PropertySet<GameObjectKey> properties{Table()};
-    std::vector<Component*> components;
+    ComponentList components;
 
 private:
     // Objects are freed only through Destroy.

@@ -74,7 +74,7 @@ private:
 };
 
 // How many components of the type come before the index in a list (the whole list without an index).
-std::size_t CountOfType(const std::vector<Component*>& components, const Hash_String& type,
+std::size_t CountOfType(const ComponentList& components, const Hash_String& type,
                         std::size_t before = static_cast<std::size_t>(-1))
 {
     std::size_t count = 0;
@@ -87,7 +87,7 @@ std::size_t CountOfType(const std::vector<Component*>& components, const Hash_St
 }
 
 // The n-th component of a type name in a list (n counted from 0), or null.
-const Component* NthOfType(const std::vector<Component*>& components, const Hash_String& type, std::size_t n)
+const Component* NthOfType(const ComponentList& components, const Hash_String& type, std::size_t n)
 {
     for (const Component* component : components)
     {
@@ -151,7 +151,7 @@ GameObject::GameObject(const GameObject& archetypeObject, const json& overrides)
     BuildComponents([&] { CopyArchetypeComponents(archetypeObject.components, overrides); });
 }
 
-void GameObject::CopyArchetypeComponents(const std::vector<Component*>& archetypeComponents, const json& overrides)
+void GameObject::CopyArchetypeComponents(const ComponentList& archetypeComponents, const json& overrides)
 {
     DeleteComponents();
     const bool hasMembers = overrides.is_object();

@@ -149,6 +149,25 @@ std::uint32_t Hash_String::ComputeHash(std::string_view text)
     return Intern(text, &stored);
 }
 
+std::uint32_t Hash_String::PrefetchEntry(std::string_view text) noexcept
+{
+    const std::uint32_t h = HashBytes(text);
+    __builtin_prefetch(&cache[h & (CacheSets - 1)]);
+    return h;
+}
+
+void Hash_String::PrefetchText(std::uint32_t hash) noexcept
+{
+    for (const CacheSlot& slot : cache[hash & (CacheSets - 1)].slots)
+    {
+        if (slot.text && slot.hash == hash)
+        {
+            __builtin_prefetch(slot.text);
+            return;
+        }
+    }
+}
+
 bool ReadHashString(const nlohmann::json& object, const std::string& key, Hash_String& out)
 {
     const nlohmann::json* member = FindMember(object, key);

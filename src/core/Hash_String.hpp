@@ -36,6 +36,12 @@ public:
 
     // Hashes the text and records it in the table (see above).
     static std::uint32_t ComputeHash(std::string_view text);
+    // For names made by the thousand (a tile map's tiles): brings what making a name of a text reads into
+    // the cache ahead of making it, in two steps some names apart. PrefetchEntry asks for the calling
+    // thread's cache entry of the text's hash and answers the hash; PrefetchText, once that entry has come,
+    // asks for the table's copy of the text it holds. Neither records or changes anything.
+    static std::uint32_t PrefetchEntry(std::string_view text) noexcept;
+    static void PrefetchText(std::uint32_t hash) noexcept;
 
     std::uint32_t Hash() const noexcept { return hash_; }
     const std::string& str() const noexcept { return *text_; }

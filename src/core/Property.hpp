@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <new>
-#include <typeinfo>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -22,12 +23,16 @@ namespace Vesk
 //   bool Equal(const T& a, const T& b)
 //   T Copy(const T& value); void Release(T& value)                    -- ownership of the value
 //   bool Draw(T& value, const std::string& name, std::int8_t id)
+// and, optionally, `static constexpr bool CopiesAsBytes`: a copy of a value is its bytes (as for plain
+// values; false when absent).
 // A type without a specialisation cannot be a property.
 template <class T> struct PropertyKind;
 
 // Plain value kinds: the member is read with a converter, absent members keep the value.
 template <class T, T (*Convert)(const nlohmann::json&)> struct PlainPropertyKind
 {
+    static constexpr bool CopiesAsBytes = std::is_trivially_copyable_v<T>;
+
     // Converts a member already found (throws the JSON library's type_error for the wrong type).
     static T FromJson(const nlohmann::json& member) { return Convert(member); }
 
@@ -116,6 +121,13 @@ public:
     PropertyParent* Clone() const override { return new Property(*this); }
     std::size_t CopySize() const override { return BlockCopySize(*this); }
     PropertyParent* CopyAt(void* memory) const override { return new (memory) Property(*this); }
+    bool CopiesAsBytes() const override
+    {
+        if constexpr (requires { Kind::CopiesAsBytes; })
+            return BlockCopiesAsBytes(*this, Kind::CopiesAsBytes);
+        else
+            return false;
+    }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {

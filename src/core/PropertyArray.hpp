@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <type_traits>
 
 #include "core/JsonReaders.hpp"
 #include "core/Property.hpp"
@@ -73,6 +74,7 @@ public:
     PropertyParent* Clone() const override { return new PropertyArray(*this); }
     std::size_t CopySize() const override { return BlockCopySize(*this); }
     PropertyParent* CopyAt(void* memory) const override { return new (memory) PropertyArray(*this); }
+    bool CopiesAsBytes() const override { return BlockCopiesAsBytes(*this, std::is_trivially_copyable_v<T>); }
 
     PropertyParent& Assign(const PropertyParent& other) override
     {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/BlockPool.hpp"
 #include "core/NamedJson.hpp"
 
 namespace Vesk
@@ -22,6 +23,14 @@ class PropertyParent
 public:
     virtual ~PropertyParent() = default;
 
+    // Heap properties (prototypes, list elements, kinds a set cannot hold in its block) come from the
+    // small-block pools: every object of a level has a few. Placement makes the copies sets hold in
+    // their blocks.
+    static void* operator new(std::size_t bytes) { return TakeSmall(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { GiveSmall(block, bytes); }
+    static void* operator new(std::size_t, void* memory) noexcept { return memory; }
+    static void operator delete(void*, void*) noexcept {}
+
     // Reads the value from the object that holds its member (never the member itself). A member of the
     // wrong JSON type throws the JSON library's type_error and leaves the value unchanged.
     virtual bool Deserialize(const nlohmann::json& object) = 0;
@@ -34,8 +43,13 @@ public:
     // it cannot be copied in place, as for a kind derived from one that can or one aligned beyond
     // PropertyBlockAlignment), and that copy made at memory (that many bytes, aligned to
     // PropertyBlockAlignment); the caller then destroys it without freeing it.
+    // A kind copied in place has this base at its start (CopyAt answers the memory it was given).
     virtual std::size_t CopySize() const { return 0; }
     virtual PropertyParent* CopyAt(void*) const { return nullptr; }
+    // Whether the copy CopyAt makes is this property's bytes at the other place: a kind of exactly that
+    // class whose members are plain values and pointers at what it does not own (its names), none into
+    // itself. A set copies such properties with its block's bytes instead of one by one.
+    virtual bool CopiesAsBytes() const { return false; }
     // Copies the value from a different property of exactly the same kind; otherwise does nothing.
     // The name is never copied.
     virtual PropertyParent& Assign(const PropertyParent& other) = 0;
@@ -63,6 +77,13 @@ template <class Kind> std::size_t BlockCopySize(const Kind& property)
         return 0;
     else
         return typeid(property) == typeid(Kind) ? sizeof(Kind) : 0;
+}
+
+// What a kind's CopiesAsBytes answers: whether its members copy as bytes (Plain, as the kind declares)
+// and the property is of exactly that kind (a derived kind may hold more).
+template <class Kind> bool BlockCopiesAsBytes(const Kind& property, bool plain)
+{
+    return plain && BlockCopySize(property) != 0;
 }
 
 // The other property as the caller's own kind when it is a different object of exactly that kind (what

@@ -1,7 +1,9 @@
 #include "core/PropertyVariables.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -61,6 +63,8 @@ void PropertyVariables::Add(int key, PropertyParent* property)
     if (block_ != inline_)
         ::operator delete(block_);
     block_ = grown;
+    bytewise_ = 0; // the block holds entries only now
+    laidOut_ = false;
     blockSize_ = static_cast<std::uint32_t>((count_ + 1) * sizeof(Entry));
     ++count_;
     std::size_t copyBytes = Aligned(count_ * sizeof(Entry));
@@ -74,22 +78,81 @@ PropertyVariables::PropertyVariables(const PropertyVariables& other) : PropertyV
 PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageBytes, const PropertyVariables& other)
     : inline_(storage), inlineBytes_(static_cast<std::uint32_t>(storageBytes))
 {
-    if (other.count_ == 0)
+    const std::uint32_t count = other.count_;
+    if (count == 0)
         return;
-    const std::size_t entryBytes = Aligned(other.count_ * sizeof(Entry));
     block_ = inline_ && other.copyBytes_ <= inlineBytes_ ? inline_ : Allocate(other.copyBytes_);
     blockSize_ = other.copyBytes_;
     copyBytes_ = other.copyBytes_;
-    std::byte* next = block_ + entryBytes;
+    if (other.laidOut_)
+        CopyLaidOut(other);
+    else
+        CopyOneByOne(other);
+}
+
+void PropertyVariables::CopyLaidOut(const PropertyVariables& other)
+{
+    // Every object built from an archetype copies several sets whose properties all lie in their blocks:
+    // the block is taken whole (entries and properties), the entries are moved onto this block, and only
+    // the properties that do not copy as bytes are made again, over their bytes.
+    const std::uint32_t count = other.count_;
+    std::memcpy(block_, other.block_, copyBytes_);
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(other.block_);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(block_);
+    Entry* const entries = Entries();
+    for (std::uint32_t i = 0; i < count; ++i)
+        entries[i].second = reinterpret_cast<PropertyParent*>(reinterpret_cast<std::uintptr_t>(entries[i].second) - from + to);
+    // The entries past the 32 marked ones are made one by one.
+    const auto madeAgain = [&](std::uint32_t i) { return i >= 32 || !((other.bytewise_ >> i) & 1u); };
+    std::uint32_t i = 0;
     try
     {
-        for (const auto& [key, property] : other.Properties())
+        for (std::uint32_t rest = ~other.bytewise_ & (count < 32 ? (1u << count) - 1u : ~0u); rest; rest &= rest - 1)
         {
+            i = static_cast<std::uint32_t>(std::countr_zero(rest));
+            entries[i].second = other.Entries()[i].second->CopyAt(entries[i].second);
+        }
+        for (i = 32; i < count; ++i)
+            entries[i].second = other.Entries()[i].second->CopyAt(entries[i].second);
+    }
+    catch (...)
+    {
+        // The entries from the one that threw on hold only the other's bytes: nothing to destroy there.
+        for (std::uint32_t j = i; j < count; ++j)
+        {
+            if (madeAgain(j))
+                entries[j].second = nullptr;
+        }
+        count_ = count;
+        DeleteAll();
+        throw;
+    }
+    count_ = count;
+    bytewise_ = other.bytewise_;
+    laidOut_ = true;
+}
+
+void PropertyVariables::CopyOneByOne(const PropertyVariables& other)
+{
+    // From a set built one property at a time (or holding kinds that cannot be copied in place): the
+    // layout is made here, in key order after the entries.
+    const std::uint32_t count = other.count_;
+    std::byte* next = block_ + Aligned(count * sizeof(Entry));
+    std::uint32_t marks = 0;
+    bool laidOut = true;
+    try
+    {
+        for (; count_ < count; ++count_)
+        {
+            const auto& [key, property] = other.Entries()[count_];
             const std::size_t size = property->CopySize();
             PropertyParent* copy = size ? property->CopyAt(next) : property->Clone();
+            assert((!size || copy == static_cast<void*>(next)) && "a kind copied in place starts with its base");
+            if (size && count_ < 32 && copy->CopiesAsBytes())
+                marks |= 1u << count_;
+            laidOut = laidOut && size != 0;
             next += Aligned(size);
             new (Entries() + count_) Entry(key, copy);
-            ++count_;
         }
     }
     catch (...)
@@ -97,6 +160,8 @@ PropertyVariables::PropertyVariables(std::byte* storage, std::size_t storageByte
         DeleteAll();
         throw;
     }
+    bytewise_ = marks;
+    laidOut_ = laidOut;
 }
 
 bool PropertyVariables::InBlock(const PropertyParent* property) const
@@ -105,11 +170,8 @@ bool PropertyVariables::InBlock(const PropertyParent* property) const
     return block_ && at >= block_ && at < block_ + blockSize_;
 }
 
-PropertyParent* PropertyVariables::Find(int key) const
+PropertyParent* PropertyVariables::FindSorted(int key) const
 {
-    // The keys of a declared set are 0, 1, 2, ...: the entry at the key's index is the usual answer.
-    if (key >= 0 && static_cast<std::size_t>(key) < count_ && Entries()[key].first == key)
-        return Entries()[key].second;
     const Entry* begin = Entries();
     const Entry* end = begin + count_;
     const Entry* at = std::lower_bound(begin, end, key, [](const Entry& entry, int k) { return entry.first < k; });
@@ -141,6 +203,8 @@ void PropertyVariables::DeleteAll()
 {
     for (const auto& [key, property] : Properties())
     {
+        if (!property)
+            continue; // a copy that failed before making it
         if (InBlock(property))
             property->~PropertyParent();
         else
@@ -152,6 +216,8 @@ void PropertyVariables::DeleteAll()
     blockSize_ = 0;
     copyBytes_ = 0;
     count_ = 0;
+    bytewise_ = 0;
+    laidOut_ = false;
 }
 
 void PropertyVariables::DeserializeAll(const nlohmann::json& object)

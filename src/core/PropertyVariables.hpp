@@ -64,7 +64,14 @@ public:
     }
 
     // The property under key, or null.
-    PropertyParent* Find(int key) const;
+    PropertyParent* Find(int key) const
+    {
+        // The keys of a declared set are 0, 1, 2, ...: the entry at the key's index is the usual answer
+        // (every object binds its values through here).
+        if (key >= 0 && static_cast<std::uint32_t>(key) < count_ && Entries()[key].first == key)
+            return Entries()[key].second;
+        return FindSorted(key);
+    }
     // Takes ownership of the property and files it under the key, which must be new to the set; only
     // before the set is bound (otherwise the property is deleted with a level-1 trace).
     void Add(int key, PropertyParent* property);
@@ -89,6 +96,10 @@ protected:
 private:
     using Entry = std::pair<int, PropertyParent*>;
 
+    PropertyParent* FindSorted(int key) const;
+    // The two ways of copying the other's properties into this set's new block.
+    void CopyLaidOut(const PropertyVariables& other);
+    void CopyOneByOne(const PropertyVariables& other);
     void DeleteAll();
     bool InBlock(const PropertyParent* property) const;
 
@@ -106,6 +117,12 @@ private:
     std::uint32_t blockSize_ = 0;
     std::uint32_t copyBytes_ = 0; // the block a copy takes (the layout depends only on the kinds)
     std::uint32_t count_ = 0;
+    // Bit i: the property of entry i lies in the block (which a copy made) and copies as its bytes
+    // (PropertyParent::CopiesAsBytes), so a copy of the set takes it with the block's bytes. Only the first
+    // 32 entries are marked; the layout, and so the marks, depend only on the kinds.
+    std::uint32_t bytewise_ = 0;
+    // Made by a copy with every property in the block, each where a copy of this set puts it.
+    bool laidOut_ = false;
     bool bound_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/BlockPool.hpp"
 #include "core/JsonReaders.hpp"
 #include "core/Property.hpp"
 
@@ -147,7 +148,8 @@ public:
         return false;
     }
 
-    std::vector<E*> elements;
+    // The elements in order (their pointers in a small block: every object of a level has lists).
+    std::vector<E*, SmallBlockAllocator<E*>> elements;
     const std::string* name;
     std::shared_ptr<const E> prototype;
 

@@ -1,5 +1,6 @@
 #include "core/SerialSystem.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -199,7 +200,7 @@ std::string SerialSystem::DataPath(const std::string& name) const
 void SerialSystem::LoadFile(const Hash_String& name, int mode)
 {
     const std::string path = DataPath(name.str());
-    FileBytes bytes;
+    FileBytes& bytes = fileBytes_;
     try
     {
         if (path.empty() || !bytes.Read(path))
@@ -222,7 +223,6 @@ void SerialSystem::LoadFile(const Hash_String& name, int mode)
         nlohmann::detail::parser<json, nlohmann::detail::iterator_input_adapter<const char*>>(
             nlohmann::detail::input_adapter(begin, begin + bytes.Size()))
             .parse(false, document);
-        bytes.Release();
         ReadDocument(name, path, document, mode);
     }
     catch (const std::exception& error)
@@ -264,6 +264,16 @@ void SerialSystem::ReadDocument(const Hash_String& name, const std::string& path
         return;
     }
     back.objects.reserve(back.objects.size() + scene.size());
+    archetypesByName_.clear();
+    for (GameObject* archetype : back.archetypes)
+        archetypesByName_.emplace_back(archetype->Name().Hash(), archetype);
+    std::stable_sort(archetypesByName_.begin(), archetypesByName_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    struct Forget
+    {
+        std::vector<std::pair<std::uint32_t, GameObject*>>& index;
+        ~Forget() { index.clear(); }
+    } forget{archetypesByName_};
     std::set<std::string> missingArchetypes;
     for (std::size_t index = 0; index < scene.size(); ++index)
     {
@@ -314,7 +324,7 @@ SerialSystem::Created SerialSystem::CreateObject(const json& element)
         return Created::NoArchetypeName;
     }
     SceneBuffer& back = Back();
-    GameObject* archetype = FindArchetype(back, archetypeName);
+    GameObject* archetype = IndexedArchetype(archetypeName);
     if (!archetype)
     {
         Trace("Could not find Archetype by Name.", 1);
@@ -332,6 +342,15 @@ SerialSystem::Created SerialSystem::CreateObject(const json& element)
     if (!back.AddObject(object, false))
         object->Destroy();
     return Created::Done;
+}
+
+GameObject* SerialSystem::IndexedArchetype(const Hash_String& name) const
+{
+    if (archetypesByName_.empty())
+        return FindArchetype(buffers_.Back(), name);
+    const auto at = std::lower_bound(archetypesByName_.begin(), archetypesByName_.end(), name.Hash(),
+                                     [](const auto& entry, std::uint32_t hash) { return entry.first < hash; });
+    return at != archetypesByName_.end() && at->first == name.Hash() ? at->second : nullptr;
 }
 
 void SerialSystem::BuildTileMapColliders()

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/FileUtilities.hpp"
 #include "core/Hash_String.hpp"
 
 namespace Vesk
 {
 
+class GameObject;
 class SceneBuffer;
 struct SceneBuffers;
 
@@ -78,7 +83,8 @@ public:
     // "<file>: <why>" (also once per archetype name a level asks for and no archetype has, and for an
     // element without "Archetype" other than the {"Empty": 0} of an empty level). A JSON syntax or type
     // error, or any other error of the reading, ends it with a std::runtime_error whose text is
-    // "<file>: " and the reader's message (the load's handler writes it to the error stream).
+    // "<file>: " and the reader's message (the load's handler writes it to the error stream). One call at a
+    // time (the file's bytes are read into pages the system keeps for the next call).
     void LoadFile(const Hash_String& name, int mode);
     // One archetype per element, appended to the back buffer's archetypes.
     void LoadArchetypes(const nlohmann::json& array);
@@ -125,6 +131,14 @@ private:
 
     SceneBuffers& buffers_;
     std::string dataFolder_;
+    // The bytes of the file LoadFile reads, kept between loads (only LoadFile touches them).
+    FileBytes fileBytes_;
+    // While a level's elements are read: the back buffer's archetypes by the hash of their names, in list
+    // order among equal names (a level asks for one archetype per element, and walking the archetypes'
+    // own memory for each would cost a cache miss per archetype passed).
+    std::vector<std::pair<std::uint32_t, GameObject*>> archetypesByName_;
+    // The first back-buffer archetype of the name (through the index while it is filled), or null.
+    GameObject* IndexedArchetype(const Hash_String& name) const;
     std::future<void> loadFuture_;
     std::future<void> saveFuture_;
 };

@@ -1,10 +1,12 @@
 #include "core/TileMap.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "core/GameObject.hpp"
 #include "core/LoaderHooks.hpp"
@@ -116,10 +118,16 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
     const LoaderHooks& hooks = GetLoaderHooks();
     const int columns = record->Columns();
     const float width = record->Width(), height = record->Height();
-    buffer.objects.reserve(buffer.objects.size() + static_cast<std::size_t>(std::count_if(
-                                                       record->tiles.begin(), record->tiles.end(),
-                                                       [](int v) { return v != 0; })));
-    TileNameWriter names(archetype.Name().str());
+    // The tiles to make, in the map's order: cell and sheet frame.
+    struct Planned
+    {
+        int column, row;
+        unsigned frame;
+        std::uint32_t hash;
+    };
+    std::vector<Planned> plan;
+    plan.reserve(static_cast<std::size_t>(
+        std::count_if(record->tiles.begin(), record->tiles.end(), [](int v) { return v != 0; })));
     for (std::size_t i = 0; i < record->tiles.size(); ++i)
     {
         const int v = record->tiles[i];
@@ -132,21 +140,47 @@ void ExpandTileMap(SceneBuffer& buffer, GameObject& archetype, const nlohmann::j
             Trace("Tile map of " + archetype.Name().str() + " reaches beyond the grid; a tile is left out.", 1);
             continue;
         }
-        const int c = static_cast<int>(cell);
-        const int r = static_cast<int>(rowCell);
+        plan.push_back({static_cast<int>(cell), static_cast<int>(rowCell), static_cast<unsigned>(v - 1), 0});
+    }
+    buffer.objects.reserve(buffer.objects.size() + plan.size());
+
+    // Each tile's name is looked up in the name cache, whose entries a map's worth of new objects has long
+    // pushed out of the processor's cache: the look-ups are asked for some tiles ahead (the entry, then
+    // the text it points at), while the tiles before are made.
+    constexpr std::size_t Ahead = 4, Ring = 16;
+    static_assert(Ring > 2 * Ahead);
+    std::array<std::string, Ring> ring;
+    TileNameWriter aheadNames(archetype.Name().str());
+    const auto askEntry = [&](std::size_t k) {
+        std::string& name = ring[k % Ring];
+        name.assign(aheadNames.Name(plan[k].column, plan[k].row));
+        plan[k].hash = Hash_String::PrefetchEntry(name);
+    };
+    for (std::size_t k = 0; k < std::min(plan.size(), 2 * Ahead); ++k)
+        askEntry(k);
+    for (std::size_t k = 0; k < std::min(plan.size(), Ahead); ++k)
+        Hash_String::PrefetchText(plan[k].hash);
+
+    for (std::size_t k = 0; k < plan.size(); ++k)
+    {
+        if (k + 2 * Ahead < plan.size())
+            askEntry(k + 2 * Ahead);
+        if (k + Ahead < plan.size())
+            Hash_String::PrefetchText(plan[k + Ahead].hash);
+        const Planned& at = plan[k];
         auto* tile = new GameObject(archetype);
         if (hooks.showTileFrame)
-            hooks.showTileFrame(*tile, static_cast<unsigned>(v - 1));
+            hooks.showTileFrame(*tile, at.frame);
         if (auto* transform = tile->GetComponent<Transform>())
         {
-            transform->position = {static_cast<float>(c) * width, -static_cast<float>(r) * height};
+            transform->position = {static_cast<float>(at.column) * width, -static_cast<float>(at.row) * height};
             *transform->width = width;
             *transform->height = height;
             transform->ComputeBoundingRadius();
             transform->dirty = true;
             transform->UpdateMatrix();
         }
-        tile->SetName(Hash_String(names.Name(c, r)));
+        tile->SetName(Hash_String(ring[k % Ring]));
         tile->SetArchetypeName(archetype.Name());
         tile->tileMap = record;
         if (hooks.giveLevelBounds)

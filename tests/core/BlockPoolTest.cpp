@@ -51,6 +51,28 @@ TEST(BlockPoolTest, BlocksCrossThreadsWithoutSharing)
     }
 }
 
+// Each thread keeps some blocks of its own: those go back to the pool when the thread ends, so that
+// another thread takes the same blocks again instead of new ones.
+TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
+{
+    BlockPool pool(48);
+    const auto takeAndGiveBack = [&pool] {
+        std::set<void*> taken;
+        std::thread([&] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 100; ++i)
+                blocks.push_back(pool.Take());
+            for (void* block : blocks)
+                pool.Give(block);
+            taken.insert(blocks.begin(), blocks.end());
+        }).join();
+        return taken;
+    };
+    const std::set<void*> first = takeAndGiveBack();
+    ASSERT_EQ(first.size(), 100u);
+    EXPECT_EQ(takeAndGiveBack(), first);
+}
+
 struct Pooled : PooledNew<Pooled>
 {
     virtual ~Pooled() = default;

@@ -101,17 +101,24 @@ TEST_F(FileUtilitiesTest, FileBytesHoldTheWholeFileExactly)
 {
     fs::create_directories(root / "folder");
     std::ofstream(root / "empty.json").flush();
-    // Sizes around a page's: the read must find the end wherever it falls.
-    for (const std::size_t size : {std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{70001}})
+    // Sizes around a page's: the read must find the end wherever it falls. The same reader goes from a
+    // large file to small ones and back, as the loads of one level after another do with its pages.
+    FileBytes reused;
+    for (const std::size_t size : {std::size_t{70001}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                                   std::size_t{8193}, std::size_t{200000}})
     {
         std::string text(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
-            text[i] = static_cast<char>('a' + i % 26);
+            text[i] = static_cast<char>('a' + (i + size) % 26);
         std::ofstream(root / "level.json", std::ios::binary) << text;
         FileBytes bytes;
         ASSERT_TRUE(bytes.Read(folder + "level.json")) << size;
         EXPECT_EQ(std::string(bytes.Data(), bytes.Size()), text) << size;
+        ASSERT_TRUE(reused.Read(folder + "level.json")) << size;
+        EXPECT_EQ(std::string(reused.Data(), reused.Size()), text) << size;
     }
+    EXPECT_TRUE(reused.Read(folder + "empty.json"));
+    EXPECT_EQ(reused.Size(), 0u);
     FileBytes bytes;
     EXPECT_TRUE(bytes.Read(folder + "empty.json"));
     EXPECT_EQ(bytes.Size(), 0u);

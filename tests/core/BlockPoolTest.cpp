@@ -51,8 +51,10 @@ TEST(BlockPoolTest, BlocksCrossThreadsWithoutSharing)
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Each thread keeps some blocks of its own: those go back to the pool when the thread ends, so that
-// another thread takes the same blocks again instead of new ones.
+// another thread takes the same blocks again instead of new ones. (Under a sanitizer there is no pooling:
+// every block is the allocator's own.)
 TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
 {
     BlockPool pool(48);
@@ -72,6 +74,7 @@ TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
     ASSERT_EQ(first.size(), 100u);
     EXPECT_EQ(takeAndGiveBack(), first);
 }
+#endif
 
 struct Pooled : PooledNew<Pooled>
 {

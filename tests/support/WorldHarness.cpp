@@ -253,7 +253,15 @@ WorldHarness::~WorldHarness()
     traces.reset();
     cameraOptions.reset();
     listeners_.Clear();
+    const bool window = World().window;
     ShutdownEngine();
+    if (window)
+    {
+        // The connection ConnectToDisplay made, should no window system have taken it over; then let the
+        // server finish tearing the window down before the next harness or test connects.
+        glfwTerminate();
+        WaitForDisplay();
+    }
     SetCurrentSceneNameSource({});
     World().keys.clear();
     if (!scratch_.empty())
@@ -278,6 +286,8 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     listeners_.Listen(MessageType::CamShake, &WorldHarness::Hear);
     listeners_.Listen(MessageType::PlayerEvent, &WorldHarness::Hear);
     cameraOptions = std::make_unique<CameraOptionsRecorder>();
+    if (World().window)
+        ConnectToDisplay();
     if (!InitEngine(&CreateWorldSystem))
         return;
     // A frame collects a load only once its task has finished, so a load takes the same frames on every
@@ -288,7 +298,10 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     // pauses a level: the window keeps the focus it was made with, and a test that wants a focus change
     // makes it through WindowSystem::OnFocus.
     if (WindowHandle())
+    {
         glfwSetWindowFocusCallback(WindowHandle(), nullptr);
+        KeepWindowOnFocusLoss();
+    }
     // The recorders' registrations become active with the first bus update; run it now so that the
     // loading scene's and the world's start-up is heard.
     EventSystem::Instance()->Update(0.0f);

@@ -14,8 +14,8 @@
 //                          player opens the pause menu: in the second third of the frames Escape goes in
 //                          through the input system's key callback, as a key press does, and again to
 //                          resume; the figure includes those frames, and the peak before them is printed
-//                          too. The breakdown counts the bytes of the textures resident and of the light
-//                          pass's render targets.
+//                          too. The breakdown counts the bytes of the textures resident (naming the
+//                          largest) and of the light pass's render targets, and what malloc holds.
 //   --figure=load --scene=NAME [--repeats=N]
 //                          Loads the scene's level file N times (default 20) into buffers of its own after
 //                          its archetype file, as the loading task does, and parses the same file with the
@@ -44,6 +44,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <GL/glew.h>
@@ -72,6 +73,7 @@ using BenchGame::Seconds;
 constexpr double FirstFrameTarget = 0.8;
 constexpr double PeakTargetMiB = 150.0;
 constexpr double LoadRatioTarget = 3.0;
+constexpr std::size_t LargestTexturesShown = 6;
 
 const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
@@ -291,6 +293,19 @@ int Memory(const Options& options)
                 "targets %.1f MiB\n",
                 Texture::ResidentCount(), static_cast<double>(Texture::ResidentBytes()) / (1024.0 * 1024.0),
                 static_cast<double>(pausedTextureBytes) / (1024.0 * 1024.0), targets);
+    const std::vector<const Texture*> largest = Texture::Residents();
+    std::printf("  the largest textures resident:");
+    for (std::size_t i = 0; i < largest.size() && i < LargestTexturesShown; ++i)
+        std::printf("%s %s %dx%d %.2f MiB", i ? "," : "", std::filesystem::path(largest[i]->path).filename().c_str(),
+                    largest[i]->width, largest[i]->height, static_cast<double>(largest[i]->Bytes()) / (1024.0 * 1024.0));
+    std::printf("\n");
+    // What the allocator holds: the driver's shader and draw state, the objects, the render targets and
+    // textures (mapped blocks); the heap's free space is resident memory that holds nothing.
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("  malloc: %.1f MiB in use (%.1f MiB of it in mapped blocks), %.1f MiB free in its heaps\n",
+                static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                static_cast<double>(heap.hblkhd) / (1024.0 * 1024.0),
+                static_cast<double>(heap.fordblks) / (1024.0 * 1024.0));
     ShutdownEngine();
     return 0;
 }

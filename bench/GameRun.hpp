@@ -187,6 +187,8 @@ inline ResidentParts ReadResidentParts()
             std::istringstream fields(line);
             std::string range, perms, offset, device, inode;
             fields >> range >> perms >> offset >> device >> inode;
+            // An anonymous mapping has no name field: the last mapping's name must not carry over.
+            name.clear();
             std::getline(fields >> std::ws, name);
             continue;
         }

@@ -2,7 +2,8 @@
 // reached through the game's own scene change (the scene message a level-change effect sends) and shown
 // for a while, for the minutes given, and prints the resident memory every interval. Memory that the
 // first cycle takes in (every texture, sound and shader met the first time) stays; after that the figure
-// must stay flat: within 5 MB of the highest and lowest reading after the first cycle.
+// must stay flat: within 5 MB of the highest and lowest reading after the first cycle. The end also gives
+// those readings' range in each scene (which scene sits high) and their drift over ten minutes.
 //
 // Run under xvfb-run -a -s "-screen 0 1920x1080x24" from the repository root; bench/soak runs it with
 // LP_NUM_THREADS=8. Options:
@@ -120,7 +121,44 @@ struct Reading
     double seconds;
     long long kib;
     int cycle;
+    std::size_t scene; // its place in the cycle
 };
+
+// Where the readings after the first cycle lie, scene by scene, and how they drift: the slope of a
+// least-squares line through them, over ten minutes.
+void PrintLaterReadings(const std::vector<Reading>& readings, const std::vector<std::string>& cycle)
+{
+    std::printf("  by scene after the first cycle:\n");
+    for (std::size_t scene = 0; scene < cycle.size(); ++scene)
+    {
+        long long low = 0, high = 0;
+        int count = 0;
+        for (const Reading& reading : readings)
+        {
+            if (reading.cycle < 1 || reading.scene != scene)
+                continue;
+            low = count == 0 ? reading.kib : std::min(low, reading.kib);
+            high = count == 0 ? reading.kib : std::max(high, reading.kib);
+            ++count;
+        }
+        if (count > 0)
+            std::printf("    %-20s %.1f to %.1f MiB, %d reading%s\n", cycle[scene].c_str(), MiB(low), MiB(high), count,
+                        count == 1 ? "" : "s");
+        else
+            std::printf("    %-20s no reading\n", cycle[scene].c_str());
+    }
+    double n = 0.0, sumT = 0.0, sumM = 0.0, sumTT = 0.0, sumTM = 0.0;
+    for (const Reading& reading : readings)
+    {
+        if (reading.cycle < 1)
+            continue;
+        const double t = reading.seconds, m = static_cast<double>(reading.kib) * 1024.0 / 1e6;
+        n += 1.0, sumT += t, sumM += m, sumTT += t * t, sumTM += t * m;
+    }
+    const double denominator = n * sumTT - sumT * sumT;
+    if (denominator > 0.0)
+        std::printf("  drift: %+.2f MB per 10 minutes\n", (n * sumTM - sumT * sumM) / denominator * 600.0);
+}
 
 } // namespace
 
@@ -164,26 +202,29 @@ int main(int argc, char** argv)
     std::vector<Reading> readings;
     int cycles = 0;
     // Cycles are counted from 0; the printed number is the cycle under way (from 1).
-    const auto read = [&](double now, int cycle, const std::string& scene) {
-        readings.push_back({now - start, BenchGame::ResidentKiB(), cycle});
-        std::printf("  %8.1f  %12.1f  %6d  %s\n", now - start, MiB(readings.back().kib), cycle + 1, scene.c_str());
+    const auto read = [&](double now, int under, std::size_t scene) {
+        readings.push_back({now - start, BenchGame::ResidentKiB(), under, scene});
+        std::printf("  %8.1f  %12.1f  %6d  %s\n", now - start, MiB(readings.back().kib), under + 1,
+                    cycle[scene].c_str());
         if (options.detail)
             PrintDetail();
         std::fflush(stdout);
         nextReading += options.interval;
     };
     bool stuck = false;
+    std::size_t shown = cycle.size() - 1;
     while (!stuck && Seconds(CLOCK_MONOTONIC) < end)
     {
-        for (const std::string& scene : cycle)
+        for (std::size_t scene = 0; scene < cycle.size(); ++scene)
         {
             // Shows the scene (the frames its load takes are frames of the run like any other), then plays it.
-            if (!BenchGame::Show(scene))
+            if (!BenchGame::Show(cycle[scene]))
             {
-                std::printf("%s: not shown after 900 frames; the soak stops\n", scene.c_str());
+                std::printf("%s: not shown after 900 frames; the soak stops\n", cycle[scene].c_str());
                 stuck = true;
                 break;
             }
+            shown = scene;
             for (int frame = 0; frame < options.dwell; ++frame)
             {
                 RunFrame(static_cast<float>(FramePeriod));
@@ -194,7 +235,7 @@ int main(int argc, char** argv)
         }
         ++cycles;
     }
-    read(Seconds(CLOCK_MONOTONIC), std::max(cycles - 1, 0), cycle.back());
+    read(Seconds(CLOCK_MONOTONIC), std::max(cycles - 1, 0), shown);
     ShutdownEngine();
 
     // The readings taken once the first cycle was over.
@@ -218,5 +259,6 @@ int main(int argc, char** argv)
     std::printf("  after the first cycle: %.1f to %.1f MiB, a spread of %.2f MB against %.0f MB: %s\n", MiB(low),
                 MiB(high), spreadMB, FlatTargetMB, spreadMB <= FlatTargetMB ? "ok" : "MISSED");
     std::printf("  first reading %.1f MiB, last %.1f MiB\n", MiB(readings.front().kib), MiB(readings.back().kib));
+    PrintLaterReadings(readings, cycle);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "render/Texture.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <unordered_set>
 
@@ -83,6 +84,20 @@ std::size_t Texture::ResidentBytes()
     for (const Texture* texture : Alive())
         bytes += texture->Bytes();
     return bytes;
+}
+
+std::vector<const Texture*> Texture::Residents()
+{
+    std::vector<const Texture*> resident;
+    for (const Texture* texture : Alive())
+    {
+        if (texture->Resident())
+            resident.push_back(texture);
+    }
+    std::sort(resident.begin(), resident.end(), [](const Texture* a, const Texture* b) {
+        return a->Bytes() != b->Bytes() ? a->Bytes() > b->Bytes() : a->path < b->path;
+    });
+    return resident;
 }
 
 void Texture::Load() const

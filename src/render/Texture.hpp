@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Vesk
 {
@@ -47,6 +48,8 @@ public:
     // How many textures are alive and resident, and the bytes of those.
     static std::size_t ResidentCount();
     static std::size_t ResidentBytes();
+    // The textures alive and resident, the largest first.
+    static std::vector<const Texture*> Residents();
 
     std::string path;
     // Once a load falls back to the replacement image, its size.

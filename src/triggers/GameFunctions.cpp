@@ -6,6 +6,7 @@
 #include "core/MessageData.hpp"
 #include "core/PauseKey.hpp"
 #include "core/ProgramFlags.hpp"
+#include "core/SceneBuffer.hpp"
 #include "core/System.hpp"
 #include "render/AnimationSequence.hpp"
 #include "triggers/ActionLogic.hpp"
@@ -54,6 +55,19 @@ namespace GameFunctions
 namespace
 {
 
+// Re-arms the object's start triggers and sets its "Web" sequence.
+void RestartWeave(GameObject& part)
+{
+    for (Component* component : part.GetComponentsByName(ActionLogic::Family()))
+    {
+        auto* logic = dynamic_cast<ActionLogic*>(component);
+        if (logic && logic->cause && logic->cause->GetTypeName() == CauseOnStart::TypeName())
+            logic->cause->fired = false;
+    }
+    if (auto* sequence = part.GetComponent<AnimationSequence>())
+        sequence->SetSequence("Web");
+}
+
 // Escape's resume plays the web as the pause menu's resume button does.
 const bool resumeHooked = [] {
     SetPauseResumeHook(&WebAnimation);
@@ -97,17 +111,13 @@ void QuitGame() { RequestScene("Quit"); }
 
 void WebAnimation()
 {
-    GameObject* outline = FindInShownScene("PauseOutline");
-    if (!outline)
+    static const Hash_String outlineName("PauseOutline");
+    if (!FindInShownScene(outlineName))
         return;
-    for (Component* component : outline->GetComponentsByName(ActionLogic::Family()))
-    {
-        auto* logic = dynamic_cast<ActionLogic*>(component);
-        if (logic && logic->cause && logic->cause->GetTypeName() == CauseOnStart::TypeName())
-            logic->cause->fired = false;
-    }
-    if (auto* sequence = outline->GetComponent<AnimationSequence>())
-        sequence->SetSequence("Web");
+    // The web may be drawn in parts, each an object of that name (the first one fades the buttons in too):
+    // they all weave again.
+    for (GameObject* part : ShownScene()->FindAllByName(outlineName))
+        RestartWeave(*part);
 }
 
 void ResumeGame()

@@ -51,7 +51,8 @@ void CreditsBack();
 void Quit();
 // Closes the quit confirmation.
 void QuitNo();
-// The pause menu's web: restarts the start-up triggers of "PauseOutline" and sets its "Web" sequence.
+// The pause menu's web: restarts the start-up triggers of "PauseOutline" and sets its "Web" sequence; the
+// same for every other object of the shown scene named "PauseOutline" (the web's other parts).
 void WebAnimation();
 // Hides the scene and plays the closing animatic with its music.
 void EndAnimatic();

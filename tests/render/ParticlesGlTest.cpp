@@ -218,7 +218,7 @@ TEST_F(SplashParticlesGlTest, EmbersRiseFromTheLanternAndDustDriftsThroughTheCav
     buffers.Back().Activate();
     buffers.Swap();
     shown = &buffers.Front();
-    ASSERT_EQ(buffers.Front().objects.size(), 25u);
+    ASSERT_EQ(buffers.Front().objects.size(), 34u);
     GameObject* embers = buffers.Front().FindByName(Hash_String("LanternEmbers"));
     GameObject* dust = buffers.Front().FindByName(Hash_String("Dust"));
     ASSERT_TRUE(embers && dust);

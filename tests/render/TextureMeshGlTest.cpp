@@ -1,4 +1,5 @@
 // Textures and meshes by name: caching, the replacement image, upload formats, and the built-in shapes.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -132,6 +133,13 @@ TEST_F(TextureMeshGlTest, ATextureIsDecodedAtItsFirstUseAndAfterAReleaseAgainWit
     EXPECT_TRUE(texture->Resident());
     EXPECT_EQ(texture->Bytes(), 24u);
     EXPECT_EQ(Texture::ResidentBytes(), residentBefore + 24u);
+    const auto listed = [&] {
+        const std::vector<const Texture*> residents = Texture::Residents();
+        for (std::size_t i = 1; i < residents.size(); ++i)
+            EXPECT_GE(residents[i - 1]->Bytes(), residents[i]->Bytes()) << "the largest first";
+        return std::count(residents.begin(), residents.end(), texture);
+    };
+    EXPECT_EQ(listed(), 1);
     const Texture eager(path, true);
     ASSERT_TRUE(eager.Resident()) << "made without deferring: decoded at once";
     EXPECT_EQ(Texels(eager), texels);
@@ -141,6 +149,7 @@ TEST_F(TextureMeshGlTest, ATextureIsDecodedAtItsFirstUseAndAfterAReleaseAgainWit
 
     texture->Release();
     EXPECT_FALSE(texture->Resident());
+    EXPECT_EQ(listed(), 0);
     EXPECT_EQ(texture->width, 3);
     EXPECT_EQ(Texels(*texture), texels);
     EXPECT_EQ(ManagerTexture::GetTexture(path), texture) << "the same handle after a release";

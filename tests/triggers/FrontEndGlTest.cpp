@@ -127,11 +127,50 @@ TEST_F(FrontEndGlTest, ThePauseMenuOverALevel)
     ASSERT_TRUE(world.ready);
     world.Frames(20);
     const Image playing = Shot(world, "level");
-    Tap(world, MenuKey::Escape);
-    world.Frames(10);
-    const Image paused = Shot(world, "pause-menu");
-    EXPECT_GT(Brightness(paused, Around(-556.0f, 220.0f, 110.0f, 28.0f)), 60.0) << "RESUME, highlighted";
     (void)playing;
+    // The web over the panel, woven in parts: where each part's silk must show once woven (at least that
+    // bright), the hubs of the three corner webs and the middles of the two loose strands (the panel's 560 by
+    // 720 art drawn 620 wide around (-546, 60)).
+    struct WebSpot
+    {
+        const char* what;
+        Box box;
+        double woven;
+    };
+    const WebSpot spots[] = {
+        {"the top left web", Around(-836.0f, 402.0f, 5.0f, 5.0f), 60.0},
+        {"the top right web", Around(-256.0f, 402.0f, 5.0f, 5.0f), 60.0},
+        {"the bottom right web", Around(-256.0f, -282.0f, 5.0f, 5.0f), 60.0},
+        {"the left strand", Around(-818.0f, 50.0f, 5.0f, 20.0f), 25.0},
+        {"the right strand", Around(-269.0f, 170.0f, 5.0f, 20.0f), 25.0},
+    };
+    // Escape, then the first frame of the pause (the web just begun) and one after the weave.
+    const auto pauseAndWeave = [&](const std::string& name) {
+        Tap(world, MenuKey::Escape, 0);
+        world.Frames(1);
+        const Image weaving = Shot(world, name + "-weaving");
+        EXPECT_GT(Brightness(weaving, spots[2].box), 60.0) << "the first radials meet, " << name;
+        EXPECT_LT(Brightness(weaving, spots[1].box), 50.0) << "the top right web starts later, " << name;
+        for (const WebSpot& spot : {spots[3], spots[4]})
+            EXPECT_LT(Brightness(weaving, spot.box), 15.0) << spot.what << " not come down yet, " << name;
+        world.Frames(20);
+        const Image woven = Shot(world, name);
+        for (const WebSpot& spot : spots)
+            EXPECT_GT(Brightness(woven, spot.box), spot.woven) << spot.what << ", " << name;
+        return woven;
+    };
+    const Image paused = pauseAndWeave("pause-menu");
+    EXPECT_GT(Brightness(paused, Around(-556.0f, 220.0f, 110.0f, 28.0f)), 60.0) << "RESUME, highlighted";
+    // The panel's iron rim runs down its left edge unbroken through the panel's three bands (its top with
+    // the title, the stretched middle, the bottom), with the cave outside it.
+    for (const float y : {280.0f, 34.0f, -200.0f})
+    {
+        EXPECT_GT(Brightness(paused, Around(-836.0f, y, 1.5f, 5.0f)), 60.0) << "the rim at y " << y;
+        EXPECT_LT(Brightness(paused, Around(-862.0f, y, 1.5f, 5.0f)), 20.0) << "outside the panel at y " << y;
+    }
+    // Resumed and paused again, every part weaves again.
+    Tap(world, MenuKey::Escape);
+    pauseAndWeave("pause-menu-again");
 
     // The options inside the pause panel, then the question of the main menu item.
     Tap(world, MenuKey::S);

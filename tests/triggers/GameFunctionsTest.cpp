@@ -1,10 +1,13 @@
-// The pause menu's web, in the engine without a window: the outline's start triggers fire again.
+// The pause menu's web, in the engine without a window: the start triggers of the outline (every object of
+// that name: the web's parts) fire again.
 #include <gtest/gtest.h>
 
+#include "core/SceneBuffer.hpp"
 #include "render/AnimationSequence.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/TriggerWorld.hpp"
 #include "triggers/GameFunctions.hpp"
+#include "triggers/SceneLookup.hpp"
 
 namespace Vesk
 {
@@ -35,6 +38,17 @@ protected:
     GameObject* outline = nullptr;
     Vesk::Test::RecordingEffect* onStart = nullptr;
     Cause* timer = nullptr;
+
+    // The effect of the object's (only) start trigger.
+    static Vesk::Test::RecordingEffect* StartEffectOf(GameObject* object)
+    {
+        if (!object)
+            return nullptr;
+        std::vector<Component*> logics = object->GetComponentsByName(ActionLogic::Family());
+        return logics.size() == 1u
+                   ? static_cast<Vesk::Test::RecordingEffect*>(static_cast<ActionLogic*>(logics[0])->effect)
+                   : nullptr;
+    }
 };
 
 TEST_F(WebAnimationTest, RearmsTheOutlinesStartCausesAndSetsItsWebSequence)
@@ -60,6 +74,30 @@ TEST_F(WebAnimationTest, RearmsTheOutlinesStartCausesAndSetsItsWebSequence)
     GameFunctions::ResumeGame();
     harness->Frame();
     EXPECT_EQ(onStart->activations, 3);
+}
+
+TEST_F(WebAnimationTest, WeavesEveryPartOfTheWebAndNothingElse)
+{
+    const std::vector<GameObject*> outlines = ShownScene()->FindAllByName("PauseOutline");
+    ASSERT_EQ(outlines.size(), 2u);
+    ASSERT_EQ(outlines[0], outline);
+    GameObject* other = harness->Shown("Bystander");
+    Vesk::Test::RecordingEffect* part = StartEffectOf(outlines[1]);
+    Vesk::Test::RecordingEffect* bystander = StartEffectOf(other);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(bystander, nullptr);
+    harness->Frame();
+    harness->Frame();
+    EXPECT_EQ(part->activations, 1);
+    EXPECT_EQ(bystander->activations, 1);
+
+    GameFunctions::WebAnimation();
+    EXPECT_TRUE(outlines[1]->GetComponent<AnimationSequence>()->Current()->name == "Web");
+    EXPECT_TRUE(other->GetComponent<AnimationSequence>()->Current()->name == "Idle");
+    harness->Frame();
+    EXPECT_EQ(onStart->activations, 2);
+    EXPECT_EQ(part->activations, 2);
+    EXPECT_EQ(bystander->activations, 1) << "not a part of the web";
 }
 
 TEST(WebAnimation, WithoutAnEngineOrAnOutlineNothingHappens)

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Shapes.hpp"
 
@@ -173,6 +175,10 @@ Image MakeCaveBackdrop()
     return image;
 }
 
+namespace
+{
+
+// The whole frame, made once for all its pieces.
 Image MakeCaveFrame()
 {
     constexpr int W = 1920, H = 1080;
@@ -254,6 +260,70 @@ Image MakeCaveFrame()
         }
     }
     return image;
+}
+
+const Image& CaveFrame()
+{
+    static const Image frame = MakeCaveFrame();
+    return frame;
+}
+
+} // namespace
+
+const std::vector<CaveFramePiece>& CaveFramePieces()
+{
+    // Rectangles that hug the rock (found by cutting the frame along straight lines where that saves the most
+    // empty texels); together about a third of the frame.
+    static const std::vector<CaveFramePiece> pieces{
+        {"Art_Assets/Cave_Frame_Ceiling.png", 0, 0, 1920, 100},
+        {"Art_Assets/Cave_Frame_CeilingLeft.png", 0, 100, 357, 120},
+        {"Art_Assets/Cave_Frame_Stalactites.png", 1282, 100, 153, 55},
+        {"Art_Assets/Cave_Frame_CeilingRight.png", 1576, 100, 344, 200},
+        {"Art_Assets/Cave_Frame_WallLeft.png", 0, 220, 114, 640},
+        {"Art_Assets/Cave_Frame_WallRight.png", 1839, 300, 81, 520},
+        {"Art_Assets/Cave_Frame_FloorLeft.png", 0, 860, 587, 140},
+        {"Art_Assets/Cave_Frame_Boulder.png", 1288, 937, 172, 63},
+        {"Art_Assets/Cave_Frame_FloorRight.png", 1460, 820, 460, 260},
+        {"Art_Assets/Cave_Frame_Floor.png", 0, 1000, 1460, 80},
+    };
+    return pieces;
+}
+
+Image MakeCaveFramePiece(const CaveFramePiece& piece)
+{
+    const Image& frame = CaveFrame();
+    Image image(piece.width, piece.height, {0, 0, 0, 0});
+    for (int y = 0; y < piece.height; ++y)
+        for (int x = 0; x < piece.width; ++x)
+            image.Set(x, y, frame.At(piece.x + x, piece.y + y));
+    return image;
+}
+
+std::string CheckCaveFramePieces()
+{
+    const Image& frame = CaveFrame();
+    std::vector<int> owners(static_cast<std::size_t>(frame.Width()) * frame.Height(), 0);
+    for (const CaveFramePiece& piece : CaveFramePieces())
+    {
+        if (piece.x < 0 || piece.y < 0 || piece.width < 1 || piece.height < 1 ||
+            piece.x + piece.width > frame.Width() || piece.y + piece.height > frame.Height())
+            return std::string(piece.path) + " does not lie inside the 1920 by 1080 frame";
+        for (int y = piece.y; y < piece.y + piece.height; ++y)
+            for (int x = piece.x; x < piece.x + piece.width; ++x)
+                ++owners[static_cast<std::size_t>(y) * frame.Width() + x];
+    }
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x)
+        {
+            const int owner = owners[static_cast<std::size_t>(y) * frame.Width() + x];
+            const std::string where = " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            // Overlapping pieces would draw their shared rock twice over its soft rim.
+            if (owner > 1)
+                return "two cave frame pieces overlap" + where;
+            if (owner == 0 && frame.At(x, y).a > 0)
+                return "the cave frame has rock outside its pieces" + where + ": widen a piece";
+        }
+    return {};
 }
 
 Image MakeVignette()

@@ -61,6 +61,8 @@ void Image::Blend(int x, int y, const Colour& colour)
 
 bool Image::WritePng(const std::string& path) const
 {
+    if (width_ < 1 || height_ < 1)
+        return false;
     std::error_code error;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())

@@ -35,7 +35,7 @@ public:
     Colour Get(int x, int y) const;
     void Put(int x, int y, const Colour& colour);
 
-    // Writes a PNG (creating missing folders); false on failure.
+    // Writes a PNG (creating missing folders); false on failure and for an image without pixels.
     bool WritePng(const std::string& path) const;
 
 private:

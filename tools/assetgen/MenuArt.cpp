@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <iterator>
 
 #include "CreditsSkeleton.hpp"
 #include "MenuFont.hpp"
@@ -345,6 +347,34 @@ Image PausePanel()
     return image;
 }
 
+// The panel ships in three bands, so that its plain middle costs one row of texels: the top with the
+// title (rows [0, 155)), the middle's first row, which every row down to row 616 repeats (the pause menu's
+// scene data stretches it over them), and the bottom (rows [616, 720)).
+constexpr int PanelMiddleTop = 155;
+constexpr int PanelBottomTop = 616;
+
+// Rows [y0, y1) of the panel; an empty image (which cannot be written) when the middle rows no longer
+// repeat its first one, so that a change of the panel's look is caught when it is made.
+Image PausePanelRows(int y0, int y1)
+{
+    static const Image panel = PausePanel();
+    for (int y = PanelMiddleTop + 1; y < PanelBottomTop; ++y)
+        for (int x = 0; x < panel.Width(); ++x)
+        {
+            const Rgba a = panel.At(x, y), b = panel.At(x, PanelMiddleTop);
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a)
+            {
+                std::cerr << "assetgen: the pause panel's middle rows differ; move its bands\n";
+                return Image(0, 0);
+            }
+        }
+    Image band(panel.Width(), y1 - y0, {0, 0, 0, 0});
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < panel.Width(); ++x)
+            band.Set(x, y - y0, panel.At(x, y));
+    return band;
+}
+
 // Silk threads in a pale, faintly lit grey.
 void Thread(Image& image, Point a, Point b, float alpha)
 {
@@ -391,31 +421,97 @@ void CornerWeb(Image& image, Point corner, float from, float to, float size, flo
     }
 }
 
-// The web spun over the pause panel, in six steps (a three by two grid of cells the panel's size).
-Image PauseWeb()
+// The web spun over the pause panel in six steps (0 bare, 5 whole), drawn on the panel's 560 by 720 cell.
+Image PauseWebStep(int step)
 {
     constexpr int W = 560, H = 720;
-    Image image(W * 3, H * 2, {0, 0, 0, 0});
-    for (int frame = 0; frame < 6; ++frame)
+    Image cell(W, H, {0, 0, 0, 0});
+    const float grown = step / 5.0f;
+    if (step > 0)
     {
-        Image cell(W, H, {0, 0, 0, 0});
-        const float grown = frame / 5.0f;
-        if (frame > 0)
-        {
-            CornerWeb(cell, {18.0f, 18.0f}, 0.1f * Pi, 0.48f * Pi, 165.0f, grown);
-            CornerWeb(cell, {W - 18.0f, H - 18.0f}, 1.02f * Pi, 1.48f * Pi, 260.0f, grown);
-            CornerWeb(cell, {W - 18.0f, 18.0f}, 0.52f * Pi, 0.9f * Pi, 105.0f, Clamp01(grown * 1.3f - 0.3f));
-            // Loose strands drifting down the sides.
-            const float hang = Clamp01(grown * 1.5f);
-            Thread(cell, {40.0f, 250.0f}, {28.0f, 250.0f + 240.0f * hang}, 0.6f);
-            Thread(cell, {W - 36.0f, 150.0f}, {W - 24.0f, 150.0f + 200.0f * hang}, 0.55f);
-        }
-        const int ox = (frame % 3) * W, oy = (frame / 3) * H;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                image.Set(ox + x, oy + y, cell.At(x, y));
+        CornerWeb(cell, {18.0f, 18.0f}, 0.1f * Pi, 0.48f * Pi, 165.0f, grown);
+        CornerWeb(cell, {W - 18.0f, H - 18.0f}, 1.02f * Pi, 1.48f * Pi, 260.0f, grown);
+        CornerWeb(cell, {W - 18.0f, 18.0f}, 0.52f * Pi, 0.9f * Pi, 105.0f, Clamp01(grown * 1.3f - 0.3f));
+        // Loose strands drifting down the sides.
+        const float hang = Clamp01(grown * 1.5f);
+        Thread(cell, {40.0f, 250.0f}, {28.0f, 250.0f + 240.0f * hang}, 0.6f);
+        Thread(cell, {W - 36.0f, 150.0f}, {W - 24.0f, 150.0f + 200.0f * hang}, 0.55f);
     }
-    return image;
+    return cell;
+}
+
+// The web is shipped in parts, so that the panel's clear middle costs no texture memory: a part is a
+// rectangle of the panel's cell holding one of the corner webs or strands in all six steps, a three by
+// two sheet of that rectangle. The pause menu's scene data places each part where its rectangle lies on
+// the panel (tools/scenes/frontend_scenes.py keeps the same rectangles).
+struct WebPart
+{
+    int x, y, w, h;
+};
+constexpr WebPart WebBottomRight{301, 441, 246, 266};
+constexpr WebPart WebTopLeft{13, 13, 147, 173};
+constexpr WebPart WebTopRight{439, 13, 108, 106};
+constexpr WebPart StrandLeft{23, 245, 22, 250};
+constexpr WebPart StrandRight{519, 145, 22, 210};
+constexpr WebPart WebParts[] = {WebBottomRight, WebTopLeft, WebTopRight, StrandLeft, StrandRight};
+// The clear texels kept around the silk inside each part, so that a part's edge samples what the panel's
+// cell would have shown there (nothing) whichever way a texel coordinate rounds.
+constexpr int WebPartBorder = 2;
+
+bool Inside(const WebPart& part, int x, int y, int border)
+{
+    return x >= part.x + border && x < part.x + part.w - border && y >= part.y + border && y < part.y + part.h - border;
+}
+
+// Whether every silk texel of every step lies well inside exactly one part (the parts together draw the
+// whole web, none of it twice).
+bool PartsHoldTheWeb(const std::vector<Image>& steps)
+{
+    for (std::size_t a = 0; a < std::size(WebParts); ++a)
+        for (std::size_t b = a + 1; b < std::size(WebParts); ++b)
+        {
+            const WebPart &p = WebParts[a], &q = WebParts[b];
+            if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+                return false;
+        }
+    for (const Image& step : steps)
+        for (int y = 0; y < step.Height(); ++y)
+            for (int x = 0; x < step.Width(); ++x)
+            {
+                if (step.At(x, y).a == 0)
+                    continue;
+                if (std::none_of(std::begin(WebParts), std::end(WebParts),
+                                 [&](const WebPart& part) { return Inside(part, x, y, WebPartBorder); }))
+                    return false;
+            }
+    return true;
+}
+
+// One part's sheet: step n in cell n (three columns, two rows). An empty image (which cannot be written)
+// when the parts no longer hold the web, so that a change of the web's shape is caught when it is made.
+Image PauseWebPart(const WebPart& part)
+{
+    static const std::vector<Image> steps = [] {
+        std::vector<Image> all;
+        for (int step = 0; step < 6; ++step)
+            all.push_back(PauseWebStep(step));
+        return all;
+    }();
+    static const bool held = PartsHoldTheWeb(steps);
+    if (!held)
+    {
+        std::cerr << "assetgen: the pause web has silk outside its parts' rectangles; move them\n";
+        return Image(0, 0);
+    }
+    Image sheet(part.w * 3, part.h * 2, {0, 0, 0, 0});
+    for (int step = 0; step < 6; ++step)
+    {
+        const int ox = (step % 3) * part.w, oy = (step / 3) * part.h;
+        for (int y = 0; y < part.h; ++y)
+            for (int x = 0; x < part.w; ++x)
+                sheet.Set(ox + x, oy + y, steps[static_cast<std::size_t>(step)].At(part.x + x, part.y + y));
+    }
+    return sheet;
 }
 
 // The controls screen's veil over the main menu: opaque darkness with a faint warm pool where the figure
@@ -503,8 +599,14 @@ const std::vector<MenuImage>& MenuImages()
         {"Art_Assets/Menu/Slider_Fill.png", &SliderFill},
         {"Art_Assets/Menu/Slider_Fill_End.png", &SliderFillEnd},
         {"Art_Assets/Menu/Slider_Peg.png", &SliderPeg},
-        {"Art_Assets/Menu/Pause_Panel.png", &PausePanel},
-        {"Art_Assets/Menu/Pause_Web.png", &PauseWeb},
+        {"Art_Assets/Menu/Pause_Panel.png", [] { return PausePanelRows(0, PanelMiddleTop); }},
+        {"Art_Assets/Menu/Pause_Panel_Middle.png", [] { return PausePanelRows(PanelMiddleTop, PanelMiddleTop + 1); }},
+        {"Art_Assets/Menu/Pause_Panel_Bottom.png", [] { return PausePanelRows(PanelBottomTop, 720); }},
+        {"Art_Assets/Menu/Pause_Web_BottomRight.png", [] { return PauseWebPart(WebBottomRight); }},
+        {"Art_Assets/Menu/Pause_Web_TopLeft.png", [] { return PauseWebPart(WebTopLeft); }},
+        {"Art_Assets/Menu/Pause_Web_TopRight.png", [] { return PauseWebPart(WebTopRight); }},
+        {"Art_Assets/Menu/Pause_Strand_Left.png", [] { return PauseWebPart(StrandLeft); }},
+        {"Art_Assets/Menu/Pause_Strand_Right.png", [] { return PauseWebPart(StrandRight); }},
         {"Art_Assets/Menu/Controls_Veil.png", &ControlsVeil},
         {"Art_Assets/Menu/Key_D.png", [] { return KeyCap("D", 110); }},
         {"Art_Assets/Menu/Key_A.png", [] { return KeyCap("A", 110); }},

@@ -56,7 +56,6 @@ const std::vector<Asset>& Assets()
         {"Art_Assets/Emberlow_Logo.png", &MakeTitleLogo},
         {"Art_Assets/Lantern_Mark.png", &MakeLanternMark},
         {"Art_Assets/Cave_Backdrop.png", &MakeCaveBackdrop},
-        {"Art_Assets/Cave_Frame.png", &MakeCaveFrame},
         {"Art_Assets/Vignette.png", &MakeVignette},
         {"Art_Assets/Stone_Tiles.png", &MakeStoneTiles},
         {"Art_Assets/Moss_Tiles.png", &MakeMossTiles},
@@ -123,10 +122,12 @@ const std::vector<TextAsset>& TextAssets()
     return assets;
 }
 
-// The tables above with those of the families that keep their own (the front end's).
+// The tables above with those of the families that keep their own (the cave frame's pieces, the front end's).
 std::vector<Asset> AllAssets()
 {
     std::vector<Asset> all = Assets();
+    for (const CaveFramePiece& piece : CaveFramePieces())
+        all.push_back({piece.path, [&piece] { return MakeCaveFramePiece(piece); }});
     for (const MenuImage& image : MenuImages())
         all.push_back({image.path.c_str(), image.make});
     return all;
@@ -160,6 +161,11 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string root = argc > 1 ? argv[1] : "Kolt_Assets";
+    if (const std::string problem = CheckCaveFramePieces(); !problem.empty())
+    {
+        std::cerr << "assetgen: " << problem << '\n';
+        return 1;
+    }
     int failures = 0;
     for (const Asset& asset : AllAssets())
     {

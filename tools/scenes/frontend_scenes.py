@@ -220,6 +220,12 @@ def splash_archetypes():
         return {entry["Name"]: entry for entry in json.load(file)["Archetypes"]}
 
 
+def splash_objects(archetype_name):
+    """The splash screen's objects of an archetype, in their order."""
+    with open(DATA + "SplashScreen.json") as file:
+        return [entry for entry in json.load(file)["Scene"] if entry.get("Archetype") == archetype_name]
+
+
 def renamed(entry, name, kind="Menu"):
     entry = copy.deepcopy(entry)
     entry["Name"] = name
@@ -259,7 +265,11 @@ def main_menu():
                             Transform={"X": x + CAVE_SHIFT}))
         scene.append(placed(stone, Name="LedgeBase%d" % i, SpriteSheet={"Frame": base},
                             Transform={"X": x + CAVE_SHIFT}))
-    add(renamed(splash["LitSplashFrame"], "MenuFrame"))
+    # The frame in the splash screen's pieces, each at its place.
+    frame = renamed(splash["LitSplashFrame"], "MenuFrame")
+    arch.append(frame)
+    for piece in splash_objects("LitSplashFrame"):
+        scene.append(placed(frame, Name=piece["Name"], SpriteSheet=piece["SpriteSheet"], Transform=piece["Transform"]))
     logo = renamed(splash["LitSplashLogo"], "MenuLogo")
     logo["Transform"].update({"X": MENU_X, "Y": 320.0, "Width": 816.0, "Height": 192.0})
     add(logo)
@@ -376,6 +386,32 @@ def tutorial(kind):
 PAUSE_X = -556.0
 PANEL_Y = 60.0  # the panel's top clears the fuel gauge
 PANEL_WIDTH = 620.0  # wide enough for the brightness row, whose bar the pause start-up puts at x -436
+# The pause web's parts: rectangles (x, y, width, height) of the panel's 560 by 720 cell, y down, each the
+# piece of the web it holds (tools/assetgen/MenuArt.cpp draws them with the same rectangles).
+PANEL_CELL = (560.0, 720.0)
+# Each is the archetype named first, shown by an object named "PauseOutline".
+WEB_PARTS = [("PauseOutline", "Pause_Web_BottomRight", (301, 441, 246, 266)),
+             ("PauseOutlineTopLeft", "Pause_Web_TopLeft", (13, 13, 147, 173)),
+             ("PauseOutlineTopRight", "Pause_Web_TopRight", (439, 13, 108, 106)),
+             ("PauseOutlineStrandLeft", "Pause_Strand_Left", (23, 245, 22, 250)),
+             ("PauseOutlineStrandRight", "Pause_Strand_Right", (519, 145, 22, 210))]
+
+# The pause panel's bands: the rows [top, bottom) of its cell that each shows (tools/assetgen/MenuArt.cpp
+# cuts them there; the middle band's image is its first row, which all of its rows repeat).
+PANEL_BANDS = [("PausePanel", "Pause_Panel", 0, 155),
+               ("PausePanelMiddle", "Pause_Panel_Middle", 155, 616),
+               ("PausePanelBottom", "Pause_Panel_Bottom", 616, 720)]
+
+
+def web_part_centre(part):
+    """Where a part of the web lies in the view: the centre of its rectangle on the panel, which is drawn
+    PANEL_WIDTH wide and 720 high with its centre at (PAUSE_X + 10, PANEL_Y)."""
+    x, y, width, height = part
+    scale = PANEL_WIDTH / PANEL_CELL[0]
+    return (PAUSE_X + 10.0 - PANEL_WIDTH / 2.0 + (x + width / 2.0) * scale,
+            PANEL_Y + PANEL_CELL[1] / 2.0 - (y + height / 2.0))
+
+
 PAUSE_ROWS = {"ResumeButton": 220.0, "OptionsButton": 110.0, "CreditsButton": 0.0, "MainMenuButton": -110.0}
 
 
@@ -387,19 +423,26 @@ def pause_menu():
     # Untagged, so it runs when the level starts: the options widgets are put away before any pause.
     add(archetype("PauseStart", kind, Transform=transform(), ActionLogic=[on_start(function("Disable"))]))
     # The outline first: at each pause its start triggers (re-armed by the resume) fade the buttons in and
-    # weave the web.
-    add(picture("PauseOutline", kind, MENU_ART + "Pause_Web.png", PAUSE_X + 10.0, PANEL_Y, PANEL_WIDTH, 720.0, 53, tag,
-                rows=2, columns=3,
-                AnimationSequence=sequences(("Web", False, [(0, 0.1)]),
-                                            ("Weave", False, [(0, 0.06), (1, 0.07), (2, 0.07), (3, 0.07), (4, 0.07),
-                                                              (5, 0.1)])),
-                ActionLogic=[on_start(function("PauseFadePrep")), on_start(function("PauseFadeIn")),
-                             on_start(effect("PlayAnimation", Animation="Weave", Loop=False, Speed=1.0,
-                                             RandomStartupDelay={"Max": 0.0, "Min": 0.0}))]))
+    # weave the web. The web comes in parts, each a sheet of its piece of the panel (WEB_PARTS) and each an
+    # object named "PauseOutline", which the resume re-arms alike; the first part has the fade's triggers.
+    weave = sequences(("Web", False, [(0, 0.1)]),
+                      ("Weave", False, [(0, 0.06), (1, 0.07), (2, 0.07), (3, 0.07), (4, 0.07), (5, 0.1)]))
+    play_weave = on_start(effect("PlayAnimation", Animation="Weave", Loop=False, Speed=1.0,
+                                 RandomStartupDelay={"Max": 0.0, "Min": 0.0}))
+    for i, (name, texture, part) in enumerate(WEB_PARTS):
+        x, y = web_part_centre(part)
+        start = [on_start(function("PauseFadePrep")), on_start(function("PauseFadeIn"))] if i == 0 else []
+        add(picture(name, kind, MENU_ART + texture + ".png", x, y, part[2] * PANEL_WIDTH / PANEL_CELL[0],
+                    float(part[3]), 53, tag, rows=2, columns=3, AnimationSequence=weave,
+                    ActionLogic=start + [play_weave]),
+            Name="PauseOutline")
     veil = archetype("PauseVeil", kind, tag, Transform=transform(0.0, 0.0, 1920.0, 1080.0),
                      SpriteShape=shape(50, colour(0.0, 0.0, 0.0, 0.3)))
     add(veil)
-    add(picture("PausePanel", kind, MENU_ART + "Pause_Panel.png", PAUSE_X + 10.0, PANEL_Y, PANEL_WIDTH, 720.0, 51, tag))
+    # The panel in its three bands (PANEL_BANDS); the middle one's single row is stretched over its rows.
+    for name, texture, top, bottom in PANEL_BANDS:
+        add(picture(name, kind, MENU_ART + texture + ".png", PAUSE_X + 10.0,
+                    PANEL_Y + PANEL_CELL[1] / 2.0 - (top + bottom) / 2.0, PANEL_WIDTH, float(bottom - top), 51, tag))
 
     order = ["ResumeButton", "OptionsButton", "CreditsButton", "MainMenuButton"]
     labels = {"ResumeButton": ("Resume", "ResumeGame"), "OptionsButton": ("Options", "Options"),

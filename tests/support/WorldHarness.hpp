@@ -55,7 +55,7 @@ struct HeardPlayerEvent
 // With Output::Window the same world runs in the game's own window under Xvfb with the real graphics and
 // editor systems, drawn and presented every frame like the main loop does (the test must skip without a
 // display, HaveDisplay). The window does not hear the X server's focus changes (other clients on the
-// display take the focus), so a level pauses only when the test asks for it.
+// display take the focus), so a level pauses only when the test asks for it, and it never iconifies.
 //
 // The random generators start from the tests' fixed seed when the harness is built, so a world runs the
 // same way in every run.

@@ -55,6 +55,9 @@ TEST(BlockPoolTest, BlocksCrossThreadsWithoutSharing)
 // another thread takes the same blocks again instead of new ones.
 TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer every block is the allocator's own";
+#endif
     BlockPool pool(48);
     const auto takeAndGiveBack = [&pool] {
         std::set<void*> taken;

@@ -55,9 +55,8 @@ TEST(BlockPoolTest, BlocksCrossThreadsWithoutSharing)
 // another thread takes the same blocks again instead of new ones.
 TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "under a sanitizer every block is the allocator's own";
-#endif
+    if (!PoolsKeepBlocks)
+        GTEST_SKIP() << "under a sanitizer every block is the allocator's own";
     BlockPool pool(48);
     const auto takeAndGiveBack = [&pool] {
         std::set<void*> taken;

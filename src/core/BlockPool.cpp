@@ -11,12 +11,6 @@ namespace Vesk
 namespace
 {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool Pooling = false;
-#else
-constexpr bool Pooling = true;
-#endif
-
 constexpr std::size_t Alignment = alignof(std::max_align_t);
 // Blocks carved from one allocation; small enough that a pool used for a handful of objects stays small.
 constexpr std::size_t ChunkBytes = 16 * 1024;
@@ -150,7 +144,7 @@ BlockPool::~BlockPool()
 
 void* BlockPool::Take()
 {
-    if constexpr (!Pooling)
+    if constexpr (!PoolsKeepBlocks)
         return ::operator new(blockBytes_);
     ThreadCache* cache = slot_ < CachedPools ? CacheOfThisThread() : nullptr;
     if (!cache)
@@ -172,7 +166,7 @@ void BlockPool::Give(void* block) noexcept
 {
     if (!block)
         return;
-    if constexpr (!Pooling)
+    if constexpr (!PoolsKeepBlocks)
     {
         ::operator delete(block);
         return;

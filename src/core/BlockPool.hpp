@@ -8,6 +8,20 @@
 namespace Vesk
 {
 
+// Whether the pools keep blocks of their own. Under a sanitizer every block is the allocator's own, so that
+// misuse of a freed object is still caught.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool PoolsKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool PoolsKeepBlocks = false;
+#else
+inline constexpr bool PoolsKeepBlocks = true;
+#endif
+#else
+inline constexpr bool PoolsKeepBlocks = true;
+#endif
+
 // Blocks of one size, handed out and taken back on any thread (a level's objects are made on the loading
 // task and freed on the main thread). Blocks are carved from chunks of the allocator and never given back
 // to it: a pool holds as many blocks as were ever out at once, which a level's objects take again when
@@ -16,7 +30,7 @@ namespace Vesk
 // Each thread keeps a few blocks of each pool of its own, taken from and given back to the pool's shared
 // stack a batch at a time (and all given back when the thread ends): a locked instruction per block would
 // wait for every store still pending, and a level's objects are stored into memory that has gone cold.
-// Under a sanitizer every block is the allocator's own, so that misuse of a freed object is still caught.
+// Under a sanitizer every block is the allocator's own (PoolsKeepBlocks).
 class BlockPool
 {
 public:

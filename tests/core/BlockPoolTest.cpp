@@ -57,6 +57,8 @@ TEST(BlockPoolTest, BlocksCrossThreadsWithoutSharing)
 // every block is the allocator's own.)
 TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
 {
+    if (!PoolsKeepBlocks)
+        GTEST_SKIP() << "under a sanitizer every block is the allocator's own";
     BlockPool pool(48);
     const auto takeAndGiveBack = [&pool] {
         std::set<void*> taken;

@@ -51,14 +51,12 @@ TEST(BlockPoolTest, BlocksCrossThreadsWithoutSharing)
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if EMBERLOW_POOLS_KEEP_BLOCKS
 // Each thread keeps some blocks of its own: those go back to the pool when the thread ends, so that
 // another thread takes the same blocks again instead of new ones. (Under a sanitizer there is no pooling:
 // every block is the allocator's own.)
 TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
 {
-    if (!PoolsKeepBlocks)
-        GTEST_SKIP() << "under a sanitizer every block is the allocator's own";
     BlockPool pool(48);
     const auto takeAndGiveBack = [&pool] {
         std::set<void*> taken;

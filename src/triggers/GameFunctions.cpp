@@ -112,11 +112,12 @@ void QuitGame() { RequestScene("Quit"); }
 void WebAnimation()
 {
     static const Hash_String outlineName("PauseOutline");
-    if (!FindInShownScene(outlineName))
+    SceneBuffer* shown = ShownScene();
+    if (!shown)
         return;
     // The web may be drawn in parts, each an object of that name (the first one fades the buttons in too):
     // they all weave again.
-    for (GameObject* part : ShownScene()->FindAllByName(outlineName))
+    for (GameObject* part : shown->FindAllByName(outlineName))
         RestartWeave(*part);
 }
 

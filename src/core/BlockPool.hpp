@@ -11,16 +11,17 @@ namespace Vesk
 // Whether the pools keep blocks of their own. Under a sanitizer every block is the allocator's own, so that
 // misuse of a freed object is still caught.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool PoolsKeepBlocks = false;
+#define EMBERLOW_POOLS_KEEP_BLOCKS 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr bool PoolsKeepBlocks = false;
+#define EMBERLOW_POOLS_KEEP_BLOCKS 0
 #else
-inline constexpr bool PoolsKeepBlocks = true;
+#define EMBERLOW_POOLS_KEEP_BLOCKS 1
 #endif
 #else
-inline constexpr bool PoolsKeepBlocks = true;
+#define EMBERLOW_POOLS_KEEP_BLOCKS 1
 #endif
+inline constexpr bool PoolsKeepBlocks = EMBERLOW_POOLS_KEEP_BLOCKS != 0;
 
 // Blocks of one size, handed out and taken back on any thread (a level's objects are made on the loading
 // task and freed on the main thread). Blocks are carved from chunks of the allocator and never given back

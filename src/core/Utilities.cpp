@@ -16,9 +16,23 @@ std::string PadText(std::size_t width, const std::string& text, bool leftAlign)
     return leftAlign ? text + padding : padding + text;
 }
 
-float RandomRange(float a, float b, bool inclusive)
+namespace
+{
+
+// RandomRange's generator, seeded from the calendar time in seconds at first use.
+std::mt19937& Generator()
 {
     static std::mt19937 generator(static_cast<std::uint32_t>(std::time(nullptr)));
+    return generator;
+}
+
+} // namespace
+
+void SeedRandomRange(std::uint32_t seed) { Generator().seed(seed); }
+
+float RandomRange(float a, float b, bool inclusive)
+{
+    std::mt19937& generator = Generator();
     const float low = std::min(a, b);
     const float high = inclusive ? b + 1.0f : b;
     const double g1 = static_cast<double>(generator());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Vesk
@@ -13,5 +14,9 @@ std::string PadText(std::size_t width, const std::string& text, bool leftAlign);
 // uniform in [a, b); with inclusive set it is drawn from [a, b + 1) and clamped to b, so for integer
 // bounds its integer part is uniform over a..b. With a > b the result is b. Main thread only.
 float RandomRange(float a, float b, bool inclusive);
+
+// Restarts RandomRange's generator from the seed, so that the draws after it are the same in every run
+// (tests do, to replay a sequence; the game keeps the clock's seed). Main thread only.
+void SeedRandomRange(std::uint32_t seed);
 
 } // namespace Vesk

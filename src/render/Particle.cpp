@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "core/Utilities.hpp"
@@ -14,6 +15,14 @@ namespace
 {
 
 constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
+
+// RandomFlip's generator, seeded with the time in whole seconds at first use.
+std::mt19937& FlipGenerator()
+{
+    static std::mt19937 generator(static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
+    return generator;
+}
 
 } // namespace
 
@@ -115,10 +124,11 @@ glm::vec4 RandomColor(const glm::vec4& low, const glm::vec4& high)
     return result;
 }
 
+void SeedRandomFlip(std::uint32_t seed) { FlipGenerator().seed(seed); }
+
 int RandomFlip()
 {
-    static std::mt19937 generator(static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
+    std::mt19937& generator = FlipGenerator();
     // generate_canonical with 64 bits of randomness takes two 32-bit outputs.
     const double u = 2.0 * std::generate_canonical<double, 64>(generator);
     return static_cast<int>(std::min(u, 1.0));

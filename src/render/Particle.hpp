@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -83,5 +85,8 @@ glm::vec4 RandomColor(const glm::vec4& low, const glm::vec4& high);
 // 0 or 1 with equal chance, from a Mersenne Twister of its own seeded with the time in seconds at first
 // use. Main thread only.
 int RandomFlip();
+// Restarts RandomFlip's generator from the seed, so that the flips after it are the same in every run
+// (tests do; the game keeps the clock's seed). Main thread only.
+void SeedRandomFlip(std::uint32_t seed);
 
 } // namespace Vesk

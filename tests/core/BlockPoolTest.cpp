@@ -51,12 +51,12 @@ TEST(BlockPoolTest, BlocksCrossThreadsWithoutSharing)
     }
 }
 
+#if EMBERLOW_POOLS_KEEP_BLOCKS
 // Each thread keeps some blocks of its own: those go back to the pool when the thread ends, so that
-// another thread takes the same blocks again instead of new ones.
+// another thread takes the same blocks again instead of new ones. (Under a sanitizer there is no pooling:
+// every block is the allocator's own.)
 TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
 {
-    if (!PoolsKeepBlocks)
-        GTEST_SKIP() << "under a sanitizer every block is the allocator's own";
     BlockPool pool(48);
     const auto takeAndGiveBack = [&pool] {
         std::set<void*> taken;
@@ -74,6 +74,7 @@ TEST(BlockPoolTest, AThreadsBlocksGoBackWhenItEnds)
     ASSERT_EQ(first.size(), 100u);
     EXPECT_EQ(takeAndGiveBack(), first);
 }
+#endif
 
 struct Pooled : PooledNew<Pooled>
 {

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,19 @@ TEST(RandomRange, InclusiveCoversEveryIntegerEvenly)
     for (int n : counts)
         EXPECT_NEAR(n, draws / 4, draws / 40); // within 10% of a quarter
     EXPECT_EQ(exactlyThree, counts[3]);        // every draw of 3 is clamped to exactly 3.0
+}
+
+TEST(RandomRange, ASeedRepeatsTheDrawsAfterIt)
+{
+    const auto draws = [](std::uint32_t seed) {
+        SeedRandomRange(seed);
+        std::array<float, 8> values{};
+        for (float& v : values)
+            v = RandomRange(-100.0f, 100.0f, false);
+        return values;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
 }
 
 TEST(RandomRange, DegenerateBounds)

@@ -1,5 +1,8 @@
 // Emitters and their particle managers: the rate rule, pools and bursts, finishing and looping, pool
 // resizing, range setters, JSON forms and kind changes, and the particle step itself.
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/ComponentRegistry.hpp"
@@ -474,6 +477,19 @@ TEST_F(ParticleManagerTest, PlaceAtOriginMovesOnlyIdleParticlesWhileEnabled)
     emitter->manager->PlaceAtOrigin();
     for (const Particle* particle : emitter->manager->pool)
         EXPECT_EQ(particle->position, glm::vec2(50.0f, 60.0f)) << "a disabled emitter moves every particle";
+}
+
+TEST_F(ParticleManagerTest, ASeedRepeatsTheFlipsAfterIt)
+{
+    const auto flips = [](std::uint32_t seed) {
+        SeedRandomFlip(seed);
+        std::vector<int> values;
+        for (int i = 0; i < 64; ++i)
+            values.push_back(RandomFlip());
+        return values;
+    };
+    EXPECT_EQ(flips(7), flips(7));
+    EXPECT_NE(flips(7), flips(8));
 }
 
 TEST_F(ParticleManagerTest, RandomFlipAndRandomColorStayInTheirRanges)

@@ -107,15 +107,27 @@ void WaitForDisplay()
     if (!HaveDisplay())
         return;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (ConnectToDisplay())
+        glfwTerminate();
+}
+
+bool ConnectToDisplay()
+{
+    if (!HaveDisplay())
+        return false;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         if (glfwInit() == GLFW_TRUE)
-        {
-            glfwTerminate();
-            return;
-        }
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return false;
+}
+
+void KeepWindowOnFocusLoss()
+{
+    if (WindowHandle())
+        glfwSetWindowAttrib(WindowHandle(), GLFW_AUTO_ICONIFY, GLFW_FALSE);
 }
 
 std::unique_ptr<GlHarness> MakeHarness(int width, int height)
@@ -215,16 +227,19 @@ void EngineFixture::SetUp()
     ResetProcessState();
     if (!HaveDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    WaitForDisplay();
+    ConnectToDisplay();
     FixtureDataFolder() = dataFolder;
     ASSERT_TRUE(InitEngine(&CreateFixtureSystem));
     engineBuilt = true;
+    KeepWindowOnFocusLoss();
 }
 
 void EngineFixture::TearDown()
 {
     if (engineBuilt)
         ShutdownEngine();
+    // The connection ConnectToDisplay made, should no window system have taken it over.
+    glfwTerminate();
     // Let the server finish tearing the window down before the next test connects.
     WaitForDisplay();
 }

@@ -71,11 +71,23 @@ private:
     int height_;
 };
 
-// Xvfb refuses connections for a moment while it tears down the previous test's window (the connect
-// fails with EAGAIN: "Failed to open display"), and the engine's window system ends the process when it
-// cannot connect. Gives the server a moment, then waits (up to two seconds) until GLFW can connect.
-// Nothing without a display.
+// Xvfb refuses connections for a moment while it tears down a window (the connect fails with EAGAIN:
+// "Failed to open display"), its own test's or, under a parallel ctest, another's; and the engine's
+// window system ends the process when it cannot connect. Gives the server a moment, then waits (up to
+// two seconds) until GLFW can connect. Nothing without a display.
 void WaitForDisplay();
+
+// Initialises GLFW, waiting (up to two seconds) while the display refuses the connection, and leaves it
+// initialised: the engine's window system, made next, then finds GLFW connected (a second glfwInit does
+// nothing) instead of connecting once more, and its shutdown ends the connection. Whether GLFW is
+// initialised (false without a display).
+bool ConnectToDisplay();
+
+// Makes the engine's full-screen window keep its place when it loses the X focus, as it does under a
+// window manager: without one, GLFW's iconifying on the loss fails and posts a level-1 trace ("GLFW
+// error: X11: Iconification of full screen windows requires a WM ..."), which any window another test
+// opens on the display would cause. Nothing without the window.
+void KeepWindowOnFocusLoss();
 
 // A harness window, retried while the display refuses the connection; null without a display or when
 // every attempt failed.
@@ -100,7 +112,8 @@ protected:
 };
 
 // A fixture that builds the real engine (InitEngine: full-screen window, every system initialised) for
-// each test and shuts it down afterwards, waiting for the display before both. Skips the test without a
+// each test and shuts it down afterwards, waiting for the display before both (ConnectToDisplay); its
+// window keeps its place on a focus loss (KeepWindowOnFocusLoss) but hears the focus. Skips the test without a
 // display. The game logic system reads
 // its scenes from dataFolder (the shipped pack unless a fixture sets another before SetUp).
 class EngineFixture : public ::testing::Test

@@ -11,9 +11,11 @@
 #include "core/PauseKey.hpp"
 #include "core/ProgramFlags.hpp"
 #include "core/System.hpp"
+#include "core/Utilities.hpp"
 #include "core/WindowSystem.hpp"
 #include "editor/SystemEditor.hpp"
 #include "render/ManagerCamera.hpp"
+#include "render/Particle.hpp"
 #include "triggers/GameFunctionState.hpp"
 
 namespace Vesk::Test
@@ -23,6 +25,12 @@ void AllowFixtureAssetFolders()
 {
     // The shipped pack, and the fixture roots tests read and write their images and skeletons in.
     AssetFolders() = {"Kolt_Assets", "tests/fixtures", "build/test-fixtures"};
+}
+
+void SeedRandomDraws()
+{
+    SeedRandomRange(RandomSeed);
+    SeedRandomFlip(RandomSeed);
 }
 
 void ResetProcessState()
@@ -54,6 +62,7 @@ void ResetProcessState()
     ResetMenuKeys();
     ResetEditorState();
     AllowFixtureAssetFolders();
+    SeedRandomDraws();
 
     EventSystem::DiscardPosted();
     EventSystem::DiscardPendingObjectListeners();

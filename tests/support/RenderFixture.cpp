@@ -1,5 +1,7 @@
 #include "support/RenderFixture.hpp"
 
+#include <chrono>
+
 #include <GLFW/glfw3.h>
 
 #include "app/MainLoop.hpp"
@@ -23,12 +25,15 @@ void RenderFixture::SetUp()
     scene = std::make_unique<SceneBuffer>();
     shown = scene.get();
     SetShownSceneSource([this] { return static_cast<const SceneBuffer*>(shown); });
+    // The game's own scene flow runs too. A frame collects its loads only once their task has finished,
+    // so they take the same frames on every machine (each frame draws the camera's shake numbers).
+    auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
+    logic->Serial().pollWait = std::chrono::minutes(5);
     // The graphics system's registrations (and the debug manager's attach messages) take effect at the
     // first bus update.
     Frame();
-    // The game's own scene flow runs too: let its first load (and the camera section it sends from the
-    // loading task) finish before a test sets anything up.
-    auto* logic = static_cast<GameLogicSystem*>(EngineInstance()->At(SystemPlace::GameLogic));
+    // Let the first load (and the camera section it sends from the loading task) finish before a test
+    // sets anything up.
     for (int i = 0; i < 300 && (logic->Scenes().Current() == "None" || logic->Serial().LoadPending()); ++i)
         Frame();
     traces = std::make_unique<TraceCatcher>(Bus());

@@ -24,7 +24,8 @@ class RenderFixture : public EngineFixture
 {
 protected:
     // The engine on a pack whose scenes are all empty (so the shipped scenes' objects never mix in), its
-    // first load finished, the test's scene shown and a trace catcher listening.
+    // first load finished (a load is collected by the first frame after it started, whatever the
+    // machine's speed), the test's scene shown and a trace catcher listening.
     void SetUp() override;
     void TearDown() override;
 

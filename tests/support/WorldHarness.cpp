@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "core/Transform.hpp"
 #include "app/MainLoop.hpp"
 #include "core/PlaceholderSystem.hpp"
+#include "core/SerialSystem.hpp"
 #include "app/SystemFactory.hpp"
 #include "core/WindowSystem.hpp"
 #include "physics/RigidBody.hpp"
@@ -251,7 +253,15 @@ WorldHarness::~WorldHarness()
     traces.reset();
     cameraOptions.reset();
     listeners_.Clear();
+    const bool window = World().window;
     ShutdownEngine();
+    if (window)
+    {
+        // The connection ConnectToDisplay made, should no window system have taken it over; then let the
+        // server finish tearing the window down before the next harness or test connects.
+        glfwTerminate();
+        WaitForDisplay();
+    }
     SetCurrentSceneNameSource({});
     World().keys.clear();
     if (!scratch_.empty())
@@ -269,14 +279,29 @@ void WorldHarness::Start(const std::string& folder, const std::string& sceneName
     ResetGameFunctionState();
     MenuCooldown() = 0.0f;
     AllowFixtureAssetFolders();
+    SeedRandomDraws();
     World() = WorldState{folder, {}, 0, output == Output::Window};
 
     listeners_.Listen(MessageType::Audio, &WorldHarness::Hear);
     listeners_.Listen(MessageType::CamShake, &WorldHarness::Hear);
     listeners_.Listen(MessageType::PlayerEvent, &WorldHarness::Hear);
     cameraOptions = std::make_unique<CameraOptionsRecorder>();
+    if (World().window)
+        ConnectToDisplay();
     if (!InitEngine(&CreateWorldSystem))
         return;
+    // A frame collects a load only once its task has finished, so a load takes the same frames on every
+    // machine: the frames run while it loads draw random numbers (the camera's shake) and age what the
+    // shown scene holds.
+    Logic().Serial().pollWait = std::chrono::minutes(5);
+    // The X server moves the focus whenever another client on the display opens a window, and losing it
+    // pauses a level: the window keeps the focus it was made with, and a test that wants a focus change
+    // makes it through WindowSystem::OnFocus.
+    if (WindowHandle())
+    {
+        glfwSetWindowFocusCallback(WindowHandle(), nullptr);
+        KeepWindowOnFocusLoss();
+    }
     // The recorders' registrations become active with the first bus update; run it now so that the
     // loading scene's and the world's start-up is heard.
     EventSystem::Instance()->Update(0.0f);

@@ -42,7 +42,8 @@ struct HeardPlayerEvent
 
 // A running game world without a window, for gameplay behaviours: the scene is read through the real
 // registries and the real level loader (on its task, started while the loading scene is still shown, as
-// in the game), and frames run the way the main loop runs them, with the fixed step: bus delivery, the
+// in the game, but collected by the first frame's poll after it started, whatever the machine's speed),
+// and frames run the way the main loop runs them, with the fixed step: bus delivery, the
 // camera's update, the physics step with its contacts, key polling, the object updates, audio; then a
 // draw pass that poses the skeletons whose sprites registered, so their Spine events reach the next
 // update as in the game. GL work is left out (no sources are built for sheets, shapes and particles).
@@ -53,7 +54,11 @@ struct HeardPlayerEvent
 //
 // With Output::Window the same world runs in the game's own window under Xvfb with the real graphics and
 // editor systems, drawn and presented every frame like the main loop does (the test must skip without a
-// display, HaveDisplay).
+// display, HaveDisplay). The window does not hear the X server's focus changes (other clients on the
+// display take the focus), so a level pauses only when the test asks for it, and it never iconifies.
+//
+// The random generators start from the tests' fixed seed when the harness is built, so a world runs the
+// same way in every run.
 //
 // One harness at a time; it resets the process-wide gameplay facts, the game function state and the menu
 // cooldown when built.

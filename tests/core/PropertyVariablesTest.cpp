@@ -1,3 +1,8 @@
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/Property.hpp"
@@ -171,6 +176,109 @@ TEST_F(PropertyVariablesTest, PairCopiesOwnTheirValues)
     copy.Assign(original);
     EXPECT_EQ(copy.first, 10.0f);
     EXPECT_FALSE(copy.Equals(Property<float>(Name("X"), 10.0f))); // another kind
+}
+
+// --- copies of copies: the sets of objects built from an archetype (whose set was itself copied from
+// its class's defaults) take their properties with the block's bytes where a kind allows it
+
+// Its copies throw while `refuse` is set.
+class RefusingProperty : public Property<int>
+{
+public:
+    using Property<int>::Property;
+    RefusingProperty(const RefusingProperty& other) : Property<int>(other)
+    {
+        if (refuse)
+            throw std::runtime_error("refused");
+    }
+    PropertyParent* Clone() const override { return new RefusingProperty(*this); }
+    std::size_t CopySize() const override { return BlockCopySize(*this); }
+    PropertyParent* CopyAt(void* memory) const override { return new (memory) RefusingProperty(*this); }
+
+    static inline bool refuse = false;
+};
+
+// Kinds that copy as bytes and kinds that do not, in turn: a float, a name, a pair (whose first value is
+// a reference to its own), the refusing kind, a list of names, a list of ints and an array.
+PropertyVariables MixedKinds()
+{
+    const Property<float> speed(Name("Speed"), 1.5f);
+    const Property<Hash_String> texture(Name("Texture"), Hash_String("Stone.png"));
+    const FloatPair velocity = Velocity();
+    PropertyVector<Property<Hash_String>> tags(Name("Tags"), Property<Hash_String>(Name("Type")));
+    tags.Append()->value = Hash_String("Tile");
+    const Property<std::vector<int>> frames(Name("Frames"), std::vector<int>{1, 2, 3});
+    const PropertyArray<float, 2> tint(Name("Tint"), {Name("R"), Name("G")}, {0.5f, 0.25f});
+    const RefusingProperty refusing(Name("Count"), 7);
+    return PropertyVariables{{0, &speed}, {1, &texture}, {2, &velocity}, {3, &refusing},
+                             {4, &tags},  {5, &frames},  {6, &tint}};
+}
+
+TEST_F(PropertyVariablesTest, ACopyOfACopyHoldsValuesOfItsOwn)
+{
+    const PropertyVariables defaults = MixedKinds();
+    auto archetype = std::make_unique<PropertyVariables>(defaults);
+    archetype->Get<FloatPair>(2)->first = 4.0f;
+    archetype->Get<Property<std::vector<int>>>(5)->value.push_back(4);
+    PropertyVariables tile(*archetype);
+    EXPECT_EQ(tile.SerializeAll(), archetype->SerializeAll());
+    EXPECT_TRUE(tile.Equals(*archetype));
+
+    tile.Get<Property<float>>(0)->value = 9.0f;
+    tile.Get<FloatPair>(2)->first = 8.0f;
+    tile.Get<PropertyVector<Property<Hash_String>>>(4)->elements.front()->value = Hash_String("Wall");
+    tile.Get<Property<std::vector<int>>>(5)->value[0] = 100;
+    json expected = MixedKinds().SerializeAll();
+    expected["Velocity"]["X"] = 4.0;
+    expected["Frames"] = {1, 2, 3, 4};
+    EXPECT_EQ(archetype->SerializeAll(), expected) << "the archetype's values are its own";
+    EXPECT_EQ(tile.Get<FloatPair>(2)->value, 8.0f) << "the pair's first value is the copy's own";
+
+    archetype.reset(); // the tile's properties must not lean on the archetype's
+    EXPECT_EQ(tile.SerializeAll(), (json{{"Speed", 9.0},
+                                         {"Texture", "Stone.png"},
+                                         {"Velocity", {{"X", 8.0}, {"Y", 20.0}}},
+                                         {"Tags", {{{"Type", "Wall"}}}},
+                                         {"Frames", {100, 2, 3, 4}},
+                                         {"Tint", {{"R", 0.5}, {"G", 0.25}}},
+                                         {"Count", 7}}));
+}
+
+TEST_F(PropertyVariablesTest, ACopyThatFailsHalfwayLeavesTheSetItCopiesWhole)
+{
+    const PropertyVariables defaults = MixedKinds();
+    const PropertyVariables archetype(defaults);
+    RefusingProperty::refuse = true;
+    EXPECT_THROW(PropertyVariables{archetype}, std::runtime_error);
+    RefusingProperty::refuse = false;
+    // The properties made before the failure are gone, those after it (the lists) were never made and
+    // must not be destroyed: the original still reads and copies whole.
+    EXPECT_EQ(PropertyVariables(archetype).SerializeAll(), archetype.SerializeAll());
+}
+
+TEST_F(PropertyVariablesTest, CopiesOfLargeSetsTakeEveryProperty)
+{
+    // More properties than the marks of a set cover.
+    std::vector<std::unique_ptr<PropertyParent>> kinds;
+    std::vector<std::pair<int, const PropertyParent*>> entries;
+    for (int key = 0; key < 40; ++key)
+    {
+        const std::string* name = Name("P" + std::to_string(key));
+        if (key % 3 == 0)
+            kinds.push_back(std::make_unique<Property<std::vector<int>>>(name, std::vector<int>{key}));
+        else
+            kinds.push_back(std::make_unique<Property<int>>(name, key));
+        entries.emplace_back(key, kinds.back().get());
+    }
+    PropertyVariables defaults;
+    for (const auto& [key, kind] : entries)
+        defaults.Add(key, kind->Clone());
+    auto first = std::make_unique<PropertyVariables>(defaults);
+    const PropertyVariables second(*first);
+    first.reset();
+    EXPECT_EQ(second.SerializeAll(), defaults.SerializeAll());
+    EXPECT_EQ(second.Get<Property<std::vector<int>>>(39)->value, std::vector<int>{39});
+    EXPECT_EQ(second.Get<Property<int>>(38)->value, 38);
 }
 
 // --- arrays

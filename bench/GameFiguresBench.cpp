@@ -8,7 +8,9 @@
 //                          first frame that is not black, and the first such frame of "Game_SplashScreen";
 //                          target: the splash screen within 0.8 s. The read-back time is left out.
 //   --figure=memory --scene=NAME [--frames=N]
-//                          Shows the scene, starts the peak resident figure (VmHWM) again, runs N frames
+//                          Shows the main menu for two seconds and then the scene, as a player reaches a
+//                          level (what the menu leaves behind, such as its render targets, stays in the
+//                          figure), starts the peak resident figure (VmHWM) again, runs N frames
 //                          (default 300) and reports the peak resident memory in the scene against 150 MiB,
 //                          with the process's peak since launch and where the resident memory lives. A
 //                          player opens the pause menu: in the second third of the frames Escape goes in
@@ -16,13 +18,16 @@
 //                          resume; the figure includes those frames, and the peak before them is printed
 //                          too. The breakdown counts the bytes of the textures resident (naming the
 //                          largest) and of the light pass's render targets, and what malloc holds.
-//   --figure=load --scene=NAME [--repeats=N]
+//   --figure=load --scene=NAME [--repeats=N] [--after-levels]
 //                          Loads the scene's level file N times (default 20) into buffers of its own after
 //                          its archetype file, as the loading task does, and parses the same file with the
 //                          JSON library alone: once after each load, before the teardown (both see the same
 //                          machine), and N times on its own before the loads. Reports the first load's
 //                          time and the mean of the later ones against three times the parse on its own
-//                          (the target) and, for comparison, the parse after each load.
+//                          (the target) and, for comparison, the parse after each load. With
+//                          --after-levels the levels listed before the scene are loaded and cleared first,
+//                          as a player's way through the game does: the first load then finds what earlier
+//                          levels left (the pools' blocks, names, skeleton data) as it does in the game.
 //
 //   --figure=heaviest      Prints the name of the heaviest level of the scene list: of the scenes named
 //                          "Game_Level...", the one whose level and archetype files are largest together
@@ -55,10 +60,12 @@
 #include "app/InitEngine.hpp"
 #include "core/CommandLine.hpp"
 #include "core/EventSystem.hpp"
+#include "core/GameObject.hpp"
 #include "core/InputSystem.hpp"
 #include "core/ProgramFlags.hpp"
 #include "core/SceneBuffer.hpp"
 #include "core/SceneList.hpp"
+#include "core/Transform.hpp"
 #include "core/WindowSystem.hpp"
 #include "render/GraphicsSystem.hpp"
 #include "render/ManagerLighting.hpp"
@@ -75,6 +82,9 @@ constexpr double FirstFrameTarget = 0.8;
 constexpr double PeakTargetMiB = 150.0;
 constexpr double LoadRatioTarget = 3.0;
 constexpr std::size_t LargestTexturesShown = 6;
+constexpr const char* MenuScene = "Game_MainMenu";
+constexpr int MenuFrames = 60;
+constexpr int ClosingAnimaticFrames = 900;
 
 const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
@@ -84,6 +94,7 @@ struct Options
     std::string scene;
     int frames = 300;
     int repeats = 20;
+    bool afterLevels = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -100,6 +111,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.frames = std::max(1, std::atoi(value.c_str()));
         else if (BenchGame::TakeOption(argument, "--repeats=", value))
             options.repeats = std::max(1, std::atoi(value.c_str()));
+        else if (argument == "--after-levels")
+            options.afterLevels = true;
         else
         {
             std::fprintf(stderr, "unknown option %s\n", argument.c_str());
@@ -112,7 +125,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
     if (!known || (!sceneless && options.scene.empty()))
     {
         std::fprintf(stderr, "usage: --figure=first-frame | --figure=memory --scene=NAME [--frames=N] | "
-                             "--figure=load --scene=NAME [--repeats=N] | --figure=heaviest\n");
+                             "--figure=load --scene=NAME [--repeats=N] [--after-levels] | --figure=heaviest\n");
         return false;
     }
     return true;
@@ -233,6 +246,29 @@ void TapEscape()
     RunFrame(static_cast<float>(FramePeriod));
 }
 
+// A level that ends in the closing animatic: Olvi is set down at its trigger, whose own cause starts it,
+// and frames run while the scene is shown (at most ClosingAnimaticFrames). Answers the frames run, 0 for a
+// scene without the trigger.
+int PlayClosingAnimatic(const std::string& scene)
+{
+    SceneBuffer& shown = BenchGame::Logic()->FrontBuffer();
+    GameObject* trigger = shown.FindByName(Hash_String("EndAnimaticTrigger"));
+    GameObject* olvi = shown.FindByName(Hash_String("Olvi"));
+    Transform* at = trigger ? trigger->GetComponent<Transform>() : nullptr;
+    Transform* player = olvi ? olvi->GetComponent<Transform>() : nullptr;
+    if (!at || !player)
+        return 0;
+    player->position = at->position;
+    player->dirty = true;
+    int frames = 0;
+    while (frames < ClosingAnimaticFrames && BenchGame::Shown(scene))
+    {
+        RunFrame(static_cast<float>(FramePeriod));
+        ++frames;
+    }
+    return frames;
+}
+
 double TargetMiB(const Framebuffer* target)
 {
     return target ? static_cast<double>(target->Bytes()) / (1024.0 * 1024.0) : 0.0;
@@ -242,6 +278,10 @@ int Memory(const Options& options)
 {
     if (!InitEngine())
         return 1;
+    // Every level is reached through the main menu.
+    const bool throughMenu = options.scene != MenuScene && BenchGame::Show(MenuScene);
+    for (int i = 0; throughMenu && i < MenuFrames; ++i)
+        RunFrame(static_cast<float>(FramePeriod));
     if (!BenchGame::Show(options.scene))
     {
         std::printf("%s: not shown after 900 frames\n", options.scene.c_str());
@@ -271,17 +311,24 @@ int Memory(const Options& options)
             pausedTextureBytes = std::max(pausedTextureBytes, Texture::ResidentBytes());
         }
     }
+    const long long peakPaused = BenchGame::PeakResidentKiB();
+    const int animaticFrames = PlayClosingAnimatic(options.scene);
     const long long peakInScene = BenchGame::PeakResidentKiB();
     const long long peakSinceLaunch = std::max(peakBefore, peakInScene);
     std::printf("memory in %s, %d frames at %dx%d, LP_NUM_THREADS=%s\n", options.scene.c_str(), options.frames,
                 ScreenWidth(), ScreenHeight(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
+    std::printf("  reached %s\n", throughMenu ? "through the main menu, as a player does" : "directly");
     if (!reset)
         std::printf("  (the peak could not be started again: the figure in the scene is the peak since launch)\n");
     std::printf("  pause menu open in frames %d to %d: %s\n", pauseAt, resumeAt,
                 pausedShown ? "the game was paused" : "THE GAME DID NOT PAUSE");
-    std::printf("  peak resident in the scene %7.1f MiB against %.0f MiB: %s (the pause menu included)\n",
-                MiB(peakInScene), PeakTargetMiB, Verdict(MiB(peakInScene) < PeakTargetMiB));
+    std::printf("  peak resident in the scene %7.1f MiB against %.0f MiB: %s (the pause menu%s included)\n",
+                MiB(peakInScene), PeakTargetMiB, Verdict(MiB(peakInScene) < PeakTargetMiB),
+                animaticFrames > 0 ? " and the closing animatic" : "");
     std::printf("  peak before the pause menu %7.1f MiB\n", MiB(peakUnpaused));
+    if (animaticFrames > 0)
+        std::printf("  peak before the closing animatic %7.1f MiB; the animatic ran %d frames in the scene\n",
+                    MiB(peakPaused), animaticFrames);
     std::printf("  peak resident since launch %7.1f MiB\n", MiB(peakSinceLaunch));
     std::printf("  resident now               %7.1f MiB, of which\n", MiB(BenchGame::ResidentKiB()));
     BenchGame::PrintResidentParts(BenchGame::ReadResidentParts());
@@ -359,6 +406,23 @@ int Load(const Options& options)
     const auto& files = *list.Find(name);
     SceneBuffers buffers;
     SerialSystem serial(buffers);
+    std::vector<std::string> before;
+    for (const std::string& listed : BenchGame::ListedScenes())
+    {
+        if (listed == options.scene)
+            break;
+        if (options.afterLevels && listed.rfind("Game_Level", 0) == 0 && list.Contains(Hash_String(listed)))
+            before.push_back(listed);
+    }
+    for (const std::string& level : before)
+    {
+        const auto& earlier = *list.Find(Hash_String(level));
+        serial.LoadFile(earlier.second, SerialSystem::Archetypes);
+        serial.LoadFile(earlier.first, SerialSystem::Level);
+        buffers.Back().Clear();
+        buffers.Back().ClearArchetypes();
+        bus.Update(0.0f);
+    }
     serial.LoadFile(files.second, SerialSystem::Archetypes);
     const std::string levelPath = serial.DataPath(files.first.str());
 
@@ -398,6 +462,13 @@ int Load(const Options& options)
     const double first = loads.front(), later = options.repeats > 1 ? mean(loads, 1) : first;
     std::printf("level load of %s (%s, %zu objects), %d loads\n", options.scene.c_str(), files.first.str().c_str(),
                 objects, options.repeats);
+    if (options.afterLevels)
+    {
+        std::string names;
+        for (const std::string& level : before)
+            names += (names.empty() ? "" : ", ") + level;
+        std::printf("  after the levels before it: %s\n", names.empty() ? "(none)" : names.c_str());
+    }
     std::printf("  parse on its own             %8.3f ms\n", 1000.0 * parseAlone);
     std::printf("  parse after each load        %8.3f ms\n", 1000.0 * parseAfter);
     const auto row = [&](const char* what, double seconds) {

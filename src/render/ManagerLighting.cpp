@@ -297,11 +297,13 @@ void ManagerLighting::Draw()
 
 void ManagerLighting::TakeSpareBloomTargets()
 {
-    // Scenes differ in their downsampling, so the game goes back and forth between two blur sizes (the
-    // menu's and the levels'), and the bright parts' target follows the blur size. Keeping the targets of
-    // the size before as spares re-creates nothing on such a change, and their memory is taken once, the
-    // first time each size is met, instead of being given back and taken again at every scene change. At
-    // most two sets are ever held. A spare not made yet starts at one texel, resized by the caller.
+    // Scenes may differ in their downsampling, and then the game goes back and forth between two blur
+    // sizes, with the bright parts' target following the blur size. Keeping the targets of the size before
+    // as spares re-creates nothing on such a change, and their memory is taken once, the first time each
+    // size is met, instead of being given back and taken again at every scene change. At most two sets are
+    // ever held. A spare not made yet starts at one texel, resized by the caller. The spares cost memory
+    // in every scene after the change (at 1920x1080 a downsampling of 2 holds 11.6 MiB of them), so the
+    // shipped scenes all use one downsampling and never make them.
     const auto swap = [](std::unique_ptr<Framebuffer>& present, std::unique_ptr<Framebuffer>& spare) {
         std::swap(present, spare);
         if (!present)

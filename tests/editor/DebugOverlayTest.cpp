@@ -302,7 +302,9 @@ TEST_F(DebugOverlayTest, TheInspectedEmitterShowsItsSpawnArea)
         EXPECT_EQ(marks[0].kind, c.kind);
         EXPECT_TRUE(Near(marks[0].a, c.a)) << marks[0].a.x << "," << marks[0].a.y;
         if (c.kind == OverlayShape::Circle)
+        {
             EXPECT_FLOAT_EQ(marks[0].radius, c.radius);
+        }
         rock.components.erase(std::find(rock.components.begin(), rock.components.end(), emitter));
         delete emitter;
     }

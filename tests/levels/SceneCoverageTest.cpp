@@ -1,5 +1,6 @@
 // Every behaviour, cause, effect and game function the game registers is used by some shipped scene, so
-// none ships that no level, menu or screen can reach.
+// none ships that no level, menu or screen can reach; and the shipped scenes agree where a difference
+// between them would cost memory in all of them.
 #include <fstream>
 #include <set>
 #include <string>
@@ -93,6 +94,25 @@ TEST(SceneCoverageTest, EveryRegisteredBehaviourCauseEffectAndGameFunctionIsUsed
     EXPECT_GE(GameFunctionTable().size(), 20u);
     for (const auto& [name, function] : GameFunctionTable())
         EXPECT_TRUE(used.functions.count(name.str())) << "game function " << name.str();
+}
+
+// A second bloom downsampling makes the light pass keep a second set of blur targets from the first scene
+// that uses it on (11.6 MiB at 1920x1080 for a downsampling of 2), in every scene after.
+TEST(SceneCoverageTest, TheShippedScenesShareOneBloomDownsampling)
+{
+    const nlohmann::json list = Read("Scenes.json");
+    ASSERT_TRUE(list.contains("Files"));
+    std::set<double> downsamplings;
+    for (const nlohmann::json& scene : list["Files"])
+    {
+        const nlohmann::json document = Read(scene["File"].get<std::string>());
+        ASSERT_FALSE(document.is_discarded()) << scene["File"];
+        const nlohmann::json& levels = document.contains("LightLevels") ? document["LightLevels"] : nlohmann::json();
+        // A scene without the value gets the light levels' default.
+        downsamplings.insert(levels.is_object() && levels.contains("Downsampling") ? levels["Downsampling"].get<double>()
+                                                                                  : 2.0);
+    }
+    EXPECT_EQ(downsamplings.size(), 1u) << "the scenes use " << downsamplings.size() << " downsamplings";
 }
 
 } // namespace

@@ -523,8 +523,12 @@ TEST_F(PauseMenuTest, EscapeOpensItAtThirdOfTheVolumeWithTheButtonsFadingIn)
     EXPECT_EQ(world->AudioCount(AudioCommand::SetAllVolume, ""), 1);
     // The level's own sounds go on beside the pause's.
     for (const HeardAudio& heard : world->audio)
+    {
         if (heard.command == AudioCommand::SetAllVolume)
+        {
             EXPECT_EQ(heard.value, 0.3f);
+        }
+    }
     EXPECT_EQ(world->Started("event:/SFX/menu/Pause_menu"), 1);
     // The buttons come back transparent and are opaque a quarter of a second later.
     auto* resume = world->Get<SpriteSheet>("ResumeButton");

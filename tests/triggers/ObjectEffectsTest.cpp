@@ -129,7 +129,9 @@ TEST(ObjectEffects, SetComponentSwitchesOnlyTheFirstComponentOfItsFamily)
     for (Component* component : world.Find("Thing")->components)
     {
         if (component != sprites[0])
+        {
             EXPECT_TRUE(component->IsEnabled()) << component->GetTypeName().str();
+        }
     }
 
     EffectsOf(world.Find("Thing"))[0]->Activate();

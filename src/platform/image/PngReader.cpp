@@ -100,8 +100,10 @@ bool PngReader::Open()
     opened_ = true;
     // The signature and the IHDR chunk, which comes first; the file is left at its CRC.
     unsigned char head[8 + 8 + 13];
-    if (std::fread(head, 1, sizeof head, file_) != sizeof head || std::memcmp(head, Signature, 8) != 0)
+    if (std::fread(head, 1, 8, file_) != 8 || std::memcmp(head, Signature, 8) != 0)
         return Refuse("not a PNG file");
+    if (std::fread(head + 8, 1, sizeof head - 8, file_) != sizeof head - 8)
+        return Refuse("the file ends inside its header");
     if (BigEndian(head + 8) != 13 || BigEndian(head + 12) != Header)
         return Refuse("no image header first");
     const unsigned char* header = head + 16;

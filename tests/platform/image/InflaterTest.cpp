@@ -209,6 +209,20 @@ void PutFixedLiteral(BitWriter& out, unsigned symbol)
         out.PutCode(0xc0 + symbol - 280, 8);
 }
 
+// A final fixed-code block of the symbols, then a distance code when one is given, then zero bytes.
+std::string FixedSymbols(std::initializer_list<unsigned> symbols, int distanceCode = -1)
+{
+    BitWriter out;
+    Writer::PutZlibHeader(out);
+    out.Put(1, 1);
+    out.Put(1, 2);
+    for (const unsigned symbol : symbols)
+        PutFixedLiteral(out, symbol);
+    if (distanceCode >= 0)
+        out.PutCode(static_cast<std::uint32_t>(distanceCode), 5);
+    return out.Bytes() + std::string(6, '\0');
+}
+
 std::string Bytes(std::initializer_list<int> values)
 {
     std::string out;
@@ -311,28 +325,10 @@ TEST(InflaterTest, EveryMalformedStreamFailsWithItsReason)
                          "a distance reaches before the start of the output"});
     }
     for (const unsigned reserved : {286u, 287u})
-    {
-        BitWriter out;
-        Writer::PutZlibHeader(out);
-        out.Put(1, 1);
-        out.Put(1, 2);
-        PutFixedLiteral(out, 'a');
-        PutFixedLiteral(out, reserved);
-        cases.push_back({"length code " + std::to_string(reserved), out.Bytes() + std::string(6, '\0'),
-                         "a length code is reserved"});
-    }
-    for (const unsigned reserved : {30u, 31u})
-    {
-        BitWriter out;
-        Writer::PutZlibHeader(out);
-        out.Put(1, 1);
-        out.Put(1, 2);
-        PutFixedLiteral(out, 'a');
-        PutFixedLiteral(out, 257);
-        out.PutCode(reserved, 5);
-        cases.push_back({"distance code " + std::to_string(reserved), out.Bytes() + std::string(6, '\0'),
+        cases.push_back({"length code " + std::to_string(reserved), FixedSymbols({'a', reserved}), "a length code is reserved"});
+    for (const unsigned reserved : {30, 31})
+        cases.push_back({"distance code " + std::to_string(reserved), FixedSymbols({'a', 257}, reserved),
                          "a distance code is reserved"});
-    }
     {
         std::vector<unsigned> lengths(19, 0);
         lengths[16] = lengths[17] = lengths[18] = lengths[0] = 1;

@@ -24,6 +24,8 @@ public:
     // file: open for reading, not owned, used until the reader is destroyed. Images wider or taller
     // than maxSide are refused.
     PngReader(std::FILE* file, std::uint32_t maxSide);
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
 
     // Reads the signature and the chunks up to the image data; false (Error says why) for a file the
     // reader does not take. Call once, first.

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MenuFont.hpp"
@@ -161,9 +165,7 @@ OrderedJson ClosingClip(const std::vector<std::string>& fireSlots)
     return clip;
 }
 
-} // namespace
-
-Image MakeAnimaticsPage()
+Image PaintBoard()
 {
     Image page(PageWidth, PageHeight, Rgba{0, 0, 0, 0});
     // The night sky, deep indigo overhead to a dusky warmth at the horizon; only its height varies.
@@ -298,14 +300,22 @@ Image MakeAnimaticsPage()
     return page;
 }
 
-std::string MakeAnimaticsAtlas()
+// Painting the board takes a while; every page is cut from the same one.
+const Image& Board()
 {
-    return AtlasText("Animatics.png", PageWidth, PageHeight,
-                     {Ground, Hills, Cliff, Stars, Moon, Figure, Lantern, Glow, Sky, Black, FirstLine, SecondLine, Dawn,
-                      Sunrise, Fire, ThirdLine, FourthLine});
+    static const Image board = PaintBoard();
+    return board;
 }
 
-std::string MakeAnimaticsSkeleton()
+const std::vector<SkeletonRegion>& BoardRegions()
+{
+    static const std::vector<SkeletonRegion> regions{Ground, Hills,     Cliff,      Stars, Moon,    Figure,
+                                                     Lantern, Glow,     Sky,        Black, FirstLine, SecondLine,
+                                                     Dawn,    Sunrise,  Fire,       ThirdLine, FourthLine};
+    return regions;
+}
+
+OrderedJson BothClips()
 {
     OrderedJson skeleton;
     skeleton["skeleton"] = {{"hash", "opening-generated"}, {"spine", "3.8.99"}, {"x", -970},
@@ -405,7 +415,282 @@ std::string MakeAnimaticsSkeleton()
         AlphaKeys({{0.0f, 0.85f}, {1.5f, 1.0f}, {3.0f, 0.8f}, {4.5f, 1.0f}, {6.0f, 0.85f}, {7.5f, 1.0f}, {ClipLength, 0.9f}});
     skeleton["animations"]["Opening_Animatic_01"] = clip;
     skeleton["animations"]["Closing_Animatic_Anim_01"] = ClosingClip(fireSlots);
-    return SkeletonText(skeleton);
+    return skeleton;
 }
+
+float AlphaOf(const std::string& colour)
+{
+    return colour.size() == 8 ? static_cast<float>(std::stoi(colour.substr(6, 2), nullptr, 16)) / 255.0f : 1.0f;
+}
+
+// Whether the clip ever shows the slot: it has an attachment and is not clear all through the clip (its
+// setup colour counts until its first colour key). A slot whose attachment the clip switches is shown.
+bool Shown(const OrderedJson& slot, const OrderedJson& clip)
+{
+    const std::string& name = slot["name"].get_ref<const std::string&>();
+    const OrderedJson* timelines = clip.contains("slots") && clip["slots"].contains(name) ? &clip["slots"][name] : nullptr;
+    if (timelines && timelines->contains("attachment"))
+        return true;
+    if (!slot.contains("attachment") || slot["attachment"].is_null())
+        return false;
+    const bool setupShown = AlphaOf(slot.value("color", "FFFFFFFF")) > 0.0f;
+    if (!timelines || !timelines->contains("color") || (*timelines)["color"].empty())
+        return setupShown;
+    const OrderedJson& keys = (*timelines)["color"];
+    if (setupShown && keys.front().value("time", 0.0f) > 0.0f)
+        return true;
+    return std::any_of(keys.begin(), keys.end(), [](const OrderedJson& key) { return AlphaOf(key["color"].get<std::string>()) > 0.0f; });
+}
+
+// The skeleton of one clip: the slots it shows, the bones they hang from, their attachments, and the
+// clip without the timelines of what was left out.
+OrderedJson OneClip(const OrderedJson& both, const std::string& clipName, const std::string& hash)
+{
+    const OrderedJson& clip = both["animations"][clipName];
+    std::map<std::string, std::string> parents;
+    for (const OrderedJson& bone : both["bones"])
+        parents[bone["name"].get<std::string>()] = bone.value("parent", "");
+    std::set<std::string> slots, bones;
+    for (const OrderedJson& slot : both["slots"])
+        if (Shown(slot, clip))
+        {
+            slots.insert(slot["name"].get<std::string>());
+            for (std::string bone = slot["bone"].get<std::string>(); !bone.empty(); bone = parents[bone])
+                bones.insert(bone);
+        }
+
+    OrderedJson skeleton;
+    skeleton["skeleton"] = both["skeleton"];
+    skeleton["skeleton"]["hash"] = hash;
+    auto keep = [](const OrderedJson& list, const std::set<std::string>& names) {
+        OrderedJson kept = OrderedJson::array();
+        for (const OrderedJson& entry : list)
+            if (names.count(entry["name"].get<std::string>()))
+                kept.push_back(entry);
+        return kept;
+    };
+    skeleton["bones"] = keep(both["bones"], bones);
+    skeleton["slots"] = keep(both["slots"], slots);
+    OrderedJson skins = OrderedJson::array();
+    for (const OrderedJson& skin : both["skins"])
+    {
+        OrderedJson attachments = OrderedJson::object();
+        for (const auto& [slot, entries] : skin["attachments"].items())
+            if (slots.count(slot))
+                attachments[slot] = entries;
+        skins.push_back({{"name", skin["name"]}, {"attachments", attachments}});
+    }
+    skeleton["skins"] = skins;
+    OrderedJson own = clip;
+    for (const auto& [family, names] : {std::pair{"bones", &bones}, std::pair{"slots", &slots}})
+        if (own.contains(family))
+            for (auto it = own[family].begin(); it != own[family].end();)
+                it = names->count(it.key()) ? std::next(it) : own[family].erase(it);
+    skeleton["animations"][clipName] = own;
+    return skeleton;
+}
+
+// The rectangle of the region's pixels that are not fully clear: blending a clear pixel changes nothing
+// whatever its colour, so the rest need not be stored. The whole region when it holds no ink at all.
+SkeletonRegion Ink(const Image& board, const SkeletonRegion& region)
+{
+    int left = region.x + region.w, top = region.y + region.h, right = region.x - 1, bottom = region.y - 1;
+    for (int y = region.y; y < region.y + region.h; ++y)
+        for (int x = region.x; x < region.x + region.w; ++x)
+            if (board.At(x, y).a > 0)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < left)
+        return region;
+    return {region.name, left, top, right - left + 1, bottom - top + 1};
+}
+
+// Each piece keeps a border of one texel of what surrounded it on the board (the board's edge texel
+// repeated beyond it, as clamped sampling reads it), so that a sample landing just outside a piece reads
+// what it read on the board.
+constexpr int Border = 1;
+
+struct Cell
+{
+    int w, h;
+    int x = 0, y = 0;
+};
+
+// Packs the cells (tallest first) onto a page `width` wide along a skyline, each where its bottom comes
+// highest, and returns the page's height; 0 when a cell is wider than the page.
+int PackSkyline(std::vector<Cell*> cells, int width)
+{
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell* a, const Cell* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; });
+    struct Span
+    {
+        int x, y, w;
+    };
+    std::vector<Span> skyline{{0, 0, width}};
+    int height = 0;
+    for (Cell* cell : cells)
+    {
+        if (cell->w > width)
+            return 0;
+        int bestBottom = 1 << 30, bestX = 0, bestY = 0;
+        for (const Span& start : skyline)
+        {
+            if (start.x + cell->w > width)
+                break;
+            int y = 0;
+            for (const Span& span : skyline)
+                if (span.x < start.x + cell->w && span.x + span.w > start.x)
+                    y = std::max(y, span.y);
+            if (y + cell->h < bestBottom)
+            {
+                bestBottom = y + cell->h;
+                bestX = start.x;
+                bestY = y;
+            }
+        }
+        cell->x = bestX;
+        cell->y = bestY;
+        height = std::max(height, bestBottom);
+        // The cell's top edge replaces the skyline under it.
+        std::vector<Span> next;
+        for (const Span& span : skyline)
+        {
+            if (span.x < bestX)
+                next.push_back({span.x, span.y, std::min(span.w, bestX - span.x)});
+            if (span.x <= bestX && span.x + span.w > bestX)
+                next.push_back({bestX, bestBottom, cell->w});
+            if (span.x + span.w > bestX + cell->w)
+            {
+                const int from = std::max(span.x, bestX + cell->w);
+                next.push_back({from, span.y, span.x + span.w - from});
+            }
+        }
+        skyline.clear();
+        for (const Span& span : next)
+            if (!skyline.empty() && skyline.back().y == span.y)
+                skyline.back().w += span.w;
+            else
+                skyline.push_back(span);
+    }
+    return height;
+}
+
+struct Piece
+{
+    SkeletonRegion ink; // on the board
+    TrimmedRegion stored;
+};
+
+struct AnimaticFiles
+{
+    std::string page;
+    int width = 0, height = 0;
+    std::vector<Piece> pieces;
+    OrderedJson skeleton;
+};
+
+AnimaticFiles Cut(const std::string& clipName, const std::string& pageName, const std::string& hash)
+{
+    AnimaticFiles files;
+    files.page = pageName;
+    files.skeleton = OneClip(BothClips(), clipName, hash);
+    std::set<std::string> used;
+    for (const OrderedJson& skin : files.skeleton["skins"])
+        for (const auto& [slot, entries] : skin["attachments"].items())
+            for (const auto& [name, attachment] : entries.items())
+                used.insert(attachment.value("path", attachment.value("name", name)));
+    std::vector<Cell> cells;
+    for (const SkeletonRegion& region : BoardRegions())
+        if (used.count(region.name))
+        {
+            const SkeletonRegion ink = Ink(Board(), region);
+            const int fromBottom = region.y + region.h - (ink.y + ink.h);
+            files.pieces.push_back({ink, {ink, region.w, region.h, ink.x - region.x, fromBottom}});
+            cells.push_back({ink.w + 2 * Border, ink.h + 2 * Border});
+        }
+    // The narrowest page is as wide as the widest piece; a wider one may hold the rest in less.
+    std::vector<Cell*> order;
+    int widest = 0;
+    for (Cell& cell : cells)
+    {
+        order.push_back(&cell);
+        widest = std::max(widest, cell.w);
+    }
+    long bestArea = -1;
+    int bestWidth = widest;
+    for (int width = widest; width <= PageWidth * 2; ++width)
+    {
+        const int height = PackSkyline(order, width);
+        const long area = static_cast<long>(width) * height;
+        if (bestArea < 0 || area < bestArea)
+        {
+            bestArea = area;
+            bestWidth = width;
+        }
+    }
+    files.height = PackSkyline(order, bestWidth);
+    files.width = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+    {
+        files.width = std::max(files.width, cells[i].x + cells[i].w);
+        files.pieces[i].stored.packed.x = cells[i].x + Border;
+        files.pieces[i].stored.packed.y = cells[i].y + Border;
+    }
+    return files;
+}
+
+const AnimaticFiles& Opening()
+{
+    static const AnimaticFiles files = Cut("Opening_Animatic_01", "Opening_Animatic.png", "opening-generated");
+    return files;
+}
+
+const AnimaticFiles& Closing()
+{
+    static const AnimaticFiles files = Cut("Closing_Animatic_Anim_01", "Closing_Animatic.png", "closing-generated");
+    return files;
+}
+
+Image PageOf(const AnimaticFiles& files)
+{
+    const Image& board = Board();
+    Image page(files.width, files.height, Rgba{0, 0, 0, 0});
+    for (const Piece& piece : files.pieces)
+        for (int y = -Border; y < piece.ink.h + Border; ++y)
+            for (int x = -Border; x < piece.ink.w + Border; ++x)
+            {
+                const int fromX = std::clamp(piece.ink.x + x, 0, board.Width() - 1);
+                const int fromY = std::clamp(piece.ink.y + y, 0, board.Height() - 1);
+                page.Set(piece.stored.packed.x + x, piece.stored.packed.y + y, board.At(fromX, fromY));
+            }
+    return page;
+}
+
+std::string AtlasOf(const AnimaticFiles& files)
+{
+    std::vector<TrimmedRegion> regions;
+    for (const Piece& piece : files.pieces)
+        regions.push_back(piece.stored);
+    return AtlasText(files.page, files.width, files.height, regions);
+}
+
+} // namespace
+
+Image MakeOpeningAnimaticPage() { return PageOf(Opening()); }
+std::string MakeOpeningAnimaticAtlas() { return AtlasOf(Opening()); }
+std::string MakeOpeningAnimaticSkeleton() { return SkeletonText(Opening().skeleton); }
+Image MakeClosingAnimaticPage() { return PageOf(Closing()); }
+std::string MakeClosingAnimaticAtlas() { return AtlasOf(Closing()); }
+std::string MakeClosingAnimaticSkeleton() { return SkeletonText(Closing().skeleton); }
+
+Image MakeAnimaticsPage() { return Board(); }
+
+std::string MakeAnimaticsAtlas() { return AtlasText("Animatics.png", PageWidth, PageHeight, BoardRegions()); }
+
+std::string MakeAnimaticsSkeleton() { return SkeletonText(BothClips()); }
 
 } // namespace Vesk::AssetGen

@@ -1,5 +1,5 @@
-// What the two shipped animatics' files hold: each skeleton only its own clip, each page exactly the
-// regions its skeleton names, and neither the regions only the other animatic shows.
+// What the two shipped animatics' files hold: each skeleton only its own clip and neither the attachments
+// only the other animatic shows, each atlas exactly the regions its skeleton names.
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -43,24 +43,31 @@ std::set<std::string> AtlasRegions(const std::string& path)
     return names;
 }
 
-// The regions a skeleton's attachments name.
-std::set<std::string> SkeletonRegions(const json& skeleton)
+// The attachments of a skeleton's skins by name, and the atlas regions they name.
+struct Attachments
 {
-    std::set<std::string> names;
+    std::set<std::string> names, regions;
+};
+Attachments AttachmentsOf(const json& skeleton)
+{
+    Attachments found;
     for (const json& skin : skeleton["skins"])
         for (const auto& [slot, attachments] : skin["attachments"].items())
             for (const auto& [name, attachment] : attachments.items())
-                names.insert(attachment.value("path", attachment.value("name", name)));
-    return names;
+            {
+                found.names.insert(attachment.value("name", name));
+                found.regions.insert(attachment.value("path", attachment.value("name", name)));
+            }
+    return found;
 }
 
-TEST(AnimaticPages, EachPageHoldsExactlyTheRegionsOfItsOwnSkeletonAndClip)
+TEST(AnimaticPages, EachHoldsOnlyItsOwnClipAndWhatItShowsAndItsAtlasOnlyTheRegionsItNames)
 {
     struct Animatic
     {
         const char* files;
         const char* clip;
-        std::vector<const char*> others; // regions only the other animatic shows
+        std::vector<const char*> others; // attachments only the other animatic shows
     };
     const Animatic animatics[] = {
         {"Opening_Animatic", "Opening_Animatic_01", {"Close_Dawn", "Close_Sunrise", "Close_Fire", "Close_Line1", "Close_Line2"}},
@@ -74,13 +81,13 @@ TEST(AnimaticPages, EachPageHoldsExactlyTheRegionsOfItsOwnSkeletonAndClip)
         ASSERT_FALSE(skeleton.is_discarded());
         ASSERT_EQ(skeleton["animations"].size(), 1u);
         EXPECT_TRUE(skeleton["animations"].contains(animatic.clip));
-        const std::set<std::string> page = AtlasRegions(root + ".txt");
-        EXPECT_EQ(page, SkeletonRegions(skeleton));
+        const Attachments attachments = AttachmentsOf(skeleton);
+        EXPECT_EQ(AtlasRegions(root + ".txt"), attachments.regions);
         for (const char* other : animatic.others)
-            EXPECT_EQ(page.count(other), 0u) << other << " is the other animatic's";
+            EXPECT_EQ(attachments.names.count(other), 0u) << other << " is the other animatic's";
         // Both show the night scene they share.
         for (const char* shared : {"Open_Ground", "Open_Cliff", "Open_Figure", "Open_Moon", "Open_Black"})
-            EXPECT_EQ(page.count(shared), 1u) << shared;
+            EXPECT_EQ(attachments.names.count(shared), 1u) << shared;
     }
 }
 

@@ -3,12 +3,15 @@
 // own code): the frames of each clip, at times through it, must come out the same.
 //
 // Textures are sampled nearest, so a frame is the board's pixel for pixel except where a pixel's centre
-// falls on the edge between two texels, within the float noise of the texture coordinates: which texel it
-// takes there depends on where the region lies on its page. The sky and the dawn (gradients of 256 texels
-// stretched over 1100 pixels) meet that on whole rows, and their neighbouring texels differ by a level or
-// two; so a few rows' worth of pixels may differ by at most two levels. A region misplaced, cut short, or
-// left out changes far more than that.
+// falls on the edge between two texels, within the float noise of the texture coordinates: which of the two
+// texels it takes there depends on where the region lies on its page. The sky and the dawn (gradients of
+// 256 texels stretched over 1100 pixels) meet that on whole rows, where neighbouring texels differ by a
+// level or two; a part that turns or moves meets it at a pixel now and then. So a frame may differ from the
+// board's by at most two levels in a few rows' worth of pixels, and by more in a few single pixels that
+// each took a neighbour's colour. A region misplaced by a pixel, cut short, or left out changes far more.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,7 +111,18 @@ protected:
             const Vesk::Test::Image got = FrameAt(shipped, animatic.clip, time, keep ? name : "");
             ASSERT_EQ(got.width, want.width);
             ASSERT_EQ(got.height, want.height);
-            int differing = 0, firstX = -1, firstY = -1, largest = 0;
+            // A colour the board's frame has at the pixel or next to it.
+            const auto nearby = [&](int x, int y, const std::array<std::uint8_t, 4>& colour) {
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, want.height - 1); ++ny)
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, want.width - 1); ++nx)
+                    {
+                        const auto n = want.At(nx, ny);
+                        if (std::max({std::abs(n[0] - colour[0]), std::abs(n[1] - colour[1]), std::abs(n[2] - colour[2])}) <= 2)
+                            return true;
+                    }
+                return false;
+            };
+            int slight = 0, flipped = 0, foreign = 0, foreignX = -1, foreignY = -1;
             for (int y = 0; y < want.height; ++y)
                 for (int x = 0; x < want.width; ++x)
                 {
@@ -116,12 +130,17 @@ protected:
                     const int difference = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
                     if (difference == 0)
                         continue;
-                    if (difference > largest)
-                        largest = difference, firstX = x, firstY = y;
-                    ++differing;
+                    if (difference <= 2)
+                        ++slight;
+                    else if (nearby(x, y, b))
+                        ++flipped;
+                    else if (foreign++ == 0)
+                        foreignX = x, foreignY = y;
                 }
-            EXPECT_LE(largest, 2) << "the largest difference from the board's frame is at (" << firstX << ", " << firstY << ")";
-            EXPECT_LE(differing, 4 * want.width) << differing << " pixels differ from the board's frame";
+            EXPECT_EQ(foreign, 0) << "pixels take a colour the board's frame has nowhere near them, the first at ("
+                                  << foreignX << ", " << foreignY << ")";
+            EXPECT_LE(flipped, 16) << "pixels take a neighbour's colour";
+            EXPECT_LE(slight, 4 * want.width) << "pixels differ by a level or two";
             brightness.push_back(want.Brightness(0, 0, want.width, want.height));
         }
         EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();

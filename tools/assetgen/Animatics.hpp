@@ -20,7 +20,11 @@ namespace Vesk::AssetGen
 //   Art_Assets/Menu/Closing_Animatic.png, .txt, .json (the last level's)
 // A page holds only the regions its skeleton refers to, and the skeleton only the slots its clip ever
 // shows. Each region is cut down to its ink (its pixels that are not fully clear) and keeps its place
-// through the atlas's offsets; the regions are packed tightly, a page being no power of two.
+// through the atlas's offsets; a region whose ink is still mostly clear or of one colour (the stars, the
+// hills, the cliff, the ground) is stored as blocks instead: its attachment becomes a mesh of the blocks
+// that hold something, each copied onto the page or, when of one colour, drawn from a single texel of it.
+// The pieces are packed tightly, a page being no power of two. Textures are sampled nearest, so the
+// frames are the drawing board's (below) but where a pixel's centre falls on a texel's edge.
 Image MakeOpeningAnimaticPage();
 std::string MakeOpeningAnimaticAtlas();
 std::string MakeOpeningAnimaticSkeleton();

@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "../../tools/assetgen/Animatics.hpp"
 #include "platform/spine/Spine.hpp"
@@ -48,16 +50,60 @@ const Animatic Closing{"Closing_Animatic",
                        "Closing_Animatic_Anim_01",
                        {0.0f, 0.7f, 1.4f, 3.2f, 4.7f, 6.2f, 7.1f, 8.4f, 9.9f, 10.7f}};
 
+// The largest difference of red, green and blue.
+int Distance(const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 4>& b)
+{
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// How a frame differs from the board's: pixels off by a level or two, pixels that took the colour of one
+// of their neighbours in the board's frame, and pixels of a colour found nowhere near (the first of them).
+struct Differences
+{
+    int slight = 0, flipped = 0, foreign = 0;
+    int foreignX = -1, foreignY = -1;
+};
+
+Differences Compare(const Vesk::Test::Image& want, const Vesk::Test::Image& got)
+{
+    const auto nearby = [&](int x, int y, const std::array<std::uint8_t, 4>& colour) {
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, want.height - 1); ++ny)
+            for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, want.width - 1); ++nx)
+                if (Distance(want.At(nx, ny), colour) <= 2)
+                    return true;
+        return false;
+    };
+    Differences found;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+        {
+            const int difference = Distance(want.At(x, y), got.At(x, y));
+            if (difference == 0)
+                continue;
+            if (difference <= 2)
+                ++found.slight;
+            else if (nearby(x, y, got.At(x, y)))
+                ++found.flipped;
+            else if (found.foreign++ == 0)
+                found.foreignX = x, found.foreignY = y;
+        }
+    return found;
+}
+
 class AnimaticsGlTest : public Vesk::Test::RenderFixture
 {
 protected:
-    // The board's files, written once for the suite.
+    // The board's files, written once for the suite. Each is written aside and then renamed into place,
+    // so that a test program running beside this one never reads a file half written.
     static void SetUpTestSuite()
     {
         std::filesystem::create_directories(BoardFolder);
-        ASSERT_TRUE(AssetGen::MakeAnimaticsPage().WritePng(BoardFolder + "Animatics.png"));
-        std::ofstream(BoardFolder + "Animatics.txt", std::ios::binary) << AssetGen::MakeAnimaticsAtlas();
-        std::ofstream(BoardFolder + "Animatics.json", std::ios::binary) << AssetGen::MakeAnimaticsSkeleton();
+        const std::string aside = ".part" + std::to_string(getpid());
+        ASSERT_TRUE(AssetGen::MakeAnimaticsPage().WritePng(BoardFolder + "Animatics.png" + aside));
+        std::ofstream(BoardFolder + "Animatics.txt" + aside, std::ios::binary) << AssetGen::MakeAnimaticsAtlas();
+        std::ofstream(BoardFolder + "Animatics.json" + aside, std::ios::binary) << AssetGen::MakeAnimaticsSkeleton();
+        for (const char* file : {"Animatics.png", "Animatics.txt", "Animatics.json"})
+            std::filesystem::rename(BoardFolder + file + aside, BoardFolder + file);
     }
 
     // The "Animatic" object as the scenes place it (HUD, the view's centre, its own size), hidden.
@@ -87,13 +133,13 @@ protected:
         // The frame's own step comes on top; the same for every skeleton drawn.
         spAnimationState_getCurrent(sprite->SpineSource()->state, 0)->trackTime = time;
         // The first frame after a sprite is shown again may still draw its pose from before; the second
-        // draws the time set (two frames' steps on).
+        // draws the time set, two frame steps on, as for every skeleton compared.
         const Vesk::Test::Image image = StepFrames(2, screenshot);
         sprite->SetEnabled(false);
         return image;
     }
 
-    void Compare(const Animatic& animatic)
+    void ExpectTheBoardsFrames(const Animatic& animatic)
     {
         GameObject* board = SpawnAnimatic("Board", BoardFolder + "Animatics");
         GameObject* shipped = SpawnAnimatic("Shipped", ShippedFolder + animatic.files);
@@ -111,36 +157,11 @@ protected:
             const Vesk::Test::Image got = FrameAt(shipped, animatic.clip, time, keep ? name : "");
             ASSERT_EQ(got.width, want.width);
             ASSERT_EQ(got.height, want.height);
-            // A colour the board's frame has at the pixel or next to it.
-            const auto nearby = [&](int x, int y, const std::array<std::uint8_t, 4>& colour) {
-                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, want.height - 1); ++ny)
-                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, want.width - 1); ++nx)
-                    {
-                        const auto n = want.At(nx, ny);
-                        if (std::max({std::abs(n[0] - colour[0]), std::abs(n[1] - colour[1]), std::abs(n[2] - colour[2])}) <= 2)
-                            return true;
-                    }
-                return false;
-            };
-            int slight = 0, flipped = 0, foreign = 0, foreignX = -1, foreignY = -1;
-            for (int y = 0; y < want.height; ++y)
-                for (int x = 0; x < want.width; ++x)
-                {
-                    const auto a = want.At(x, y), b = got.At(x, y);
-                    const int difference = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
-                    if (difference == 0)
-                        continue;
-                    if (difference <= 2)
-                        ++slight;
-                    else if (nearby(x, y, b))
-                        ++flipped;
-                    else if (foreign++ == 0)
-                        foreignX = x, foreignY = y;
-                }
-            EXPECT_EQ(foreign, 0) << "pixels take a colour the board's frame has nowhere near them, the first at ("
-                                  << foreignX << ", " << foreignY << ")";
-            EXPECT_LE(flipped, 16) << "pixels take a neighbour's colour";
-            EXPECT_LE(slight, 4 * want.width) << "pixels differ by a level or two";
+            const Differences found = Compare(want, got);
+            EXPECT_EQ(found.foreign, 0) << "pixels take a colour the board's frame has nowhere near them, the first at ("
+                                        << found.foreignX << ", " << found.foreignY << ")";
+            EXPECT_LE(found.flipped, 16) << "pixels take a neighbour's colour";
+            EXPECT_LE(found.slight, 4 * want.width) << "pixels differ by a level or two";
             brightness.push_back(want.Brightness(0, 0, want.width, want.height));
         }
         EXPECT_TRUE(RendererTraces().empty()) << RendererTraces().front();
@@ -151,9 +172,9 @@ protected:
     }
 };
 
-TEST_F(AnimaticsGlTest, TheOpeningCutOntoItsOwnPageLooksAsOnTheBoard) { Compare(Opening); }
+TEST_F(AnimaticsGlTest, TheOpeningCutOntoItsOwnPageLooksAsOnTheBoard) { ExpectTheBoardsFrames(Opening); }
 
-TEST_F(AnimaticsGlTest, TheClosingCutOntoItsOwnPageLooksAsOnTheBoard) { Compare(Closing); }
+TEST_F(AnimaticsGlTest, TheClosingCutOntoItsOwnPageLooksAsOnTheBoard) { ExpectTheBoardsFrames(Closing); }
 
 } // namespace
 } // namespace Vesk

@@ -358,6 +358,12 @@ TEST(ShippedSkeletons, EachReadsWithTheClipsTheGameAsksFor)
         {"Kolt_Assets/Art_Assets/Animatic.txt",
          "Kolt_Assets/Art_Assets/Animatic.json",
          {"Opening_Animatic_01", "Closing_Animatic_Anim_01"}},
+        {"Kolt_Assets/Art_Assets/Menu/Opening_Animatic.txt",
+         "Kolt_Assets/Art_Assets/Menu/Opening_Animatic.json",
+         {"Opening_Animatic_01"}},
+        {"Kolt_Assets/Art_Assets/Menu/Closing_Animatic.txt",
+         "Kolt_Assets/Art_Assets/Menu/Closing_Animatic.json",
+         {"Closing_Animatic_Anim_01"}},
     };
     for (const Shipped& entry : shipped)
     {

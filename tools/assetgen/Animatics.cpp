@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "MenuFont.hpp"
@@ -161,9 +167,7 @@ OrderedJson ClosingClip(const std::vector<std::string>& fireSlots)
     return clip;
 }
 
-} // namespace
-
-Image MakeAnimaticsPage()
+Image PaintBoard()
 {
     Image page(PageWidth, PageHeight, Rgba{0, 0, 0, 0});
     // The night sky, deep indigo overhead to a dusky warmth at the horizon; only its height varies.
@@ -298,14 +302,22 @@ Image MakeAnimaticsPage()
     return page;
 }
 
-std::string MakeAnimaticsAtlas()
+// Painting the board takes a while; every page is cut from the same one.
+const Image& Board()
 {
-    return AtlasText("Animatics.png", PageWidth, PageHeight,
-                     {Ground, Hills, Cliff, Stars, Moon, Figure, Lantern, Glow, Sky, Black, FirstLine, SecondLine, Dawn,
-                      Sunrise, Fire, ThirdLine, FourthLine});
+    static const Image board = PaintBoard();
+    return board;
 }
 
-std::string MakeAnimaticsSkeleton()
+const std::vector<SkeletonRegion>& BoardRegions()
+{
+    static const std::vector<SkeletonRegion> regions{Ground, Hills,     Cliff,      Stars, Moon,    Figure,
+                                                     Lantern, Glow,     Sky,        Black, FirstLine, SecondLine,
+                                                     Dawn,    Sunrise,  Fire,       ThirdLine, FourthLine};
+    return regions;
+}
+
+OrderedJson BothClips()
 {
     OrderedJson skeleton;
     skeleton["skeleton"] = {{"hash", "opening-generated"}, {"spine", "3.8.99"}, {"x", -970},
@@ -405,7 +417,486 @@ std::string MakeAnimaticsSkeleton()
         AlphaKeys({{0.0f, 0.85f}, {1.5f, 1.0f}, {3.0f, 0.8f}, {4.5f, 1.0f}, {6.0f, 0.85f}, {7.5f, 1.0f}, {ClipLength, 0.9f}});
     skeleton["animations"]["Opening_Animatic_01"] = clip;
     skeleton["animations"]["Closing_Animatic_Anim_01"] = ClosingClip(fireSlots);
-    return SkeletonText(skeleton);
+    return skeleton;
 }
+
+float AlphaOf(const std::string& colour)
+{
+    return colour.size() == 8 ? static_cast<float>(std::stoi(colour.substr(6, 2), nullptr, 16)) / 255.0f : 1.0f;
+}
+
+// Whether the clip ever shows the slot: it has an attachment and is not clear all through the clip (its
+// setup colour counts until its first colour key). A slot whose attachment the clip switches is shown.
+bool Shown(const OrderedJson& slot, const OrderedJson& clip)
+{
+    const std::string& name = slot["name"].get_ref<const std::string&>();
+    const OrderedJson* timelines = clip.contains("slots") && clip["slots"].contains(name) ? &clip["slots"][name] : nullptr;
+    if (timelines && timelines->contains("attachment"))
+        return true;
+    if (!slot.contains("attachment") || slot["attachment"].is_null())
+        return false;
+    const bool setupShown = AlphaOf(slot.value("color", "FFFFFFFF")) > 0.0f;
+    if (!timelines || !timelines->contains("color") || (*timelines)["color"].empty())
+        return setupShown;
+    const OrderedJson& keys = (*timelines)["color"];
+    if (setupShown && keys.front().value("time", 0.0f) > 0.0f)
+        return true;
+    return std::any_of(keys.begin(), keys.end(), [](const OrderedJson& key) { return AlphaOf(key["color"].get<std::string>()) > 0.0f; });
+}
+
+// The skeleton of one clip: the slots it shows, the bones they hang from, their attachments, and the
+// clip without the timelines of what was left out.
+OrderedJson OneClip(const OrderedJson& both, const std::string& clipName, const std::string& hash)
+{
+    const OrderedJson& clip = both["animations"][clipName];
+    std::map<std::string, std::string> parents;
+    for (const OrderedJson& bone : both["bones"])
+        parents[bone["name"].get<std::string>()] = bone.value("parent", "");
+    std::set<std::string> slots, bones;
+    for (const OrderedJson& slot : both["slots"])
+        if (Shown(slot, clip))
+        {
+            slots.insert(slot["name"].get<std::string>());
+            for (std::string bone = slot["bone"].get<std::string>(); !bone.empty(); bone = parents[bone])
+                bones.insert(bone);
+        }
+
+    OrderedJson skeleton;
+    skeleton["skeleton"] = both["skeleton"];
+    skeleton["skeleton"]["hash"] = hash;
+    auto keep = [](const OrderedJson& list, const std::set<std::string>& names) {
+        OrderedJson kept = OrderedJson::array();
+        for (const OrderedJson& entry : list)
+            if (names.count(entry["name"].get<std::string>()))
+                kept.push_back(entry);
+        return kept;
+    };
+    skeleton["bones"] = keep(both["bones"], bones);
+    skeleton["slots"] = keep(both["slots"], slots);
+    OrderedJson skins = OrderedJson::array();
+    for (const OrderedJson& skin : both["skins"])
+    {
+        OrderedJson attachments = OrderedJson::object();
+        for (const auto& [slot, entries] : skin["attachments"].items())
+            if (slots.count(slot))
+                attachments[slot] = entries;
+        skins.push_back({{"name", skin["name"]}, {"attachments", attachments}});
+    }
+    skeleton["skins"] = skins;
+    OrderedJson own = clip;
+    for (const auto& [family, names] : {std::pair{"bones", &bones}, std::pair{"slots", &slots}})
+        if (own.contains(family))
+            for (auto it = own[family].begin(); it != own[family].end();)
+                it = names->count(it.key()) ? std::next(it) : own[family].erase(it);
+    skeleton["animations"][clipName] = own;
+    return skeleton;
+}
+
+// The rectangle of the region's pixels that are not fully clear: blending a clear pixel changes nothing
+// whatever its colour, so the rest need not be stored. The whole region when it holds no ink at all.
+SkeletonRegion Ink(const Image& board, const SkeletonRegion& region)
+{
+    int left = region.x + region.w, top = region.y + region.h, right = region.x - 1, bottom = region.y - 1;
+    for (int y = region.y; y < region.y + region.h; ++y)
+        for (int x = region.x; x < region.x + region.w; ++x)
+            if (board.At(x, y).a > 0)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < left)
+        return region;
+    return {region.name, left, top, right - left + 1, bottom - top + 1};
+}
+
+// Each piece keeps a border of one texel of what surrounded it on the board (the board's edge texel
+// repeated beyond it, as clamped sampling reads it), so that a sample landing just outside a piece reads
+// what it read on the board.
+constexpr int Border = 1;
+
+struct Cell
+{
+    int w, h;
+    int x = 0, y = 0;
+};
+
+// Packs the cells (tallest first) onto a page `width` wide along a skyline, each where its bottom comes
+// highest, and returns the page's height; 0 when a cell is wider than the page.
+int PackSkyline(std::vector<Cell*> cells, int width)
+{
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell* a, const Cell* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; });
+    struct Span
+    {
+        int x, y, w;
+    };
+    std::vector<Span> skyline{{0, 0, width}};
+    int height = 0;
+    for (Cell* cell : cells)
+    {
+        if (cell->w > width)
+            return 0;
+        int bestBottom = 1 << 30, bestX = 0, bestY = 0;
+        for (std::size_t first = 0; first < skyline.size(); ++first)
+        {
+            const Span& start = skyline[first];
+            if (start.x + cell->w > width)
+                break;
+            int y = 0;
+            for (std::size_t i = first; i < skyline.size() && skyline[i].x < start.x + cell->w; ++i)
+                y = std::max(y, skyline[i].y);
+            if (y + cell->h < bestBottom)
+            {
+                bestBottom = y + cell->h;
+                bestX = start.x;
+                bestY = y;
+            }
+        }
+        cell->x = bestX;
+        cell->y = bestY;
+        height = std::max(height, bestBottom);
+        // The cell's top edge replaces the skyline under it.
+        std::vector<Span> next;
+        for (const Span& span : skyline)
+        {
+            if (span.x < bestX)
+                next.push_back({span.x, span.y, std::min(span.w, bestX - span.x)});
+            if (span.x <= bestX && span.x + span.w > bestX)
+                next.push_back({bestX, bestBottom, cell->w});
+            if (span.x + span.w > bestX + cell->w)
+            {
+                const int from = std::max(span.x, bestX + cell->w);
+                next.push_back({from, span.y, span.x + span.w - from});
+            }
+        }
+        skyline.clear();
+        for (const Span& span : next)
+            if (!skyline.empty() && skyline.back().y == span.y)
+                skyline.back().w += span.w;
+            else
+                skyline.push_back(span);
+    }
+    return height;
+}
+
+bool operator==(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A rectangle of a tiled region's texels (from the region's top-left) that its mesh draws: copied onto the
+// page, or of one colour throughout, drawn from a single texel of that colour.
+struct Block
+{
+    int x, y, w, h;
+    bool solid = false;
+    Rgba colour{};
+    int pageX = 0, pageY = 0; // the copy's top-left on the page; for a solid block, its colour's texel
+};
+
+// How one region is stored: plain (its ink as one piece of the page, placed by the atlas's offsets) or,
+// where its ink still holds much that is clear or of one colour, tiled (the blocks of a mesh).
+struct Stored
+{
+    SkeletonRegion region; // on the board
+    SkeletonRegion ink;    // on the board
+    std::vector<Block> blocks; // none: plain
+    TrimmedRegion plain;
+};
+
+// Tiles that are clear or of one colour are only worth leaving out where they are many; a block is kept
+// short enough to pack well.
+constexpr std::array<int, 3> TileSizes{8, 16, 32};
+constexpr int LongestBlock = 256;
+constexpr float TiledAtMost = 0.75f; // of the plain piece's texels
+
+// The ink in tiles of `tile` texels, each judged with the ring of texels around it (inside the region):
+// clear, of one colour, or else copied. A tile is only left out, or drawn from one texel, when its ring is
+// too, so that a sample landing a texel off a block's edge finds what it found on the board. Tiles of a
+// kind next to each other make one block: along a row (up to LongestBlock, at whole multiples of it so
+// that rows line up), then down over rows whose blocks match.
+std::vector<Block> Tiles(const Image& board, const SkeletonRegion& region, const SkeletonRegion& ink, int tile)
+{
+    const int columns = (ink.w + tile - 1) / tile, rows = (ink.h + tile - 1) / tile;
+    const int run = std::max(1, LongestBlock / tile);
+    std::vector<Block> blocks;
+    for (int row = 0; row < rows; ++row)
+    {
+        std::vector<std::pair<int, Rgba>> kinds; // 0 clear, 1 one colour, 2 copied
+        for (int column = 0; column < columns; ++column)
+        {
+            const int x0 = std::max(ink.x + column * tile - 1, region.x);
+            const int y0 = std::max(ink.y + row * tile - 1, region.y);
+            const int x1 = std::min(ink.x + (column + 1) * tile + 1, std::min(ink.x + ink.w + 1, region.x + region.w));
+            const int y1 = std::min(ink.y + (row + 1) * tile + 1, std::min(ink.y + ink.h + 1, region.y + region.h));
+            const Rgba first = board.At(x0, y0);
+            bool clear = true, plain = true;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                {
+                    const Rgba p = board.At(x, y);
+                    clear = clear && p.a == 0;
+                    plain = plain && p == first;
+                }
+            kinds.emplace_back(clear ? 0 : plain ? 1 : 2, first);
+        }
+        for (int column = 0; column < columns;)
+        {
+            const auto [kind, colour] = kinds[column];
+            int end = column + 1;
+            while (end < columns && end % run != 0 && kinds[end].first == kind &&
+                   (kind != 1 || kinds[end].second == colour))
+                ++end;
+            if (kind != 0)
+            {
+                const int x = ink.x - region.x + column * tile, y = ink.y - region.y + row * tile;
+                Block block{x, y, std::min(end * tile, ink.w) - column * tile, std::min(tile, ink.h - row * tile),
+                            kind == 1, colour};
+                auto above = std::find_if(blocks.begin(), blocks.end(), [&](const Block& b) {
+                    return b.x == block.x && b.w == block.w && b.y + b.h == block.y && b.solid == block.solid &&
+                           (!b.solid || b.colour == block.colour);
+                });
+                if (above != blocks.end())
+                    above->h += block.h;
+                else
+                    blocks.push_back(block);
+            }
+            column = end;
+        }
+    }
+    return blocks;
+}
+
+// Texels a copied block takes on the page with its border.
+long CopiedTexels(const std::vector<Block>& blocks)
+{
+    long texels = 0;
+    for (const Block& block : blocks)
+        if (!block.solid)
+            texels += static_cast<long>(block.w + 2 * Border) * (block.h + 2 * Border);
+    return texels;
+}
+
+// Each colour a solid block takes is a texel with a border of the same colour.
+constexpr int ColourCell = 1 + 2 * Border;
+
+Stored Store(const Image& board, const SkeletonRegion& region)
+{
+    Stored stored;
+    stored.region = region;
+    stored.ink = Ink(board, region);
+    const SkeletonRegion& ink = stored.ink;
+    const int fromBottom = region.y + region.h - (ink.y + ink.h);
+    stored.plain = {ink, region.w, region.h, ink.x - region.x, fromBottom};
+    const long plainTexels = static_cast<long>(ink.w + 2 * Border) * (ink.h + 2 * Border);
+    long best = static_cast<long>(TiledAtMost * static_cast<float>(plainTexels));
+    for (const int tile : TileSizes)
+    {
+        std::vector<Block> blocks = Tiles(board, region, ink, tile);
+        std::set<std::uint32_t> colours;
+        for (const Block& block : blocks)
+            if (block.solid)
+                colours.insert(block.colour.r | block.colour.g << 8 | block.colour.b << 16 |
+                               static_cast<std::uint32_t>(block.colour.a) << 24);
+        const long texels = CopiedTexels(blocks) + static_cast<long>(colours.size()) * ColourCell * ColourCell;
+        if (texels < best)
+        {
+            best = texels;
+            stored.blocks = std::move(blocks);
+        }
+    }
+    return stored;
+}
+
+// The region that tiled regions' meshes take their texture coordinates in: the whole page.
+const char* const WholePage = "Page";
+
+struct AnimaticFiles
+{
+    std::string page;
+    int width = 0, height = 0;
+    std::vector<Stored> regions;
+    OrderedJson skeleton;
+    std::vector<std::pair<Rgba, std::pair<int, int>>> colours; // each solid colour's texel
+};
+
+// A region attachment of a tiled region as the mesh of its blocks, placed as the attachment placed the
+// region (unrotated, at its scale).
+OrderedJson Mesh(const Stored& stored, const OrderedJson& region, const AnimaticFiles& files)
+{
+    const double width = region["width"].get<double>(), height = region["height"].get<double>();
+    const double left = region.value("x", 0.0) - width / 2.0, top = region.value("y", 0.0) + height / 2.0;
+    const double scaleX = width / stored.region.w, scaleY = height / stored.region.h;
+    OrderedJson uvs = OrderedJson::array(), vertices = OrderedJson::array(), triangles = OrderedJson::array();
+    for (const Block& block : stored.blocks)
+    {
+        const int first = static_cast<int>(vertices.size() / 2);
+        // As a region's corners: bottom left, top left, top right, bottom right.
+        for (const auto& [dx, dy] : {std::pair{0, block.h}, std::pair{0, 0}, std::pair{block.w, 0}, std::pair{block.w, block.h}})
+        {
+            vertices.push_back(static_cast<float>(left + (block.x + dx) * scaleX));
+            vertices.push_back(static_cast<float>(top - (block.y + dy) * scaleY));
+            const double u = block.solid ? block.pageX + 0.5 : block.pageX + dx;
+            const double v = block.solid ? block.pageY + 0.5 : block.pageY + dy;
+            uvs.push_back(static_cast<float>(u / files.width));
+            uvs.push_back(static_cast<float>(v / files.height));
+        }
+        for (const int corner : {0, 1, 2, 2, 3, 0})
+            triangles.push_back(first + corner);
+    }
+    return {{"type", "mesh"}, {"path", WholePage},      {"uvs", uvs},      {"triangles", triangles},
+            {"vertices", vertices}, {"width", region["width"]}, {"height", region["height"]}};
+}
+
+AnimaticFiles Cut(const std::string& clipName, const std::string& pageName, const std::string& hash)
+{
+    AnimaticFiles files;
+    files.page = pageName;
+    files.skeleton = OneClip(BothClips(), clipName, hash);
+    std::set<std::string> used;
+    for (const OrderedJson& skin : files.skeleton["skins"])
+        for (const auto& [slot, entries] : skin["attachments"].items())
+            for (const auto& [name, attachment] : entries.items())
+                used.insert(attachment.value("path", attachment.value("name", name)));
+    for (const SkeletonRegion& region : BoardRegions())
+        if (used.count(region.name))
+            files.regions.push_back(Store(Board(), region));
+
+    // Every piece of the page is a cell with the border around it.
+    struct Place
+    {
+        int* x;
+        int* y;
+    };
+    std::vector<Cell> cells;
+    std::vector<Place> places;
+    auto add = [&](int w, int h, int* x, int* y) {
+        cells.push_back({w + 2 * Border, h + 2 * Border});
+        places.push_back({x, y});
+    };
+    for (Stored& stored : files.regions)
+    {
+        if (stored.blocks.empty())
+            add(stored.ink.w, stored.ink.h, &stored.plain.packed.x, &stored.plain.packed.y);
+        for (Block& block : stored.blocks)
+            if (!block.solid)
+                add(block.w, block.h, &block.pageX, &block.pageY);
+            else if (std::none_of(files.colours.begin(), files.colours.end(),
+                                  [&](const auto& entry) { return entry.first == block.colour; }))
+                files.colours.push_back({block.colour, {0, 0}});
+    }
+    for (auto& [colour, texel] : files.colours)
+        add(1, 1, &texel.first, &texel.second);
+
+    // The narrowest page is as wide as the widest piece; a wider one may hold the rest in less.
+    std::vector<Cell*> order;
+    int widest = 0;
+    for (Cell& cell : cells)
+    {
+        order.push_back(&cell);
+        widest = std::max(widest, cell.w);
+    }
+    long bestArea = -1;
+    int bestWidth = widest;
+    for (int width = widest; width <= PageWidth * 2; width += 4)
+    {
+        const long area = static_cast<long>(width) * PackSkyline(order, width);
+        if (bestArea < 0 || area < bestArea)
+        {
+            bestArea = area;
+            bestWidth = width;
+        }
+    }
+    files.height = PackSkyline(order, bestWidth);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+    {
+        files.width = std::max(files.width, cells[i].x + cells[i].w);
+        *places[i].x = cells[i].x + Border;
+        *places[i].y = cells[i].y + Border;
+    }
+    for (Stored& stored : files.regions)
+        for (Block& block : stored.blocks)
+            if (block.solid)
+                for (const auto& [colour, texel] : files.colours)
+                    if (colour == block.colour)
+                        std::tie(block.pageX, block.pageY) = texel;
+
+    // The tiled regions' attachments become their meshes.
+    for (OrderedJson& skin : files.skeleton["skins"])
+        for (auto& [slot, entries] : skin["attachments"].items())
+            for (auto& [name, attachment] : entries.items())
+            {
+                const std::string region = attachment.value("path", attachment.value("name", name));
+                for (const Stored& stored : files.regions)
+                    if (region == stored.region.name && !stored.blocks.empty())
+                        attachment = Mesh(stored, attachment, files);
+            }
+    return files;
+}
+
+const AnimaticFiles& Opening()
+{
+    static const AnimaticFiles files = Cut("Opening_Animatic_01", "Opening_Animatic.png", "opening-generated");
+    return files;
+}
+
+const AnimaticFiles& Closing()
+{
+    static const AnimaticFiles files = Cut("Closing_Animatic_Anim_01", "Closing_Animatic.png", "closing-generated");
+    return files;
+}
+
+Image PageOf(const AnimaticFiles& files)
+{
+    const Image& board = Board();
+    Image page(files.width, files.height, Rgba{0, 0, 0, 0});
+    // A piece of the board with its border, read as clamped sampling reads past the board's edge.
+    auto copy = [&](int fromX, int fromY, int w, int h, int toX, int toY) {
+        for (int y = -Border; y < h + Border; ++y)
+            for (int x = -Border; x < w + Border; ++x)
+                page.Set(toX + x, toY + y,
+                         board.At(std::clamp(fromX + x, 0, board.Width() - 1), std::clamp(fromY + y, 0, board.Height() - 1)));
+    };
+    for (const Stored& stored : files.regions)
+    {
+        if (stored.blocks.empty())
+            copy(stored.ink.x, stored.ink.y, stored.ink.w, stored.ink.h, stored.plain.packed.x, stored.plain.packed.y);
+        for (const Block& block : stored.blocks)
+            if (!block.solid)
+                copy(stored.region.x + block.x, stored.region.y + block.y, block.w, block.h, block.pageX, block.pageY);
+    }
+    for (const auto& [colour, texel] : files.colours)
+        page.FillRect(texel.first - Border, texel.second - Border, ColourCell, ColourCell, colour);
+    return page;
+}
+
+std::string AtlasOf(const AnimaticFiles& files)
+{
+    std::vector<TrimmedRegion> regions;
+    bool tiled = false;
+    for (const Stored& stored : files.regions)
+    {
+        if (stored.blocks.empty())
+            regions.push_back(stored.plain);
+        tiled = tiled || !stored.blocks.empty();
+    }
+    if (tiled)
+        regions.push_back({{WholePage, 0, 0, files.width, files.height}, files.width, files.height, 0, 0});
+    return AtlasText(files.page, files.width, files.height, regions);
+}
+
+} // namespace
+
+Image MakeOpeningAnimaticPage() { return PageOf(Opening()); }
+std::string MakeOpeningAnimaticAtlas() { return AtlasOf(Opening()); }
+std::string MakeOpeningAnimaticSkeleton() { return SkeletonText(Opening().skeleton); }
+Image MakeClosingAnimaticPage() { return PageOf(Closing()); }
+std::string MakeClosingAnimaticAtlas() { return AtlasOf(Closing()); }
+std::string MakeClosingAnimaticSkeleton() { return SkeletonText(Closing().skeleton); }
+
+Image MakeAnimaticsPage() { return Board(); }
+
+std::string MakeAnimaticsAtlas() { return AtlasText("Animatics.png", PageWidth, PageHeight, BoardRegions()); }
+
+std::string MakeAnimaticsSkeleton() { return SkeletonText(BothClips()); }
 
 } // namespace Vesk::AssetGen

@@ -619,7 +619,8 @@ const std::vector<MenuImage>& MenuImages()
         {"Art_Assets/Menu/Label_Swing.png", [] { return Label("SWING"); }},
         {"Art_Assets/Menu/Label_Lantern.png", [] { return Label("LANTERN"); }},
         {"Art_Assets/Menu/Credits.png", &MakeCreditsPage},
-        {"Art_Assets/Menu/Animatics.png", &MakeAnimaticsPage},
+        {"Art_Assets/Menu/Opening_Animatic.png", &MakeOpeningAnimaticPage},
+        {"Art_Assets/Menu/Closing_Animatic.png", &MakeClosingAnimaticPage},
     };
     return images;
 }
@@ -629,8 +630,10 @@ const std::vector<MenuText>& MenuTexts()
     static const std::vector<MenuText> texts{
         {"Art_Assets/Menu/Credits.txt", &MakeCreditsAtlas},
         {"Art_Assets/Menu/Credits.json", &MakeCreditsSkeleton},
-        {"Art_Assets/Menu/Animatics.txt", &MakeAnimaticsAtlas},
-        {"Art_Assets/Menu/Animatics.json", &MakeAnimaticsSkeleton},
+        {"Art_Assets/Menu/Opening_Animatic.txt", &MakeOpeningAnimaticAtlas},
+        {"Art_Assets/Menu/Opening_Animatic.json", &MakeOpeningAnimaticSkeleton},
+        {"Art_Assets/Menu/Closing_Animatic.txt", &MakeClosingAnimaticAtlas},
+        {"Art_Assets/Menu/Closing_Animatic.json", &MakeClosingAnimaticSkeleton},
     };
     return texts;
 }

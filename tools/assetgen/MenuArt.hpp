@@ -11,7 +11,7 @@ namespace Vesk::AssetGen
 
 // The front end's images, under Art_Assets/Menu/: the menu buttons, the options widgets, the quit
 // questions, the pause panel and its web, the controls screen's veil, key tips and labels, and the
-// skeletons (page, atlas and skeleton file) of the credits and of the opening animatic. All lettering comes from MenuFont.
+// skeletons (page, atlas and skeleton file) of the credits and of the two animatics. All lettering comes from MenuFont.
 //
 // A button is one column of two 311 by 120 cells: 0 the item at rest (cooled bronze), 1 the item
 // highlighted (molten gold in an ember glow, underlined by an ember line), which the buttons' "Deselect"

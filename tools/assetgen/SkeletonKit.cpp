@@ -58,12 +58,24 @@ void Dot(Image& page, const SkeletonRegion& region, Point centre, float radius, 
 
 std::string AtlasText(const std::string& pageName, int width, int height, const std::vector<SkeletonRegion>& regions)
 {
+    std::vector<TrimmedRegion> whole;
+    for (const SkeletonRegion& r : regions)
+        whole.push_back({r, r.w, r.h, 0, 0});
+    return AtlasText(pageName, width, height, whole);
+}
+
+std::string AtlasText(const std::string& pageName, int width, int height, const std::vector<TrimmedRegion>& regions)
+{
     std::ostringstream text;
     text << "\n" << pageName << "\nsize: " << width << "," << height
          << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-    for (const SkeletonRegion& r : regions)
+    for (const TrimmedRegion& t : regions)
+    {
+        const SkeletonRegion& r = t.packed;
         text << r.name << "\n  rotate: false\n  xy: " << r.x << ", " << r.y << "\n  size: " << r.w << ", " << r.h
-             << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
+             << "\n  orig: " << t.originalWidth << ", " << t.originalHeight << "\n  offset: " << t.offsetX << ", "
+             << t.offsetY << "\n  index: -1\n";
+    }
     return text.str();
 }
 

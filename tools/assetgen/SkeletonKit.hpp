@@ -39,8 +39,20 @@ void Silhouette(Image& page, const SkeletonRegion& region, const Field& field, c
 // Paints a soft-edged disc over what the region holds.
 void Dot(Image& page, const SkeletonRegion& region, Point centre, float radius, const Colour& colour);
 
+// A region stored cut down to part of its image: `packed` is where that part lies on the page (at its
+// own size); originalWidth, originalHeight the whole image's size; offsetX, offsetY where the part sits in
+// it, from the left and from the bottom as atlases count.
+struct TrimmedRegion
+{
+    SkeletonRegion packed;
+    int originalWidth, originalHeight;
+    int offsetX, offsetY;
+};
+
 // The atlas text of one page with these regions (unrotated, unstripped).
 std::string AtlasText(const std::string& pageName, int width, int height, const std::vector<SkeletonRegion>& regions);
+// The same with regions stripped of what they do not show (unrotated).
+std::string AtlasText(const std::string& pageName, int width, int height, const std::vector<TrimmedRegion>& regions);
 
 // A region attachment the size of its region, centred on (x, y) in its bone's space.
 OrderedJson RegionAttachment(const SkeletonRegion& region, float x, float y, float rotation = 0.0f);

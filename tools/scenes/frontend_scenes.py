@@ -324,12 +324,15 @@ def main_menu():
 
 def animatic(kind, tag, next_scene, precedence):
     """The "Animatic" object: it puts itself away at start; once an animatic function has shown it and
-    started its components it leads on to next_scene when its clip ends or, after a second, on any key."""
+    started its components it leads on to next_scene when its clip ends or, after a second, on any key.
+    The opening (leading to the first level) and the closing (back to the main menu) each have a skeleton
+    and page of their own, so a scene holds only its own animatic's pixels."""
+    opening = next_scene == "Game_LevelOne"
     # Skipping the opening starts the game through its game function.
-    skip = function("StartGame") if next_scene == "Game_LevelOne" else effect("ChangeLevel", Level=next_scene)
+    skip = function("StartGame") if opening else effect("ChangeLevel", Level=next_scene)
+    files = MENU_ART + ("Opening_Animatic" if opening else "Closing_Animatic")
     return archetype("Animatic", kind, tag, Transform=transform(0.0, 0.0, 1.0, 1.0),
-                     SpriteSpine=spine(MENU_ART + "Animatics.json", MENU_ART + "Animatics.txt", precedence,
-                                       enabled=False),
+                     SpriteSpine=spine(files + ".json", files + ".txt", precedence, enabled=False),
                      AnimationSpine={"Enabled": True},
                      ActionLogic=[on_start(effect("SetGameObject", Enable=False)),
                                   logic(cause("OnAnimationEnd"), effect("ChangeLevel", Level=next_scene),

@@ -10,6 +10,7 @@
 #include "core/AssetPaths.hpp"
 #include "core/MessageData.hpp"
 #include "platform/files/ReadFailure.hpp"
+#include "render/PngBands.hpp"
 
 namespace Vesk
 {
@@ -100,15 +101,41 @@ std::vector<const Texture*> Texture::Residents()
     return resident;
 }
 
+namespace
+{
+// Decodes the image into the bound texture: band by band when the file allows it, else whole (the
+// general decoder, for every other kind of image); false when neither can read it. A file that breaks
+// part way through the banded read is decoded again whole, so a texture never keeps half an image.
+bool Upload(const std::string& path, bool flip, int& width, int& height)
+{
+    if (UploadPngInBands(path, flip, width, height))
+        return true;
+    stbi_set_flip_vertically_on_load(flip ? 1 : 0);
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels)
+        return false;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+    return true;
+}
+} // namespace
+
 void Texture::Load() const
 {
-    stbi_set_flip_vertically_on_load(flip_ ? 1 : 0);
-    int channels = 0;
-    stbi_uc* pixels = nullptr;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    bool loaded = false;
     if (InsideAssetFolder(path))
     {
-        pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-        if (!pixels)
+        loaded = Upload(path, flip_, width, height);
+        if (!loaded)
         {
             const std::string unreadable = Platform::WhyUnreadable(path);
             std::cerr << (path + ": the image cannot be read (" +
@@ -125,28 +152,18 @@ void Texture::Load() const
                       "; the default texture stands in\n")
                   << std::flush;
     }
-    if (!pixels)
+    if (!loaded)
     {
         replaced_ = true;
-        stbi_set_flip_vertically_on_load(1);
-        pixels = stbi_load(ReplacementImage, &width, &height, &channels, 4);
+        loaded = Upload(ReplacementImage, true, width, height);
     }
-    if (!pixels)
+    if (!loaded)
     {
+        glDeleteTextures(1, &id_);
+        id_ = 0;
         width = height = 0;
         PostTrace("Could not find requested Texture: " + path + " - Check passed string for valid file path.", 1);
-        return;
     }
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGenTextures(1, &id_);
-    glBindTexture(GL_TEXTURE_2D, id_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
     // A load at first use happens in the middle of a draw: the caller's binding stays.
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }

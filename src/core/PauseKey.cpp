@@ -1,8 +1,12 @@
 #include "core/PauseKey.hpp"
 #include "core/ProgramFlags.hpp"
 
+#include <algorithm>
+
 #include "core/GameLogicSystem.hpp"
+#include "core/GameObject.hpp"
 #include "core/MessageData.hpp"
+#include "core/SceneBuffer.hpp"
 #include "core/System.hpp"
 
 namespace Vesk
@@ -47,20 +51,32 @@ void FollowPause(bool paused)
     SendAudio(AudioCommand::SetAllVolume, "", volume);
 }
 
-bool InALevel()
+// The logic system while one of the three levels is shown, else null.
+GameLogicSystem* ShownLevel()
 {
     Engine* engine = EngineInstance();
     auto* logic = engine ? dynamic_cast<GameLogicSystem*>(engine->At(SystemPlace::GameLogic)) : nullptr;
     if (!logic)
-        return false;
+        return nullptr;
     static const Hash_String levels[] = {"Game_LevelOne", "Game_LevelTwo", "Game_LevelThree"};
     const Hash_String& scene = logic->Scenes().Current();
     for (const Hash_String& level : levels)
     {
         if (scene == level)
-            return true;
+            return logic;
     }
-    return false;
+    return nullptr;
+}
+
+// Whether the shown scene still has a pause menu to show: an object tagged "Pause" that is not hidden. The
+// closing animatic hides every other object of the level for good, its pause menu with them; pausing then
+// would freeze the animatic behind a menu that never appears.
+bool HasPauseMenu(GameLogicSystem& logic)
+{
+    SceneBuffer& shown = logic.FrontBuffer();
+    return std::any_of(shown.objects.begin(), shown.objects.end(), [&](const GameObject* object) {
+        return object->started && object->Tag() == shown.pauseTag;
+    });
 }
 
 } // namespace
@@ -70,7 +86,10 @@ void OnPauseKey(MessageData* message, void*)
     if (message->type != MessageType::Input)
         return;
     auto* input = static_cast<InputMessageData*>(message);
-    if (input->action != PressAction || input->key != EscapeKey || !InALevel())
+    if (input->action != PressAction || input->key != EscapeKey)
+        return;
+    GameLogicSystem* level = ShownLevel();
+    if (!level)
         return;
     if (Paused())
     {
@@ -80,7 +99,7 @@ void OnPauseKey(MessageData* message, void*)
             ResumeHook()();
         PauseRequested() = false;
     }
-    else
+    else if (HasPauseMenu(*level))
     {
         FollowPause(true);
         SendAudio(AudioCommand::PlayEvent, "event:/SFX/menu/Pause_menu", -1.0f);

@@ -6,7 +6,9 @@ namespace Vesk
 class MessageData;
 
 // The Escape pause: an engine listener for key messages. In the three level scenes Escape pauses (volume
-// 0.3) and resumes (volume 1.0) the game and plays the pause menu sound; elsewhere it does nothing.
+// 0.3) and resumes (volume 1.0) the game and plays the pause menu sound; elsewhere it does nothing. It
+// pauses only while the level has a pause menu to show (an object tagged "Pause" that is not hidden), so
+// not during the closing animatic, which hides the rest of the level.
 void OnPauseKey(MessageData* message, void* owner);
 
 // An engine listener for the frame's pause message: whenever the pause state changes, however it was

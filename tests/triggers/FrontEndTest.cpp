@@ -436,6 +436,18 @@ TEST_F(MainMenuTest, AKeyAfterTheAnimaticsFirstSecondSkipsToTheFirstLevel)
     EXPECT_TRUE(world->FramesUntil([&] { return Shows(*world, "Game_LevelOne"); }, 30));
 }
 
+TEST_F(MainMenuTest, TheSelectKeyAgainInTheAnimaticsFirstSecondDoesNotStartItAgain)
+{
+    Tap(*world, MenuKey::E);
+    auto* clip = world->Get<AnimationSpine>("Animatic");
+    ASSERT_NE(clip, nullptr);
+    const float before = clip->GetAnimationTime();
+    Tap(*world, MenuKey::E, 1); // 0.7 s in, before a key may skip it
+    EXPECT_EQ(world->Started("event:/Music/Animatic"), 1);
+    EXPECT_GT(clip->GetAnimationTime(), before);
+    EXPECT_TRUE(world->FramesUntil([&] { return Shows(*world, "Game_LevelOne"); }, 300));
+}
+
 // The end of the shipped last level: the closing animatic over the hidden level, then the main menu.
 TEST(FrontEnd, TheClosingAnimaticPlaysOverTheLastLevelAndLeadsBackToTheMainMenu)
 {
@@ -458,6 +470,32 @@ TEST(FrontEnd, TheClosingAnimaticPlaysOverTheLastLevelAndLeadsBackToTheMainMenu)
     EXPECT_TRUE(clip->IsPlaying());
     EXPECT_TRUE(world.FramesUntil([&] { return Shows(world, "Game_MainMenu"); }, 120));
     world.Frames(3);
+    EXPECT_TRUE(Highlighted(world, "StartButton"));
+}
+
+// The animatic hides the pause menu with the rest of the level: Escape in its first second does not freeze
+// it behind nothing, and after that, as any key, it skips to the main menu, which is not paused.
+TEST(FrontEnd, EscapeDuringTheClosingAnimaticLeavesItPlaying)
+{
+    WorldHarness world(ShippedPack, "Game_LevelThree");
+    ASSERT_TRUE(world.ready);
+    world.Frames(3);
+    GameFunctionTable().at(Hash_String("EndAnimatic"))();
+    world.Frames(5);
+    world.ClearRecords();
+    auto* clip = world.Get<AnimationSpine>("Animatic");
+    ASSERT_NE(clip, nullptr);
+    Tap(world, MenuKey::Escape, 10);
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(world.Started("event:/SFX/menu/Pause_menu"), 0);
+    EXPECT_FALSE(Shown(world, "PauseOutline"));
+    EXPECT_TRUE(Shows(world, "Game_LevelThree"));
+    EXPECT_TRUE(clip->IsPlaying());
+    world.Frames(30);
+    Tap(world, MenuKey::Escape, 1);
+    EXPECT_TRUE(world.FramesUntil([&] { return Shows(world, "Game_MainMenu"); }, 60));
+    world.Frames(3);
+    EXPECT_FALSE(Paused());
     EXPECT_TRUE(Highlighted(world, "StartButton"));
 }
 

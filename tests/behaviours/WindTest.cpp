@@ -1,8 +1,10 @@
 // Wind in the fixture cave: gusts every "WaitTimer" seconds that reach the player (and blow the lit
-// lantern out) only while they play, on the gust layer; the gust sound within 600 units; and every
-// looping sound of the furniture in an instance of its own.
+// lantern out) only while they play, on the gust layer, and never push her into the floor; the gust sound
+// within 600 units; and every looping sound of the furniture in an instance of its own.
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "behaviours/CaveWorld.hpp"
 #include "behaviours/MovingPlatformBehavior.hpp"
@@ -66,6 +68,87 @@ TEST_F(WindTest, AGustBlowsTheLanternOutOnlyWhileItPlays)
     ASSERT_TRUE(world->FramesUntil([&] { return !Lit(); }, 200));
     EXPECT_NEAR(world->frame - relit, 3 * 30, 4);
     EXPECT_TRUE(Gusting());
+}
+
+// A gust is no solid: whether it starts around Olvi standing in the zone, wherever the zone's box cuts her
+// or the floor, or she walks into one that is running, her feet stay on the floor's top and she goes
+// where she would have gone without it.
+TEST_F(WindTest, AGustNeverPushesThePlayerIntoTheFloor)
+{
+    constexpr float FloorTop = -192.0f;
+    const float halfHeight = olvi->GetComponent<RectangleCollider>()->Size().y / 2.0f;
+    auto* zoneAt = world->Get<Transform>("Wind");
+    const auto feetOnTheFloor = [&] {
+        return std::abs(transform->position.y - halfHeight - FloorTop) < 0.01f;
+    };
+
+    struct Start
+    {
+        const char* what;
+        float zoneLift; // the zone's centre above its place in the cave
+        float offset;   // Olvi's x from the zone's centre
+    };
+    for (const Start& start :
+         {Start{"at the zone's centre", 0.0f, 0.0f}, Start{"the zone's bottom across her legs", 60.0f, 0.0f},
+          Start{"the zone reaching into the floor", -40.0f, 100.0f},
+          Start{"astride the zone's left edge", 0.0f, -400.0f}})
+    {
+        SCOPED_TRACE(start.what);
+        zoneAt->position.y = Cave::WindY + start.zoneLift;
+        zoneAt->dirty = true;
+        StandAt(Cave::WindX + start.offset);
+        ASSERT_TRUE(world->FramesUntil([&] { return !Gusting(); }, 60));
+        KeepLanternLit();
+        const float x = transform->position.x;
+        wind->countdown = 0.0f;
+        ASSERT_TRUE(world->FramesUntil([&] { return Gusting(); }, 5));
+        int frames = 0;
+        while (Gusting() && frames < 60)
+        {
+            world->Frame();
+            ++frames;
+            ASSERT_TRUE(feetOnTheFloor())
+                << "frame " << frames << " of the gust: y " << transform->position.y;
+            ASSERT_EQ(transform->position.x, x) << "frame " << frames;
+            ASSERT_TRUE(Grounded()) << "frame " << frames;
+        }
+        EXPECT_GE(frames, 20) << "the whole gust";
+        EXPECT_FALSE(Lit()) << "the gust reached her";
+    }
+    zoneAt->position.y = Cave::WindY;
+    zoneAt->dirty = true;
+
+    // Walking in from outside: the same way, frame for frame, into a running gust as into a calm zone.
+    const auto walkIn = [&](bool gust) {
+        StandAt(Cave::WindX - 520.0f);
+        EXPECT_TRUE(world->FramesUntil([&] { return !Gusting(); }, 60));
+        KeepLanternLit();
+        wind->countdown = gust ? 0.0f : 1e6f;
+        world->Frames(2);
+        EXPECT_EQ(Gusting(), gust);
+        std::vector<glm::vec2> track;
+        world->Press(CaveKeys::D);
+        for (int i = 0; i < 26; ++i)
+        {
+            world->Frame();
+            track.push_back(transform->position);
+            EXPECT_TRUE(feetOnTheFloor()) << (gust ? "gust" : "calm") << " frame " << i;
+        }
+        EXPECT_EQ(Gusting(), gust) << "still, as she walks";
+        EXPECT_NE(Lit(), gust) << "only the gust reaches her";
+        world->Release(CaveKeys::D);
+        world->Frames(2);
+        return track;
+    };
+    const std::vector<glm::vec2> calm = walkIn(false);
+    const std::vector<glm::vec2> gusting = walkIn(true);
+    ASSERT_GT(calm.back().x, Cave::WindX - 400.0f + 200.0f) << "well inside the zone";
+    ASSERT_EQ(gusting.size(), calm.size());
+    for (std::size_t i = 0; i < calm.size(); ++i)
+    {
+        EXPECT_EQ(gusting[i].x, calm[i].x) << "frame " << i;
+        EXPECT_EQ(gusting[i].y, calm[i].y) << "frame " << i;
+    }
 }
 
 TEST_F(WindTest, TheGustSoundPlaysForAPlayerWithin600Units)

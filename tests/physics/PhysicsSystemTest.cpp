@@ -229,6 +229,34 @@ TEST_F(PhysicsSystemTest, AColliderWithoutABodyIsATriggerTheMoverSinksThrough)
     }
 }
 
+TEST_F(PhysicsSystemTest, ATriggerThatAppearsAroundAMoverAtRestOnAFloorLeavesItAtRest)
+{
+    // Movers at rest on a box and on a tile map, each inside a body-less trigger that shares its layer
+    // until the trigger moves to another one: from then on it meets the mover.
+    GameObject* box = Box("Box", 0, 0, 100, 20, "Static", 0);
+    GameObject* mover = Box("Mover", 0, 15, 10, 10, "Dynamic", 1);
+    GameObject* trigger = Box("Trigger", 0, 20, 40, 40, "", 1);
+    TileMap({"....", "####"}, 10, 10, {20, 0});
+    GameObject* tileMover = Box("TileMover", 215, 0, 10, 10, "Dynamic", 1);
+    GameObject* tileTrigger = Box("TileTrigger", 215, -5, 40, 40, "", 1);
+    Steps(2);
+    // Filed by the next step on the layer they have then, so that step is the first to test them.
+    ColliderOf(trigger)->SetLayer(2);
+    ColliderOf(tileTrigger)->SetLayer(2);
+    for (int i = 0; i < 10; ++i)
+    {
+        Frame();
+        ASSERT_EQ(Position(mover), glm::vec2(0, 15)) << "step " << i;
+        ASSERT_EQ(Velocity(mover), glm::vec2(0, 0)) << "step " << i;
+        ASSERT_EQ(Contacts(mover), (Sides{{"Box", ContactSide::Bottom}, {"Trigger", ContactSide::Bottom}}));
+        ASSERT_EQ(Contacts(box), (Sides{{"Mover", ContactSide::Top}}));
+        ASSERT_EQ(Position(tileMover), glm::vec2(215, 0)) << "step " << i;
+        ASSERT_EQ(Velocity(tileMover), glm::vec2(0, 0)) << "step " << i;
+        ASSERT_EQ(Contacts(tileMover),
+                  (Sides{{"TileMap", ContactSide::Bottom}, {"TileTrigger", ContactSide::Bottom}}));
+    }
+}
+
 TEST_F(PhysicsSystemTest, TwoCollidersOfOneObjectEachRecordTheMover)
 {
     GameObject* twin = Box("Twin", -20, 0, 40, 20, "Static", 0);

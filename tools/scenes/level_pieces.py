@@ -258,7 +258,7 @@ def wind_zone():
     return archetype(
         "WindZone", "Furniture", tag="Wind", override=True,
         Transform=fe.transform(0.0, 0.0, 800.0, 200.0),
-        # Narrow, so a gust that starts with Olvi inside pushes her out sideways.
+        # Narrower than the picture: only within this box does a gust reach Olvi and put her lantern out.
         Rectangle=rectangle(200.0, 320.0, layer=1),
         SpriteSheet=world_sheet(VFX + "Wind_Gust.png", 4, rows=6, columns=2, light=0.6),
         AnimationSequence=fe.sequences(frames("Gust", False, 0, 11, 1.0 / 12.0)),

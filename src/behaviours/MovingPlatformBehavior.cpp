@@ -1,5 +1,7 @@
 #include "behaviours/MovingPlatformBehavior.hpp"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "behaviours/GameplayFacts.hpp"
@@ -8,7 +10,9 @@
 #include "core/MessageData.hpp"
 #include "core/PrototypeRegistry.hpp"
 #include "core/Transform.hpp"
+#include "physics/RectangleCollider.hpp"
 #include "physics/RigidBody.hpp"
+#include "physics/SweptCollision.hpp"
 
 namespace Vesk
 {
@@ -186,11 +190,29 @@ void MovingPlatformBehavior::OnCollision(ContactInfo contact)
     auto* ownBody = GetComponent<RigidBody>();
     if (!riderTransform || !riderBody || !ownTransform || !ownBody)
         return;
-    const glm::vec2 displacement = WorldOf(*ownTransform) - glm::vec2(ownTransform->previousPosition);
+    const glm::vec2 at = WorldOf(*ownTransform);
+    const glm::vec2 displacement = at - glm::vec2(ownTransform->previousPosition);
     const glm::vec2 rider = WorldOf(*riderTransform);
     // Walking left on a platform moving right takes the player the other way by the same amount.
     const bool against = *riderBody->velocityX < 0.0f && *ownBody->velocityX > 0.0f;
-    riderTransform->position = against ? rider - displacement : rider + displacement;
+    glm::vec2 carried = against ? rider - displacement : rider + displacement;
+    // The physics step sweeps the player as if the platform stood still, and once her feet are inside it
+    // nothing stops her own fall: she would sink through it while it carries her. A rising platform puts
+    // them inside every step; so does standing where a platform is placed (a new object takes part in the
+    // step only after its first update). A player whose middle is above the top is put back where riding
+    // leaves her: on the top, or, while it goes down, as far into it as it went down in this step, which
+    // the next step's sweep lands on its new top.
+    const auto* ownBox = GetComponent<RectangleCollider>();
+    const auto* riderBox = contact.other->GetComponent<RectangleCollider>();
+    if (ownBox && riderBox)
+    {
+        const float top = at.y + ownBox->Size().y / 2.0f;
+        const float floor = top + std::min(displacement.y, 0.0f);
+        const float half = riderBox->Size().y / 2.0f;
+        if (carried.y >= top && carried.y - half < floor - CollisionTolerance)
+            carried.y = floor + half;
+    }
+    riderTransform->position = carried;
     riderTransform->dirty = true;
 }
 

@@ -61,7 +61,9 @@ public:
     void Start() override;
     // The sound's position, the snap onto a point it reaches, the turn to the next and the velocity.
     void Update(float dt) override;
-    // "Olvi" standing on the top rides with the platform's displacement of this step.
+    // "Olvi" standing on the top rides with the platform's displacement of this step. With both a
+    // Rectangle, her feet, found inside it while her middle is above its top, are put back on the top
+    // (riding down: as far into it as it went down in this step).
     void OnCollision(ContactInfo contact) override;
     // "<index>. MovingPlatform Behavior": "Loop", "Speed" (0 to 1000) and the point editor.
     void EditorWindow(unsigned index) override;

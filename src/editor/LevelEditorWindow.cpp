@@ -385,11 +385,8 @@ void LevelEditorWindow::Draw(float dt)
     }
     else if (ImGui::IsMouseClicked(1))
     {
-        if (GameObject* stamp = CloneArchetype(*this, *object))
-        {
-            stamp->Start();
-            scene->SnapToTileMap(stamp, target.x, target.y);
-        }
+        if (GameObject* stamp = StampCopy(*scene, *object, target))
+            lastCreated.Reset(stamp);
     }
 }
 
